@@ -1,0 +1,213 @@
+#include "main/cli.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "main/app.h"
+#include "platform/headless.h"
+#include "platform/terminal.h"
+#include "ui/console.h"
+
+namespace platrix {
+namespace {
+
+bool ParseNow(const std::string& text, std::tm& out) {
+  std::tm t{};
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &t.tm_year, &t.tm_mon, &t.tm_mday,
+                  &t.tm_hour, &t.tm_min, &t.tm_sec, &extra) != 6)
+    return false;
+  if (t.tm_mon < 1 || t.tm_mon > 12 || t.tm_mday < 1 || t.tm_mday > 31 || t.tm_hour > 23 ||
+      t.tm_min > 59 || t.tm_sec > 60 || t.tm_year < 1900)
+    return false;
+  t.tm_year -= 1900;
+  t.tm_mon -= 1;
+  out = t;
+  return true;
+}
+
+bool ParseLong(const std::string& text, long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool DirWritable(const std::string& dir) {
+  struct stat st {};
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: platrix [options] [/E] [/V] [/B] [/L]\n"
+         "  --keys FILE        run without a terminal, typing the key script FILE (- = stdin)\n"
+         "  --snap-dir DIR     where snapshots are written (default: here)\n"
+         "  --printer DEST     printer destination: a file, or \"|command\" (default REPORT.PRN)\n"
+         "  --now YYYY-MM-DDTHH:MM:SS  the date and time the clock starts at\n"
+         "  --memory BYTES     the free-memory figure that sizes the point store\n"
+         "  --display mono|cga|ega|vga  the display the console reports\n"
+         "  --no-mouse         report no mouse\n"
+         "  --plot-png OUT.png FILE.QPF  draw a coordinate file into a PNG and exit\n"
+         "  --help, --version\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out,
+                      std::string& error) {
+  out = CommandLine{};
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--keys") {
+      if (!value(out.keysFile)) return false;
+      out.headless = true;
+    } else if (a == "--snap-dir") {
+      if (!value(out.snapDir)) return false;
+    } else if (a == "--printer") {
+      if (!value(out.printer)) return false;
+    } else if (a == "--now") {
+      if (!value(v)) return false;
+      if (!ParseNow(v, out.now)) {
+        error = "--now wants YYYY-MM-DDTHH:MM:SS, not \"" + v + "\"";
+        return false;
+      }
+      out.haveNow = true;
+    } else if (a == "--memory") {
+      if (!value(v)) return false;
+      if (!ParseLong(v, out.memory) || out.memory < 0) {
+        error = "--memory wants a number of bytes, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--display") {
+      if (!value(v)) return false;
+      if (v == "mono") out.display = 0;
+      else if (v == "cga") out.display = 3;
+      else if (v == "ega") out.display = 5;
+      else if (v == "vga") out.display = 7;
+      else {
+        error = "--display wants mono, cga, ega or vga, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--no-mouse") {
+      out.noMouse = true;
+    } else if (a == "--plot-png") {
+      if (!value(out.plotPng)) return false;
+    } else if (a == "--help") {
+      out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
+    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+      error = "unknown option " + a;
+      return false;
+    } else {
+      rest.push_back(a);
+    }
+  }
+  for (size_t i = 0; i < rest.size(); ++i) out.tail += (i ? " " : "") + rest[i];
+  return true;
+}
+
+int RunPlatrix(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLine cl;
+  std::string error;
+  if (!ParseCommandLine(args, cl, error)) {
+    std::fprintf(stderr, "platrix: %s\n%s", error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::puts("PLATRIX 1.0");
+    return 0;
+  }
+  if (!cl.plotPng.empty()) return PlotToPng(cl);
+
+  ConsoleOptions copt;
+  copt.printer = cl.printer;
+  copt.freeMemory = cl.memory;
+
+  if (cl.headless) {
+    std::string script;
+    if (cl.keysFile == "-") {
+      script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+      std::ifstream in(cl.keysFile, std::ios::binary);
+      if (!in) {
+        std::fprintf(stderr, "platrix: cannot read the key script %s: %s\n",
+                     cl.keysFile.c_str(), std::strerror(errno));
+        return 2;
+      }
+      script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<ScriptItem> items;
+    if (!ParseKeyScript(script, items, error)) {
+      std::fprintf(stderr, "platrix: %s\n", error.c_str());
+      return 2;
+    }
+    if (!DirWritable(cl.snapDir)) {
+      std::fprintf(stderr, "platrix: the snapshot directory %s cannot be written\n",
+                   cl.snapDir.c_str());
+      return 2;
+    }
+    HeadlessFrontend::Options hopt;
+    hopt.snapDir = cl.snapDir;
+    if (cl.haveNow) {
+      hopt.start = cl.now;
+    } else {
+      std::time_t t = std::time(nullptr);
+      localtime_r(&t, &hopt.start);
+    }
+    hopt.displayKind = cl.display < 0 ? 7 : cl.display;
+    hopt.mouse = !cl.noMouse;
+    HeadlessFrontend fe(std::move(items), hopt);
+    Console con(fe, copt);
+    int status = 0;
+    try {
+      status = RunApplication(con, cl);
+    } catch (const ScriptEnded&) {
+      status = 0;
+    }
+    fe.Finish(con.ScreenState());
+    return status;
+  }
+
+  TerminalFrontend::Options topt;
+  topt.displayKind = cl.display;
+  topt.mouse = !cl.noMouse;
+  try {
+    TerminalFrontend fe(topt);
+    Console con(fe, copt);
+    int status = RunApplication(con, cl);
+    con.Shutdown();
+    return status;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "platrix: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace platrix

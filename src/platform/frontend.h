@@ -1,0 +1,81 @@
+// The machine below the console: a terminal, or a key script with a virtual clock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace platrix {
+
+inline constexpr int kRows = 25;
+inline constexpr int kCols = 80;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 7;
+  bool operator==(const Cell&) const = default;
+};
+
+enum class CursorShape { Underline, Block };
+
+// A picture shown instead of the text screen while the plot viewer is open.
+class GraphicsView {
+ public:
+  virtual ~GraphicsView() = default;
+  virtual bool WritePng(const std::string& path) const = 0;
+  // The canvas's text rows (code page 437) and their attributes, for snapshots.
+  virtual int TextRowCount() const = 0;
+  virtual std::string TextRow(int row) const = 0;  // row from 1
+  virtual std::string AttrRow(int row) const = 0;  // 80 attribute bytes
+};
+
+// What the front end presents: the grid of cells, the cursor, and an optional picture.
+struct Screen {
+  std::array<Cell, kRows * kCols> cells{};
+  std::array<bool, kRows * kCols> dirty{};
+  int cursorRow = 1;
+  int cursorCol = 1;
+  bool cursorVisible = false;
+  CursorShape cursorShape = CursorShape::Underline;
+  const GraphicsView* graphics = nullptr;
+  bool graphicsChanged = false;
+
+  Cell& at(int row, int col) { return cells[(row - 1) * kCols + (col - 1)]; }
+  const Cell& at(int row, int col) const { return cells[(row - 1) * kCols + (col - 1)]; }
+};
+
+// One thing read from the input: nothing, a key string, or the mouse's new state.
+struct InputEvent {
+  enum class Kind { None, Key, Mouse } kind = Kind::None;
+  std::string key;
+  int pixelX = 0;  // pixels, 8 to a text cell
+  int pixelY = 0;
+  int buttons = 0;  // 1 left, 2 right
+};
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+
+  // One input poll: a waiting event at once, else present the screen and wait at most a tick.
+  virtual InputEvent Poll(Screen& screen) = 0;
+  // Let the given number of ticks pass (the screen is presented first).
+  virtual void Pause(Screen& screen, int ticks) = 0;
+  // Clock ticks of 1/18.2 second since the front end started.
+  virtual long Ticks() = 0;
+  // The wall-clock date and time (the report header).
+  virtual std::tm Now() = 0;
+  // A tone in the program's music notation ("L32O4E").
+  virtual void Tone(const std::string& notes) = 0;
+  // 3 CGA, 5 EGA, 7 VGA colour; anything else is monochrome.
+  virtual int DisplayKind() = 0;
+  virtual bool MousePresent() = 0;
+  // Put the screen on the terminal now (before the program leaves it, for instance).
+  virtual void Present(Screen& screen) = 0;
+  // Leave the terminal as it was found (idempotent).
+  virtual void Shutdown(Screen& screen) = 0;
+  virtual bool Headless() const = 0;
+};
+
+}  // namespace platrix

@@ -1,0 +1,72 @@
+// The headless front end: a key script for the keyboard and mouse, a virtual clock, and
+// snapshots of the screen written on request.
+#pragma once
+
+#include <ctime>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/frontend.h"
+
+namespace platrix {
+
+struct ScriptItem {
+  enum class Kind { Key, Mouse, Wait, Snap } kind = Kind::Key;
+  std::string key;   // Key: the key string
+  int row = 1, col = 1, buttons = 0;  // Mouse
+  int ticks = 0;     // Wait
+  std::string name;  // Snap
+};
+
+// Parses a whole key script (UTF-8). On failure returns false with a message naming the token
+// and its line.
+bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, std::string& error);
+
+// Thrown when the script has run out while the program wants input.
+struct ScriptEnded : std::runtime_error {
+  ScriptEnded() : std::runtime_error("key script ended") {}
+};
+
+// Writes NAME.txt and NAME.attr (and NAME.png while a picture is shown) into dir.
+bool WriteSnapshot(const Screen& screen, const std::string& dir, const std::string& name);
+
+class HeadlessFrontend : public Frontend {
+ public:
+  struct Options {
+    std::string snapDir = ".";
+    std::tm start{};  // the clock's start
+    int displayKind = 7;
+    bool mouse = true;
+  };
+  HeadlessFrontend(std::vector<ScriptItem> items, Options options);
+
+  InputEvent Poll(Screen& screen) override;
+  void Pause(Screen& screen, int ticks) override;
+  long Ticks() override { return ticks_; }
+  std::tm Now() override;
+  void Tone(const std::string&) override {}
+  int DisplayKind() override { return options_.displayKind; }
+  bool MousePresent() override { return options_.mouse; }
+  void Present(Screen&) override {}
+  void Shutdown(Screen& screen) override;
+  bool Headless() const override { return true; }
+
+  // Writes the "final" snapshot once.
+  void Finish(const Screen& screen);
+  bool QueueEmpty() const { return queue_.empty(); }
+
+ private:
+  // Takes a snapshot waiting at the head of the queue; true when one was taken.
+  bool TakeSnap(const Screen& screen);
+
+  std::deque<ScriptItem> queue_;
+  Options options_;
+  long ticks_ = 0;
+  int waitLeft_ = -1;
+  bool finished_ = false;
+};
+
+}  // namespace platrix

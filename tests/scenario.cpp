@@ -1,0 +1,80 @@
+#include "scenario.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "main/app.h"
+#include "ui/cp437.h"
+
+namespace platrix::test {
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "platrix-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(file(name), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void TempDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(file(name), std::ios::binary);
+  out << bytes;
+}
+
+Scenario::Scenario(const std::string& keys, ScenarioOptions options)
+    : dir_(std::make_unique<TempDir>()) {
+  std::vector<ScriptItem> items;
+  std::string error;
+  if (!ParseKeyScript(keys, items, error)) throw std::runtime_error(error);
+  HeadlessFrontend::Options hopt;
+  hopt.snapDir = dir_->path();
+  std::vector<std::string> args = {"--now", options.now, "--memory",
+                                   std::to_string(options.memory)};
+  for (auto& a : options.args) args.push_back(a);
+  CommandLine cl;
+  if (!ParseCommandLine(args, cl, error)) throw std::runtime_error(error);
+  hopt.start = cl.now;
+  frontend_ = std::make_unique<HeadlessFrontend>(std::move(items), hopt);
+  ConsoleOptions copt;
+  copt.printer = dir_->file("REPORT.PRN");
+  copt.freeMemory = cl.memory;
+  auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_->path());
+  console_ = std::make_unique<Console>(*frontend_, copt);
+  try {
+    status_ = RunApplication(*console_, cl);
+  } catch (const ScriptEnded&) {
+    status_ = 0;
+  }
+  console_->PrinterPort().Flush();
+  std::filesystem::current_path(cwd);
+}
+
+Scenario::~Scenario() = default;
+
+std::string Scenario::row(int r) const {
+  std::string out;
+  for (int c = 1; c <= kCols; ++c) AppendUtf8(out, Cp437ToUnicode(console_->At(r, c).ch));
+  return out;
+}
+
+int Scenario::attr(int r, int c) const { return console_->At(r, c).attr; }
+
+std::string Scenario::printed() const { return dir_->Read("REPORT.PRN"); }
+
+}  // namespace platrix::test

@@ -1,0 +1,56 @@
+// Runs the real program on a headless console from a key script and keeps what it left.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/cli.h"
+#include "platform/headless.h"
+#include "ui/console.h"
+
+namespace platrix::test {
+
+// A scratch directory, removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string Read(const std::string& name) const;
+  void Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+struct ScenarioOptions {
+  std::vector<std::string> args;  // extra command-line arguments (the tail)
+  std::string now = "2026-12-22T14:05:00";
+  long memory = 212000;
+};
+
+// Runs the program in-process on a headless console in its own temporary directory.
+class Scenario {
+ public:
+  explicit Scenario(const std::string& keys, ScenarioOptions options = {});
+  ~Scenario();
+
+  // Row text (1-based) as UTF-8, 80 cells.
+  std::string row(int r) const;
+  // The attribute of a cell.
+  int attr(int r, int c) const;
+  const Console& console() const { return *console_; }
+  std::string printed() const;
+  const TempDir& dir() const { return *dir_; }
+  int status() const { return status_; }
+
+ private:
+  std::unique_ptr<TempDir> dir_;
+  std::unique_ptr<HeadlessFrontend> frontend_;
+  std::unique_ptr<Console> console_;
+  int status_ = 0;
+};
+
+}  // namespace platrix::test
