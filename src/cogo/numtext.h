@@ -1,0 +1,38 @@
+// Numbers as the program types, shows and stores them: the typed-number reader, the free-form
+// writer, and output masks.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace platrix {
+
+// A typed number: blanks are ignored, the leading numeric part is taken ("12.5abc" -> 12.5,
+// "1 2" -> 12, "1e3" -> 1000), and a text that is not a number reads as 0.
+double ReadNumber(std::string_view text);
+
+// Rounds to the nearest integer, a half going to the even neighbour.
+long RoundHalfEven(double value);
+
+// A typed point number: ReadNumber, then RoundHalfEven, limited to the 16-bit range.
+int ReadPointNumber(std::string_view text);
+
+// Free form: a leading blank when not negative ("-" otherwise), then the shortest digits that
+// give the value back (no trailing zeros, no exponent for ordinary survey values).
+std::string FreeNumber(double value);
+std::string FreeInt(long value);  // " 5", "-3"
+// Free form as written to a file: with one trailing blank (" 5 ").
+std::string FileInt(long value);
+
+// Prints values through a mask: each run of "#" (with at most one ".") is a numeric field,
+// filled in turn by the values; other characters are copied. A value is rounded to the
+// field's decimals, right-aligned, a minus sign takes one position, a value below 1 shows a
+// single 0 before the point, and a value that does not fit is printed whole after a "%".
+std::string FormatUsing(std::string_view mask, std::initializer_list<double> values);
+inline std::string FormatUsing(std::string_view mask, double value) {
+  return FormatUsing(mask, {value});
+}
+
+}  // namespace platrix
