@@ -19,11 +19,15 @@ struct Cell {
 
 enum class CursorShape { Underline, Block };
 
+class PixelSource;
+
 // A picture shown instead of the text screen while the plot viewer is open.
 class GraphicsView {
  public:
   virtual ~GraphicsView() = default;
   virtual bool WritePng(const std::string& path) const = 0;
+  // The pixels, for the terminal presenters.
+  virtual const PixelSource& Pixels() const = 0;
   // The canvas's text rows (code page 437) and their attributes, for snapshots.
   virtual int TextRowCount() const = 0;
   virtual std::string TextRow(int row) const = 0;  // row from 1
