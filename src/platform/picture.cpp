@@ -1,0 +1,212 @@
+// The sixel and braille presenters of the plot canvas.
+//
+// The sixel encoder is written here rather than taken from libsixel: the palette is fixed at the
+// 16 standard colours and the picture is small, so there is no colour quantisation or dithering
+// to do, and a library would add a dependency for about a hundred lines of code.
+#include "platform/picture.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/cp437.h"
+
+namespace platrix {
+namespace {
+
+constexpr std::array<uint32_t, 16> kStandardRgb = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// The PC colour numbers put blue in bit 0 and red in bit 2; the terminal's SGR colours are the
+// other way round.
+constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The source span [first, last) a target index covers when n source pixels are shown as m.
+// Never empty, so an enlarged picture repeats pixels and a shrunk one gathers them.
+struct Span {
+  int first;
+  int last;
+};
+
+Span SourceSpan(int index, int m, int n) {
+  int first = static_cast<int>(static_cast<int64_t>(index) * n / m);
+  int last = static_cast<int>(static_cast<int64_t>(index + 1) * n / m);
+  if (last <= first) last = first + 1;
+  return {first, std::min(last, n)};
+}
+
+// The lit colour (1 to 15) counted most often, the lower one on a tie; 0 when none is lit.
+int Majority(const std::array<int, 16>& counts) {
+  int best = 0;
+  int bestCount = 0;
+  for (int c = 1; c < 16; ++c) {
+    if (counts[static_cast<size_t>(c)] > bestCount) {
+      best = c;
+      bestCount = counts[static_cast<size_t>(c)];
+    }
+  }
+  return best;
+}
+
+// The colour of one target pixel: a lit source pixel anywhere in its block wins over the
+// unlit ones, so a line one pixel wide stays visible when the picture is shrunk.
+int BlockColour(const PixelSource& pixels, Span xs, Span ys) {
+  if (xs.last - xs.first == 1 && ys.last - ys.first == 1) return pixels.Pixel(xs.first, ys.first);
+  std::array<int, 16> counts{};
+  for (int y = ys.first; y < ys.last; ++y) {
+    for (int x = xs.first; x < xs.last; ++x) ++counts[pixels.Pixel(x, y) & 15];
+  }
+  return Majority(counts);
+}
+
+int Percent(uint32_t rgb, int shift) {
+  int v = static_cast<int>((rgb >> shift) & 0xFF);
+  return (v * 100 + 127) / 255;
+}
+
+void AppendSixelRun(std::string& out, char ch, int run) {
+  if (run > 3) {
+    out += '!';
+    out += std::to_string(run);
+    out += ch;
+  } else {
+    out.append(static_cast<size_t>(run), ch);
+  }
+}
+
+// One colour's sixels of a band, with runs compressed and the blank tail left off.
+void AppendSixelRow(std::string& out, const std::vector<uint8_t>& bits, int width) {
+  int end = width;
+  while (end > 0 && bits[end - 1] == 0) --end;
+  int x = 0;
+  while (x < end) {
+    int run = 1;
+    while (x + run < end && bits[x + run] == bits[x]) ++run;
+    AppendSixelRun(out, static_cast<char>('?' + bits[x]), run);
+    x += run;
+  }
+}
+
+}  // namespace
+
+uint32_t StandardColourRgb(int colour) {
+  return kStandardRgb[static_cast<size_t>(colour & 15)];
+}
+
+std::string EncodeSixel(const PixelSource& pixels, int widthPx, int heightPx) {
+  const int srcW = pixels.Width();
+  const int srcH = pixels.Height();
+  if (widthPx <= 0 || heightPx <= 0 || srcW <= 0 || srcH <= 0) return {};
+
+  std::string out = "\x1bPq";
+  out += "\"1;1;" + std::to_string(widthPx) + ";" + std::to_string(heightPx);
+  for (int c = 0; c < 16; ++c) {
+    uint32_t rgb = kStandardRgb[static_cast<size_t>(c)];
+    out += "#" + std::to_string(c) + ";2;" + std::to_string(Percent(rgb, 16)) + ";" +
+           std::to_string(Percent(rgb, 8)) + ";" + std::to_string(Percent(rgb, 0));
+  }
+
+  std::vector<Span> columns(static_cast<size_t>(widthPx));
+  for (int x = 0; x < widthPx; ++x) columns[static_cast<size_t>(x)] = SourceSpan(x, widthPx, srcW);
+
+  // One band of six target rows at a time, so the memory used does not grow with the height.
+  std::vector<uint8_t> band(static_cast<size_t>(widthPx) * 6);
+  std::vector<uint8_t> bits(static_cast<size_t>(widthPx));
+  for (int top = 0; top < heightPx; top += 6) {
+    const int rows = std::min(6, heightPx - top);
+    std::array<bool, 16> present{};
+    for (int r = 0; r < rows; ++r) {
+      Span ys = SourceSpan(top + r, heightPx, srcH);
+      for (int x = 0; x < widthPx; ++x) {
+        int c = BlockColour(pixels, columns[static_cast<size_t>(x)], ys);
+        band[static_cast<size_t>(r) * widthPx + x] = static_cast<uint8_t>(c);
+        present[static_cast<size_t>(c)] = true;
+      }
+    }
+    if (top > 0) out += '-';
+    bool first = true;
+    for (int c = 0; c < 16; ++c) {
+      if (!present[static_cast<size_t>(c)]) continue;
+      std::fill(bits.begin(), bits.end(), 0);
+      for (int r = 0; r < rows; ++r) {
+        for (int x = 0; x < widthPx; ++x) {
+          if (band[static_cast<size_t>(r) * widthPx + x] == c) {
+            bits[static_cast<size_t>(x)] |= static_cast<uint8_t>(1 << r);
+          }
+        }
+      }
+      if (!first) out += '$';
+      first = false;
+      out += "#" + std::to_string(c);
+      AppendSixelRow(out, bits, widthPx);
+    }
+  }
+  out += "\x1b\\";
+  return out;
+}
+
+std::string EncodeBraille(const PixelSource& pixels, int cols, int rows, int top) {
+  const int srcW = pixels.Width();
+  const int srcH = pixels.Height();
+  if (cols <= 0 || rows <= 0 || srcW <= 0 || srcH <= 0) return {};
+
+  // Dot bit for (column, row) of the 2 x 4 split: dots 1, 2, 3, 7 down the left, 4, 5, 6, 8
+  // down the right.
+  static constexpr std::array<std::array<uint8_t, 4>, 2> kDotBit = {{
+      {0x01, 0x02, 0x04, 0x40},
+      {0x08, 0x10, 0x20, 0x80},
+  }};
+
+  std::vector<Span> dotColumns(static_cast<size_t>(cols) * 2);
+  for (int i = 0; i < cols * 2; ++i)
+    dotColumns[static_cast<size_t>(i)] = SourceSpan(i, cols * 2, srcW);
+
+  std::string out;
+  int current = -1;  // the foreground colour last set
+  for (int r = 0; r < rows; ++r) {
+    out += "\x1b[" + std::to_string(top + r) + ";1H";
+    std::array<Span, 4> dotRows;
+    for (int dy = 0; dy < 4; ++dy)
+      dotRows[static_cast<size_t>(dy)] = SourceSpan(r * 4 + dy, rows * 4, srcH);
+    for (int c = 0; c < cols; ++c) {
+      std::array<int, 16> counts{};
+      uint8_t dots = 0;
+      for (int dx = 0; dx < 2; ++dx) {
+        Span xs = dotColumns[static_cast<size_t>(c * 2 + dx)];
+        for (int dy = 0; dy < 4; ++dy) {
+          Span ys = dotRows[static_cast<size_t>(dy)];
+          bool lit = false;
+          for (int y = ys.first; y < ys.last; ++y) {
+            for (int x = xs.first; x < xs.last; ++x) {
+              int colour = pixels.Pixel(x, y) & 15;
+              if (colour != 0) {
+                lit = true;
+                ++counts[static_cast<size_t>(colour)];
+              }
+            }
+          }
+          if (lit) dots |= kDotBit[static_cast<size_t>(dx)][static_cast<size_t>(dy)];
+        }
+      }
+      if (dots == 0) {
+        out += ' ';
+        continue;
+      }
+      int colour = Majority(counts);
+      if (colour != current) {
+        int sgr = (colour < 8 ? 30 : 90) + kPcToAnsi[static_cast<size_t>(colour & 7)];
+        out += "\x1b[" + std::to_string(sgr) + "m";
+        current = colour;
+      }
+      AppendUtf8(out, static_cast<char32_t>(0x2800 + dots));
+    }
+  }
+  out += "\x1b[0m";
+  return out;
+}
+
+}  // namespace platrix
