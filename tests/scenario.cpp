@@ -49,6 +49,8 @@ Scenario::Scenario(const std::string& keys, ScenarioOptions options)
   CommandLine cl;
   if (!ParseCommandLine(args, cl, error)) throw std::runtime_error(error);
   hopt.start = cl.now;
+  hopt.displayKind = cl.display < 0 ? 7 : cl.display;
+  hopt.mouse = !cl.noMouse;
   frontend_ = std::make_unique<HeadlessFrontend>(std::move(items), hopt);
   ConsoleOptions copt;
   copt.printer = dir_->file("REPORT.PRN");
@@ -70,6 +72,13 @@ Scenario::~Scenario() = default;
 std::string Scenario::row(int r) const {
   std::string out;
   for (int c = 1; c <= kCols; ++c) AppendUtf8(out, Cp437ToUnicode(console_->At(r, c).ch));
+  return out;
+}
+
+std::string Scenario::cells(int r, int col, int count) const {
+  std::string out;
+  for (int c = col; c < col + count && c <= kCols; ++c)
+    AppendUtf8(out, Cp437ToUnicode(console_->At(r, c).ch));
   return out;
 }
 

@@ -39,9 +39,12 @@ class Scenario {
 
   // Row text (1-based) as UTF-8, 80 cells.
   std::string row(int r) const;
+  // Cells col..col+count-1 of a row (1-based) as UTF-8.
+  std::string cells(int r, int col, int count) const;
   // The attribute of a cell.
   int attr(int r, int c) const;
   const Console& console() const { return *console_; }
+  Console& console() { return *console_; }
   std::string printed() const;
   const TempDir& dir() const { return *dir_; }
   int status() const { return status_; }

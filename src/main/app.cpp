@@ -1,21 +1,309 @@
 #include "main/app.h"
 
+#include <cctype>
 #include <cstdio>
 
+#include "cogo/numtext.h"
+#include "main/config.h"
 #include "ui/dialogs.h"
 #include "ui/keys.h"
 
 namespace platrix {
+namespace {
 
-int RunApplication(Console& con, const CommandLine&) {
-  Ui ui(con);
-  con.ClearScreen(0);
-  con.DrawBox(2, 1, 20, 80, ui.colours.TextColour, 1);
-  for (;;) {
-    std::string k = con.ReadKey();
-    if (k == keys::kEsc) break;
+constexpr const char* kStatusTemplate =
+    "                                Toggles:      Mode:              ";
+
+void DrawFrame(App& app) {
+  Console& con = app.con;
+  const ColourSet& cs = app.colours();
+  con.DrawBox(2, 1, 20, 80, cs.TextColour, 1);
+  con.PutTextAt("\xB4", 2, 33, cs.TextColour);
+  con.PutTextAt("\xC3", 2, 48, cs.TextColour);
+  app.ShowFileName();
+}
+
+void ShowAboutBox(App& app) {
+  Console& con = app.con;
+  const ColourSet& cs = app.colours();
+  con.FillRect(8, 24, 13, 57, cs.ItemColour);
+  con.DrawBox(8, 24, 13, 57, cs.BoxColour, 2);
+  const std::string name = std::string(" PLATRIX v. ") + "1 SW ";
+  con.PutTextAt(name, 10, 41 - static_cast<int>(name.size()) / 2, cs.ItemColour);
+  const std::string what = "Coordinate geometry for surveyors";
+  con.PutTextAt(what, 11, 41 - static_cast<int>(what.size()) / 2, cs.ItemColour);
+  con.PaintRect(9, 58, 14, 59, 8);
+  con.PaintRect(14, 26, 14, 59, 8);
+}
+
+void ClearWorkArea(App& app) { app.con.FillRect(3, 2, 19, 79, 0); }
+
+// Runs a hook from inside an entry field without disturbing the running command's mode.
+template <typename F>
+void KeepingMode(App& app, F&& f) {
+  int16_t mode = app.loop.CmdMode;
+  std::string title = app.loop.ModeTitle, hint = app.loop.KeyHint;
+  f();
+  app.loop.CmdMode = mode;
+  app.loop.ModeTitle = title;
+  app.loop.KeyHint = hint;
+  app.ShowStatus();
+}
+
+}  // namespace
+
+Switches Switches::FromTail(const std::string& tail) {
+  std::string t = tail;
+  size_t lead = t.find_first_not_of(' ');
+  t = lead == std::string::npos ? "" : t.substr(lead);
+  for (char& c : t)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  Switches s;
+  s.Ega = t.find("/E") != std::string::npos;
+  s.Vga = t.find("/V") != std::string::npos;
+  s.Mono = t.find("/B") != std::string::npos;
+  s.Reload = t.find("/L") != std::string::npos;
+  return s;
+}
+
+int CapacityFor(long freeMemory) {
+  long n = RoundHalfEven((static_cast<double>(freeMemory) - 36000.0) / 44.0);
+  if (n > 4000) n = 4000;
+  return static_cast<int>(n);
+}
+
+App::App(Console& console, int maxPts, long freeMem, Switches sw)
+    : con(console),
+      ui(console),
+      store(maxPts),
+      menu(MenuTable::Standard()),
+      bar(ui),
+      switches(sw),
+      freeMemory(freeMem) {
+  ui.showStatus = [this] { ShowStatus(); };
+  ui.curPt = [this] { return static_cast<int>(store.CurPt); };
+  ui.flipToggle = [this](char letter) { FlipToggle(*this, letter); };
+  ui.area = [this] { KeepingMode(*this, [this] { Dispatch(*this, 3, 3); }); };
+  ui.viewPlot = [this] { KeepingMode(*this, [this] { Dispatch(*this, 2, 1); }); };
+}
+
+void App::ShowStatus() {
+  const ColourSet& cs = colours();
+  int row = con.CursorRow(), col = con.CursorCol();
+  con.PutTextAt(kStatusTemplate, 25, 1, cs.BoxColour);
+  con.PutTextAt(loop.ModeTitle, 25, 52, cs.ItemColour);
+  int cur = store.CurPt;
+  int layer =
+      cur >= 0 && cur <= store.MaxPts ? store.PointTable[static_cast<size_t>(cur)].Layer : 0;
+  con.PutTextAt(FreeInt(cur) + "   ", 25, 66, layer + 8);
+  int curLayer = store.CurLayer;
+  con.PutTextAt(" " + store.LayerName[static_cast<size_t>(curLayer)], 25, 71, curLayer + 8);
+  con.PutTextAt(loop.KeyHint, 25, 1, cs.BoxColour);
+  std::string letters;
+  if (settings.AzToggle) letters += 'A';
+  if (settings.DescToggle) letters += 'D';
+  if (settings.LinesToggle) letters += 'L';
+  if (settings.PrToggle) letters += 'P';
+  if (settings.ZenToggle) letters += 'Z';
+  letters.resize(5, ' ');
+  con.PutTextAt(letters, 25, 41, cs.ItemColour);
+  con.Locate(row, col);
+}
+
+void App::ShowFileName() {
+  std::string cells = " " + store.CurFile;
+  cells.resize(14, ' ');
+  con.PutTextAt(cells, 2, 34, colours().ItemColour);
+}
+
+void ResetStore(App& app) {
+  app.store.Reset();
+  app.con.PutTextAt(std::string(14, ' '), 2, 34, app.colours().ItemColour);
+  app.cogo.CurCode = 0;
+  app.cogo.CurBearing = 0;
+  app.cogo.AreaSum = 0;
+  bool shown = app.con.MouseShown();
+  app.con.MouseHide();
+  ClearWorkArea(app);
+  if (shown) app.con.MouseShow();
+}
+
+void StartUp(App& app) {
+  Console& con = app.con;
+  const Switches& sw = app.switches;
+  // 1-2: mouse, display and colour set.
+  bool mouse = con.MouseInit();
+  int kind = con.DisplayKind();
+  if (sw.Ega) kind = 5;
+  if (sw.Vga) kind = 7;
+  bool colour = (kind == 3 || kind == 5 || kind == 7) && !sw.Mono;
+  app.ui.colours = colour ? ColourSet::Colour() : ColourSet::Mono();
+  app.ui.colours.DisplayKind = static_cast<int16_t>(kind);
+  app.ui.colours.MousePresent = mouse;
+  const ColourSet& cs = app.colours();
+
+  // 3: the frame, and the about box on a fresh start.
+  con.PutTextAt(std::string(80, ' '), 1, 1, cs.TextColour);
+  con.FillRect(21, 1, 24, 80, 0);
+  if (!sw.Reload) con.ClearScreen(0);
+  DrawFrame(app);
+  if (!sw.Reload) ShowAboutBox(app);
+
+  // 4-8: shared tables and defaults live in their records' initialisers; the menu table is
+  // the standard one with nothing disabled.
+  app.report = ReportState{};
+  app.loop.ModeTitle = "SELECT";
+  app.menu = MenuTable::Standard();
+  app.settings = Settings{};
+
+  // 9-11: settings, printer, plot labels and toggles, the status line.
+  LoadConfigAtStart(app);
+  StartupPrinterCheck(app);
+  app.store.BuildPlotList();
+  BuildToggleList(app);
+  app.ShowStatus();
+
+  // 12-14.
+  if (!sw.Reload) {
+    con.Pause(36);
+    ClearWorkArea(app);
   }
+  if (mouse) {
+    con.MousePointer();
+    con.MouseShow();
+  }
+  app.loop.MenuNo = 1;
+  app.loop.ItemNo = 1;
+
+  // 15: a file handed over by a companion program.
+  if (sw.Reload) ClearWorkArea(app);
+}
+
+void RecomputeDisabled(App& app) {
+  struct Rule {
+    int menu;
+    std::initializer_list<int> items;
+  };
+  // Items that need at least one point.
+  static const Rule kNeedPoints[] = {
+      {1, {2, 7}},
+      {2, {1, 3, 4, 7, 8, 9, 11, 12}},
+      {3, {2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+      {5, {4}},
+      {6, {8, 9, 10, 11}},
+      {8, {4}},
+  };
+  static const char* const kModules[] = {"bal", "cont", "plot"};
+  MenuTable& t = app.menu;
+  t.ClearDisabled();
+  bool empty = app.store.HighPt == 0;
+  for (const Rule& r : kNeedPoints)
+    for (int item : r.items) t.MenuDisabled[item][r.menu] = empty;
+  for (int k = 0; k < 3; ++k) {
+    std::string name = kModules[k];
+    t.MenuDisabled[k + 1][7] =
+        !app.con.IsExecutable(name) && !app.con.IsExecutable(name + ".exe");
+  }
+}
+
+void CommandLoop(App& app) {
+  Console& con = app.con;
+  LoopState& loop = app.loop;
+  while (!app.quit) {
+    loop.CmdMode = 0;
+    RecomputeDisabled(app);
+    con.ShowCursor(false);
+    con.PutTextAt("Select Function" + std::string(65, ' '), 21, 1, app.colours().TextColour);
+    int menuNo = loop.MenuNo, itemNo = loop.ItemNo;
+    app.bar.Run(app.menu, menuNo, itemNo, loop.MenuKey, kMenuRun);
+    loop.MenuNo = static_cast<int16_t>(menuNo);
+    loop.ItemNo = static_cast<int16_t>(itemNo);
+    bool hotKey = false;
+    if (loop.MenuKey == keys::kEsc) {
+      app.bar.Run(app.menu, menuNo, itemNo, loop.MenuKey, kMenuClose);
+    } else if (keys::IsExt(loop.MenuKey)) {
+      hotKey = true;
+      switch (keys::ScanOf(loop.MenuKey)) {
+        case keys::kAltP: FlipToggle(app, 'P'); break;
+        case keys::kAltA: FlipToggle(app, 'A'); break;
+        case keys::kAltD: FlipToggle(app, 'D'); break;
+        case keys::kAltL: FlipToggle(app, 'L'); break;
+        case keys::kAltZ: FlipToggle(app, 'Z'); break;
+        case keys::kF10: Dispatch(app, 2, 1); break;
+        default: break;
+      }
+    } else {
+      Dispatch(app, loop.MenuNo, loop.ItemNo);
+    }
+    if (app.quit) break;
+    if (!hotKey) {
+      loop.MenuNo = loop.ReopenMenu;
+      loop.ReopenMenu = 0;
+    }
+    loop.ModeTitle = "SELECT";
+    loop.KeyHint = "";
+    app.ShowStatus();
+  }
+}
+
+void ResetProgram(App& app) {
+  Console& con = app.con;
+  con.PutTextAt(std::string(80, ' '), 21, 1, app.colours().TextColour);
+  app.loop.ModeTitle = "RESET";
+  app.ShowStatus();
+  if (app.store.HighPt > 0) {
+    con.Beep();
+    con.PutTextAt(" RESETTING, ARE YOU SURE?   ", 25, 1, app.colours().HighlightColour);
+    bool yes = ConfirmAt(app.ui, 25, 27);
+    if (!yes) return;
+  }
+  ResetStore(app);
+}
+
+void Capacity(App& app) {
+  Console& con = app.con;
+  const ColourSet& cs = app.colours();
+  con.Beep();
+  app.loop.ModeTitle = "CAPACITY";
+  app.ShowStatus();
+  con.PutTextAt(std::string(kPressAnyKey) + std::string(55, ' '), 21, 1, cs.TextColour);
+  con.PutTextAt(" FREE RAM:" + FreeInt(app.freeMemory) + " BYTES," + FreeInt(app.store.MaxPts) +
+                    " MAXIMUM POINTS ",
+                25, 1, cs.HighlightColour);
+  con.Pause(9);
+  con.WaitKeyOrButton();
+}
+
+void Quit(App& app) {
+  Console& con = app.con;
+  con.PutTextAt(std::string(80, ' '), 21, 1, app.colours().TextColour);
+  app.loop.ModeTitle = "QUIT";
+  app.ShowStatus();
+  if (app.store.HighPt > 0) {
+    con.Beep();
+    con.PutTextAt(" QUITTING, ARE YOU SURE?   ", 25, 1, app.colours().HighlightColour);
+    if (!ConfirmAt(app.ui, 25, 26)) return;
+  }
+  con.MouseHide();
   con.ClearScreen(7);
+  app.quit = true;
+}
+
+int RunApplication(Console& con, const CommandLine& cl) {
+  long freeMemory = con.FreeMemory();
+  int maxPts = CapacityFor(freeMemory);
+  if (maxPts < 1) {
+    con.Shutdown();
+    std::fprintf(stderr,
+                 "platrix: %ld bytes of free memory leave no room for points "
+                 "(at least 36044 are needed)\n",
+                 freeMemory);
+    return 1;
+  }
+  App app(con, maxPts, freeMemory, Switches::FromTail(cl.tail));
+  StartUp(app);
+  CommandLoop(app);
   return 0;
 }
 

@@ -1,13 +1,93 @@
-// The program: start-up and the command loop over one console.
+// The program: the one record that lives for the whole run, start-up and the command loop.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "cogo/angles.h"
 #include "main/cli.h"
+#include "main/settings.h"
+#include "store/store.h"
 #include "ui/console.h"
+#include "ui/pulldown.h"
+#include "ui/ui.h"
 
 namespace platrix {
 
-// Runs the program until Quit; returns the exit status.
+// The resting value of the note printed in the bearing columns of a coordinate line.
+inline constexpr const char* kRestingNote = "- - - - - - - - - - - ";
+
+struct LoopState {
+  int16_t MenuNo = 1;
+  int16_t ItemNo = 1;
+  std::string MenuKey;
+  int16_t ReopenMenu = 0;
+  int16_t CmdMode = 0;
+  std::string ModeTitle = "SELECT";
+  std::string KeyHint;
+};
+
+struct ReportState {
+  int16_t LineCount = 0;
+  bool HeaderPending = true;
+  std::string PointNote = kRestingNote;
+};
+
+// The command-line switches found in the command tail.
+struct Switches {
+  bool Ega = false;    // "/E"
+  bool Vga = false;    // "/V"
+  bool Mono = false;   // "/B"
+  bool Reload = false; // "/L"
+  static Switches FromTail(const std::string& tail);
+};
+
+class App {
+ public:
+  App(Console& console, int maxPts, long freeMemory, Switches switches);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Console& con;
+  Ui ui;
+  Settings settings;
+  LoopState loop;
+  ReportState report;
+  Store store;
+  CogoState cogo;
+  MenuTable menu;
+  PullDown bar;
+  Switches switches;
+  long freeMemory;
+  std::string PathDrive;  // drive letter of the configured path, from the path check
+  // The toggle pick list, with its check marks.
+  std::vector<std::string> toggleList;
+  bool quit = false;
+
+  ColourSet& colours() { return ui.colours; }
+  void ShowStatus();
+  // Writes the current file name into the window on the frame's top edge.
+  void ShowFileName();
+};
+
+// The capacity rule: (F - 36000) / 44 rounded half to even, at most 4000.
+int CapacityFor(long freeMemory);
+
+// Start-up steps, then the command loop until Quit. Returns the exit status.
 int RunApplication(Console& con, const CommandLine& cl);
+void StartUp(App& app);
+void CommandLoop(App& app);
+// The disabled flags of the menu table for the current store and directory.
+void RecomputeDisabled(App& app);
+// Runs the command of a menu choice (the dispatch table).
+void Dispatch(App& app, int menuNo, int itemNo);
+
+// The commands of the shell.
+void ResetProgram(App& app);
+void Capacity(App& app);
+void Quit(App& app);
+// The store part of a reset with what it clears on screen and in the angle state.
+void ResetStore(App& app);
 
 // --plot-png: draws a coordinate file into a PNG without opening the screen.
 int PlotToPng(const CommandLine& cl);

@@ -1,5 +1,8 @@
 #include "ui/console.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -233,6 +236,11 @@ void Console::Play(const std::string& notes) {
   ++tones_;
   lastTone_ = notes;
   frontend_.Tone(notes);
+}
+
+bool Console::IsExecutable(const std::string& name) const {
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(name.c_str(), X_OK) == 0;
 }
 
 long Console::FreeMemory() const {

@@ -130,6 +130,8 @@ class Console {
   char CurrentDrive() const { return fs_.CurrentDrive(); }
   std::string CurrentDir(char letter) const { return fs_.CurrentDir(letter); }
   uint64_t DiskFree(char letter) const { return fs_.DiskFree(letter); }
+  // True when the current directory holds an executable file of that (host) name.
+  bool IsExecutable(const std::string& name) const;
 
   // ---- Machine
   int DisplayKind() { return frontend_.DisplayKind(); }

@@ -1,0 +1,108 @@
+// The dispatch table: which routine serves which menu item, and with which mode.
+#include <array>
+
+#include "main/app.h"
+
+namespace platrix {
+namespace {
+
+struct Command {
+  int menu;
+  int item;
+  int cmdMode;  // -1: the item sets no mode
+  void (*run)(App&);
+  int reopen;   // the menu to pull down again afterwards (0 = none)
+};
+
+// Items whose command is not built yet have no routine and do nothing.
+constexpr std::array kCommands = {
+    Command{1, 1, 11, nullptr, 0},        // Open qpf file
+    Command{1, 2, -1, nullptr, 0},        // Save qpf file
+    Command{1, 3, 13, nullptr, 0},        // Merge qpf file
+    Command{1, 4, -1, nullptr, 0},        // set qpf Path
+    Command{1, 6, -1, nullptr, 0},        // Import file
+    Command{1, 7, -1, nullptr, 0},        // Export file
+    Command{1, 8, -1, nullptr, 0},        // imp/exp Path
+    Command{1, 10, -1, nullptr, 0},       // Dos command
+    Command{1, 11, -1, ResetProgram, 0},  // Reset program
+    Command{1, 12, -1, Capacity, 0},      // Capacity
+    Command{1, 13, -1, Quit, 0},          // Quit
+    Command{2, 1, 0, nullptr, 0},         // View plot <F10>
+    Command{2, 3, 23, nullptr, 0},        // Draw lines
+    Command{2, 4, 24, nullptr, 0},        // Erase lines
+    Command{2, 6, -1, nullptr, 0},        // edit/enter Points
+    Command{2, 7, -1, nullptr, 0},        // Delete points
+    Command{2, 8, -1, nullptr, 0},        // reNumber points
+    Command{2, 9, -1, nullptr, 0},        // Rotate/translate
+    Command{2, 11, -1, nullptr, 0},       // list Avail points
+    Command{2, 12, -1, nullptr, 0},       // list Used points
+    Command{3, 1, -1, nullptr, 0},        // Traverse
+    Command{3, 2, 32, nullptr, 0},        // Inverse
+    Command{3, 3, -1, nullptr, 0},        // Area
+    Command{3, 5, -1, nullptr, 0},        // Sideshot
+    Command{3, 6, 36, nullptr, 0},        // Radial inverse
+    Command{3, 8, -1, nullptr, 0},        // 3 pt circle
+    Command{3, 9, -1, nullptr, 0},        // inscribe Curve
+    Command{3, 11, 311, nullptr, 0},      // Brg-brg
+    Command{3, 12, 312, nullptr, 0},      // brG-dist
+    Command{3, 13, 313, nullptr, 0},      // Dist-dist
+    Command{3, 14, 314, nullptr, 0},      // taN to curve
+    Command{3, 15, -1, nullptr, 0},       // 90 offsets
+    Command{3, 16, -1, nullptr, 0},       // Offset inters
+    Command{4, 1, -1, nullptr, 0},        // area/Rotate
+    Command{4, 2, -1, nullptr, 0},        // area/Slide
+    Command{4, 4, 44, nullptr, 0},        // Tee inter
+    Command{4, 5, 45, nullptr, 0},        // Cross inter
+    Command{4, 7, -1, nullptr, 0},        // cul De sac
+    Command{4, 8, -1, nullptr, 0},        // Knuckle
+    Command{4, 9, -1, nullptr, 0},        // right of Way
+    Command{4, 11, 411, nullptr, 0},      // Lot summary
+    Command{5, 1, 51, nullptr, 0},        // Traverse/elev
+    Command{5, 2, -1, nullptr, 0},        // Stadia
+    Command{5, 3, 53, nullptr, 0},        // Radial topo
+    Command{5, 4, -1, nullptr, 0},        // Elev boot
+    Command{6, 1, -1, nullptr, 0},        // Triangles
+    Command{6, 2, -1, nullptr, 0},        // Curve solution
+    Command{6, 4, -1, nullptr, 0},        // Grades
+    Command{6, 5, -1, nullptr, 0},        // tangent Inters
+    Command{6, 6, -1, nullptr, 0},        // Vertical curve
+    Command{6, 8, -1, nullptr, 0},        // Station line
+    Command{6, 9, -1, nullptr, 0},        // Station curve
+    Command{6, 10, -1, nullptr, 0},       // Curve stakeout
+    Command{6, 11, 611, nullptr, 0},      // Radial stakeout
+    Command{6, 13, -1, nullptr, 6},       // Linefeed
+    Command{6, 14, -1, nullptr, 0},       // print Note
+    Command{6, 15, -1, nullptr, 0},       // page Up
+    Command{7, 1, -1, nullptr, 0},        // Balance
+    Command{7, 2, -1, nullptr, 0},        // coNtour
+    Command{7, 3, -1, nullptr, 0},        // Plot
+    Command{8, 1, -1, nullptr, 8},        // qpf Path
+    Command{8, 2, -1, nullptr, 8},        // Imp/exp path
+    Command{8, 4, -1, nullptr, 8},        // Layer display
+    Command{8, 5, -1, nullptr, 8},        // Change layer
+    Command{8, 6, -1, nullptr, 8},        // Set cur layer
+    Command{8, 7, -1, nullptr, 8},        // reName layers
+    Command{8, 8, -1, nullptr, 8},        // linetYpes
+    Command{8, 10, -1, nullptr, 8},       // Angle prec
+    Command{8, 11, -1, nullptr, 8},       // Distance prec
+    Command{8, 13, -1, nullptr, 8},       // Toggles
+    Command{8, 15, -1, nullptr, 8},       // View/save
+};
+
+}  // namespace
+
+void Dispatch(App& app, int menuNo, int itemNo) {
+  for (const Command& c : kCommands) {
+    if (c.menu != menuNo || c.item != itemNo) continue;
+    if (c.cmdMode >= 0) app.loop.CmdMode = static_cast<int16_t>(c.cmdMode);
+    if (c.menu == 8 && c.item == 15) {
+      app.con.PutTextAt(std::string(80, ' '), 21, 1, app.colours().TextColour);
+      app.loop.ModeTitle = "VIEW CONFIG";
+    }
+    if (c.run) c.run(app);
+    if (c.reopen) app.loop.ReopenMenu = static_cast<int16_t>(c.reopen);
+    return;
+  }
+}
+
+}  // namespace platrix
