@@ -20,7 +20,8 @@ long RoundHalfEven(double value);
 int ReadPointNumber(std::string_view text);
 
 // Free form: a leading blank when not negative ("-" otherwise), then the shortest digits that
-// give the value back (no trailing zeros, no exponent for ordinary survey values).
+// give the value back, at most 16 significant (no trailing zeros, no 0 before the point:
+// " .5", no exponent for ordinary survey values).
 std::string FreeNumber(double value);
 std::string FreeInt(long value);  // " 5", "-3"
 // Free form as written to a file: with one trailing blank (" 5 ").
@@ -28,8 +29,10 @@ std::string FileInt(long value);
 
 // Prints values through a mask: each run of "#" (with at most one ".") is a numeric field,
 // filled in turn by the values; other characters are copied. A value is rounded to the
-// field's decimals, right-aligned, a minus sign takes one position, a value below 1 shows a
-// single 0 before the point, and a value that does not fit is printed whole after a "%".
+// field's decimals (a half away from zero), right-aligned, a minus sign takes one position, a
+// value below 1 shows a single 0 before the point when there is room for it, and a value that
+// does not fit is printed whole after a "%". The line ends at the first field with no value
+// left; values beyond the last field are ignored.
 std::string FormatUsing(std::string_view mask, std::initializer_list<double> values);
 inline std::string FormatUsing(std::string_view mask, double value) {
   return FormatUsing(mask, {value});
