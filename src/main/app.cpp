@@ -26,14 +26,14 @@ void DrawFrame(App& app) {
 void ShowAboutBox(App& app) {
   Console& con = app.con;
   const ColourSet& cs = app.colours();
-  con.FillRect(8, 24, 13, 57, cs.ItemColour);
-  con.DrawBox(8, 24, 13, 57, cs.BoxColour, 2);
+  con.FillRect(8, 21, 13, 60, cs.ItemColour);
+  con.DrawBox(8, 21, 13, 60, cs.BoxColour, 2);
   const std::string name = std::string(" PLATRIX v. ") + "1 SW ";
   con.PutTextAt(name, 10, 41 - static_cast<int>(name.size()) / 2, cs.ItemColour);
   const std::string what = "Coordinate geometry for surveyors";
   con.PutTextAt(what, 11, 41 - static_cast<int>(what.size()) / 2, cs.ItemColour);
-  con.PaintRect(9, 58, 14, 59, 8);
-  con.PaintRect(14, 26, 14, 59, 8);
+  con.PaintRect(9, 61, 14, 62, 8);
+  con.PaintRect(14, 23, 14, 62, 8);
 }
 
 void ClearWorkArea(App& app) { app.con.FillRect(3, 2, 19, 79, 0); }
