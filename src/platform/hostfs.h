@@ -18,14 +18,18 @@ class HostFs {
 
   // The host path a DOS name stands for. Each existing component is found case-insensitively
   // (an exact match first); components that do not exist keep the case the program wrote.
-  // A name with no drive and no leading "\" is relative to the host's current directory.
-  // Empty when the name's drive letter has no mapping.
+  // A name with no drive and no leading "\" is relative to the host's current directory, a
+  // name with a drive and no "\" after the colon to that drive's current directory; "" is the
+  // host's current directory itself. ".." never climbs above a drive's directory.
+  // Empty when the name's drive letter has no mapping, or when the name holds a character no
+  // host name can hold ("/", NUL).
   std::string ToHost(std::string_view dosName) const;
 
   // True when a file (not a directory) matches the name; wildcards "*" and "?" are allowed in
   // the last component.
   bool FileExists(std::string_view dosName) const;
-  // Create an empty file / delete a file; both remember their failure for LastFileError.
+  // Create an empty file (an existing one is emptied) / delete a file; both remember their
+  // failure for LastFileError. Neither touches anything that is not a regular file.
   bool CreateFile(std::string_view dosName);
   bool DeleteFile(std::string_view dosName);
   bool LastFileError() const { return lastError_; }
@@ -39,7 +43,16 @@ class HostFs {
 
   // The file-name rules of the program (see the .cpp for the full list).
   static bool ValidName(std::string_view text);
+  // True when a single name has DOS form: a base of 1 to 8 characters, at most one period and
+  // then an extension of 1 to 3, none of the characters ValidName refuses.
+  static bool DosForm(std::string_view name);
+  // DOS wildcard matching of one name against one pattern component, letter case ignored:
+  // "*" fills the rest of the base or the extension with "?", and "?" also matches the end
+  // of a short base or extension ("LOT?.QPF" matches "LOT.QPF"; "*" alone matches only names
+  // without an extension, "*.*" every name).
+  static bool WildcardMatch(std::string_view pattern, std::string_view name);
 
+  // Letters in either case.
   bool DriveValid(char letter) const;
   bool DriveReady(char letter) const;
   // The drive holding the host's current directory (the longest mapping that contains it).

@@ -27,6 +27,8 @@ class Printer {
 
  private:
   bool Open();
+  bool StartCommand();
+  void Close(bool broken);
   std::string dest_;
   std::FILE* out_ = nullptr;
   int pipePid_ = -1;
