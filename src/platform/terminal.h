@@ -2,6 +2,8 @@
 // as Unicode, only changed cells sent.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -9,15 +11,37 @@
 
 namespace platrix {
 
+// How one attribute byte is shown on a terminal with the given number of colours (16 or more,
+// 8, or 0 for none). Colours are curses numbers (red 1, blue 4); bit 7 is a bright background.
+struct TermColour {
+  int pair = 0;  // the colour pair set up for (fg, bg); 0 without colours
+  int fg = 7;
+  int bg = 0;
+  bool bold = false;     // the bright foreground on an 8-colour terminal
+  bool reverse = false;  // a lit background on a terminal without colours
+};
+TermColour ColourForAttr(uint8_t attr, int colours);
+
+// The same as an SGR sequence, for output written past ncurses (the picture's text row).
+std::string SgrForAttr(uint8_t attr, int colours);
+
 class TerminalFrontend : public Frontend {
  public:
   struct Options {
     int displayKind = -1;  // -1: colour terminal -> 7, else monochrome (also with NO_COLOR)
     bool mouse = true;
+    // The streams of the terminal; null for standard input and output, which must then be a
+    // terminal. Others (a file, a pipe) are driven as they are, without the terminal queries
+    // and the signal handlers.
+    std::FILE* in = nullptr;
+    std::FILE* out = nullptr;
+    std::string term;  // the terminal type; empty for $TERM
   };
   // Takes over the terminal; throws std::runtime_error when there is none.
   explicit TerminalFrontend(Options options);
   ~TerminalFrontend() override;
+  TerminalFrontend(const TerminalFrontend&) = delete;
+  TerminalFrontend& operator=(const TerminalFrontend&) = delete;
 
   InputEvent Poll(Screen& screen) override;
   void Pause(Screen& screen, int ticks) override;

@@ -1,0 +1,59 @@
+// What the terminal sends, turned into the key strings the program reads (one character, or NUL
+// and a PC scan code), and the few terminal replies the front end asks for. Pure functions over
+// tables, so they are tested without a terminal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platrix::termkeys {
+
+// Keys a terminal description may carry under an extended capability name (kLFT5 for
+// Ctrl-Left); ncurses gives them codes only at run time.
+struct NamedKey {
+  const char* capability;
+  int scan;
+};
+std::span<const NamedKey> NamedKeys();
+
+// Run-time ncurses codes of the named keys: (code, scan code).
+using NamedCodes = std::vector<std::pair<int, int>>;
+
+// The key string for an ncurses key code (KEY_F(1), KEY_LEFT, ...); "" for a key the program
+// has no use for.
+std::string FromKeyCode(int code, const NamedCodes& named = {});
+
+// The key string for a typed character (a Unicode code point): controls as they come, Enter and
+// Backspace in their one PC form, the rest in code page 437; "" when code page 437 has no such
+// character.
+std::string FromChar(char32_t ch);
+
+// Reading what follows an Esc: a CSI or SS3 key sequence, Alt with a letter, or Esc alone.
+struct EscapeResult {
+  bool needMore = false;  // the bytes so far are the start of a longer sequence
+  size_t length = 0;      // bytes taken (the rest are read as keys of their own)
+  std::string key;        // "" when the sequence means nothing to the program
+};
+// bytes starts with Esc. final: no more bytes are coming at once, so whatever is unfinished is
+// settled now.
+EscapeResult ParseEscape(std::string_view bytes, bool final);
+
+// The buttons held (1 left, 2 right) after an ncurses mouse event, given those held before.
+int MouseButtonsAfter(uint64_t bstate, int held);
+
+// True when a primary device attributes reply ("\x1b[?62;4;22c") lists sixel graphics (4).
+bool RepliesSixel(std::string_view reply);
+
+// The cell size in pixels from a reply to "\x1b[16t" ("\x1b[6;H;Wt"); false when there is none.
+bool RepliesCellSize(std::string_view reply, int& width, int& height);
+
+// reply with the terminal's answers (device attributes, cell size) cut out: what is left was
+// typed while the front end waited for them.
+std::string StripReplies(std::string_view reply);
+
+}  // namespace platrix::termkeys
