@@ -10,7 +10,13 @@
 namespace platrix {
 
 // Actions of the pick list.
-enum PickActionCode : int { kPickModal = 0, kPickDraw = 1, kPickPoll = 3, kPickDone = 4, kPickClose = 5 };
+enum PickActionCode : int {
+  kPickModal = 0,
+  kPickDraw = 1,
+  kPickPoll = 3,
+  kPickDone = 4,
+  kPickClose = 5
+};
 
 // One list box. Modal use: one Run with action 0. Polled use: Run with 1, then with the
 // returned 3 until it comes back as 4. Display-only: Run with 1 and choice 0, then with 5.
@@ -20,22 +26,88 @@ class PickList {
   explicit PickList(Ui& ui) : ui_(ui) {}
 
   // items[0] is line 1. choice is 1-based (0 = no highlight). bottom 0 = row 24.
-  // key gets Enter, Esc, or the one-character text of code 68 after F10.
+  // key gets Enter, Esc, or the one-character text of code 68 after F10; in polled use it is
+  // the key handled by that call ("" when none came).
   void Run(const std::vector<std::string>& items, int& choice, int width, int& bottom,
            std::string& key, int& action);
 
+  // Where the box stands, for callers that write a title on its frame.
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Last() const { return last_; }
+  int Right() const { return left_ + width_ + 3; }
+  int First() const { return first_; }  // lines above the window
+  bool Scrolls() const { return scrolls_; }
+  bool Open() const { return open_; }
+
  private:
-  struct State;
+  // What the left button is over.
+  enum class Zone {
+    Outside,
+    Frame,
+    List,
+    UpArrow,
+    DownArrow,
+    BarAbove,
+    BarBelow,
+    Thumb,
+    Above,
+    Below
+  };
+
+  void Draw(int bottom);
+  void Close();
+  void Step();  // one key or nothing, then the mouse
+  void HandleKey(const std::string& k);
+  void End(const std::string& k);
+
+  bool IsSeparator(int line) const;
+  void Search(unsigned char c);
+  void StepUp();
+  void StepDown();
+  void PageUp();
+  void PageDown();
+  void Moved();  // scroll to the highlight, redraw lines, thumb and highlight
+  void DrawLines();
+  void DrawThumb();
+  void DrawHighlight();
+  int ScrollColour() const;
+
+  void MouseStep();
+  Zone ZoneAt(int row, int col) const;
+  void Press(int row, int col);
+  void Held(int row, int col);
+  void Release(int row, int col);
+  void PointAt(int row);
+  void Repeat(const std::string& k);
+  void DragTo(int row);
+  void FreeMouse();
+
   Ui& ui_;
-  // Geometry and the saved screen while the box is up.
+  const std::vector<std::string>* items_ = nullptr;
+  int choice_ = 0;
+  bool modal_ = false;
+  bool ended_ = false;
+  std::string key_;
+
+  // Geometry, fixed when the box is drawn.
   int left_ = 0, top_ = 0, last_ = 0, rows_ = 0, count_ = 0, first_ = 0, width_ = 0;
-  int prevChoice_ = 0, prevThumb_ = 0;
   bool scrolls_ = false;
+  int highlightRow_ = 0, thumbRow_ = 0;  // screen rows painted as highlight and thumb
+
+  bool open_ = false;
   RectBuffer saved_;
   int savedTop_ = 0, savedLeft_ = 0, savedBottom_ = 0, savedRight_ = 0;
+
+  // The left button from a press until its release.
+  bool pressed_ = false, pressInside_ = false, confined_ = false, dragging_ = false;
+  int dragRow_ = 0;
+  std::string repeatKey_;
+  long nextRepeat_ = 0;
 };
 
-// A modal choice in one call; returns the key that ended it.
+// A modal choice in one call; returns the key that ended it. Nobody else could close the box,
+// so after F10 it is taken down here too.
 std::string RunPickList(Ui& ui, const std::vector<std::string>& items, int& choice, int width,
                         int bottom = 0);
 
