@@ -79,7 +79,7 @@ void AppendSixelRun(std::string& out, char ch, int run) {
 }
 
 // One colour's sixels of a band, with runs compressed and the blank tail left off.
-void AppendSixelRow(std::string& out, const std::vector<uint8_t>& bits, int width) {
+void AppendSixelRow(std::string& out, const uint8_t* bits, int width) {
   int end = width;
   while (end > 0 && bits[end - 1] == 0) --end;
   int x = 0;
@@ -113,17 +113,19 @@ std::string EncodeSixel(const PixelSource& pixels, int widthPx, int heightPx) {
   std::vector<Span> columns(static_cast<size_t>(widthPx));
   for (int x = 0; x < widthPx; ++x) columns[static_cast<size_t>(x)] = SourceSpan(x, widthPx, srcW);
 
-  // One band of six target rows at a time, so the memory used does not grow with the height.
-  std::vector<uint8_t> band(static_cast<size_t>(widthPx) * 6);
-  std::vector<uint8_t> bits(static_cast<size_t>(widthPx));
+  // The sixels of every colour for one band of six target rows at a time, so the memory used
+  // does not grow with the height.
+  const size_t w = static_cast<size_t>(widthPx);
+  std::vector<uint8_t> bits(16 * w);
   for (int top = 0; top < heightPx; top += 6) {
     const int rows = std::min(6, heightPx - top);
+    std::fill(bits.begin(), bits.end(), 0);
     std::array<bool, 16> present{};
     for (int r = 0; r < rows; ++r) {
-      Span ys = SourceSpan(top + r, heightPx, srcH);
-      for (int x = 0; x < widthPx; ++x) {
-        int c = BlockColour(pixels, columns[static_cast<size_t>(x)], ys);
-        band[static_cast<size_t>(r) * widthPx + x] = static_cast<uint8_t>(c);
+      const Span ys = SourceSpan(top + r, heightPx, srcH);
+      for (size_t x = 0; x < w; ++x) {
+        const int c = BlockColour(pixels, columns[x], ys);
+        bits[static_cast<size_t>(c) * w + x] |= static_cast<uint8_t>(1 << r);
         present[static_cast<size_t>(c)] = true;
       }
     }
@@ -131,18 +133,11 @@ std::string EncodeSixel(const PixelSource& pixels, int widthPx, int heightPx) {
     bool first = true;
     for (int c = 0; c < 16; ++c) {
       if (!present[static_cast<size_t>(c)]) continue;
-      std::fill(bits.begin(), bits.end(), 0);
-      for (int r = 0; r < rows; ++r) {
-        for (int x = 0; x < widthPx; ++x) {
-          if (band[static_cast<size_t>(r) * widthPx + x] == c) {
-            bits[static_cast<size_t>(x)] |= static_cast<uint8_t>(1 << r);
-          }
-        }
-      }
       if (!first) out += '$';
       first = false;
-      out += "#" + std::to_string(c);
-      AppendSixelRow(out, bits, widthPx);
+      out += '#';
+      out += std::to_string(c);
+      AppendSixelRow(out, bits.data() + static_cast<size_t>(c) * w, widthPx);
     }
   }
   out += "\x1b\\";
