@@ -397,6 +397,9 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
 
 void TerminalFrontend::Impl::SetUpColours() {
   start_color();
+  // Every cell names its pair, so pair 0 may be the terminal's own colours; ncurses returns to
+  // pair 0 after each update, and that is cheapest when it is the default.
+  use_default_colors();
   if (COLORS >= 16 && COLOR_PAIRS > 16 * 16)
     colours = 16;
   else if (COLORS >= 8 && COLOR_PAIRS > 8 * 8)

@@ -136,7 +136,7 @@ std::string CsiKey(std::string_view params, char final) {
   std::vector<int> p = Params(params);
   int mod = p.size() > 1 && p[1] > 0 ? p[1] : kModNone;
   int number = p[0] > 0 ? p[0] : 1;
-  auto pick = [mod](int plain, int ctrl) -> int {
+  auto pick = [&mod](int plain, int ctrl) -> int {
     if (mod == kModNone || mod == kModShift) return plain;
     if (mod == kModCtrl) return ctrl;
     return 0;
