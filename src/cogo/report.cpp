@@ -1,12 +1,94 @@
 #include "cogo/report.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "cogo/masks.h"
 #include "cogo/numtext.h"
 #include "main/app.h"
 #include "ui/dialogs.h"
 
 namespace platrix {
+namespace {
+
+constexpr int kWorkTop = 3, kWorkBottom = 19, kWorkLeft = 2, kWorkRight = 79;
+constexpr size_t kNoteWidth = 22;
+constexpr double kHalfCircleTangent = 99999.999;
+constexpr const char* kRadialLead = "RAD";  // "RADIAL INVERSE", cut to three
+
+// The pointer would leave its inverted cell behind in a scrolled line.
+class MouseHidden {
+ public:
+  explicit MouseHidden(Console& con) : con_(con), shown_(con.MouseShown()) { con_.MouseHide(); }
+  ~MouseHidden() {
+    if (shown_) con_.MouseShow();
+  }
+  MouseHidden(const MouseHidden&) = delete;
+  MouseHidden& operator=(const MouseHidden&) = delete;
+
+ private:
+  Console& con_;
+  bool shown_;
+};
+
+bool Printing(const App& app) {
+  return app.settings.PrToggle;
+}
+
+std::string Angle(const App& app, PackedDms angle) {
+  return FormatUsing(AngleMask(app.settings.AnglPrec), RoundDms(angle, app.settings.AnglPrec));
+}
+
+std::string Dist(const App& app, double distance) {
+  return FormatUsing(DistMask(app.settings.DistPrec), distance);
+}
+
+// The label and rounded angle that screen and paper share.
+std::string BearingText(const App& app, int code, PackedDms angle) {
+  return std::string(AngleLabel(code, app.settings.AzToggle)) + Angle(app, angle);
+}
+
+// The coordinate line after its point number.
+std::string PointFields(const App& app, const PointRecord& p) {
+  const int prec = app.settings.DistPrec;
+  std::string line = PadText(app.report.PointNote, kNoteWidth);
+  line += FormatUsing(CoordMask(prec), {p.Northing(), p.Easting()});
+  line += p.Elevation == 0 ? std::string(ElevMask(prec).size(), ' ')
+                           : FormatUsing(ElevMask(prec), static_cast<double>(p.Elevation));
+  line += PadText(p.Description, kDescriptionWidth);
+  return line;
+}
+
+}  // namespace
+
+// ---- The work area
+
+void ScrollWorkArea(App& app, int lines) {
+  MouseHidden hidden(app.con);
+  app.con.ScrollUp(kWorkTop, kWorkLeft, kWorkBottom, kWorkRight, lines);
+}
+
+void ShowLine(App& app, std::string_view text, int col) {
+  ScrollWorkArea(app);
+  MouseHidden hidden(app.con);
+  const size_t room = col > kWorkRight ? 0 : static_cast<size_t>(kWorkRight - col + 1);
+  app.con.PutTextAt(text.substr(0, room), kWorkBottom, col, app.colours().TextColour);
+}
+
+// ---- The printer
+
+void PrintBlock(App& app, std::initializer_list<std::string_view> lines, int pageAfter,
+                bool readyCheck) {
+  if (!Printing(app)) return;
+  if (app.report.LineCount > pageAfter) NewPage(app);
+  if (readyCheck && !PrinterCheck(app)) return;
+  for (std::string_view line : lines) {
+    std::string text(line);
+    text += '\n';
+    app.con.PrinterWrite(text);
+  }
+  app.report.LineCount = static_cast<int16_t>(app.report.LineCount + lines.size());
+}
 
 std::string HeaderLine(int month, int day, int year, int hour, int minute, int second,
                        std::string_view curFile) {
@@ -50,6 +132,93 @@ void NewPage(App& app) {
   if (!PrinterCheck(app)) return;
   app.con.PrinterWrite("\f\n");
   PrintHeader(app);
+}
+
+// ---- Result lines
+
+void ShowTitle(App& app, std::string_view title) {
+  ShowLine(app, title);
+  PrintLine(app, " " + std::string(title));
+}
+
+void ShowBearing(App& app, int code, PackedDms angle) {
+  const std::string text = BearingText(app, code, angle);
+  ShowLine(app, "    " + text);
+  PrintLine(app, "     " + text);
+}
+
+void ShowCourse(App& app, int code, PackedDms angle, double distance, bool radial) {
+  const std::string text = BearingText(app, code, angle) + Dist(app, distance);
+  const std::string lead = radial ? std::string(kRadialLead) + " " : "    ";
+  ShowLine(app, lead + text);
+  PrintLine(app, " " + lead + text);
+}
+
+void ShowCurrentCourse(App& app, double distance, bool radial) {
+  const CogoState& c = app.cogo;
+  if (app.settings.AzToggle) {
+    ShowCourse(app, 1, DegreesToDms(c.CurAzimuth), distance, radial);
+  } else {
+    ShowCourse(app, c.CurCode, c.CurBearing, distance, radial);
+  }
+}
+
+void ShowZenith(App& app, PackedDms zenith, double slopeDistance) {
+  // The zenith is shown as typed: it was never computed, so it has nothing to round.
+  const std::string text =
+      "ZA" + FormatUsing(AngleMask(app.settings.AnglPrec), zenith) + Dist(app, slopeDistance);
+  ShowLine(app, "    " + text);
+  PrintLine(app, "     " + text);
+}
+
+void ShowPoint(App& app) {
+  const int n = app.store.CurPt;
+  if (!app.store.ValidNumber(n)) return;
+  const PointRecord& p = app.store.PointTable[static_cast<size_t>(n)];
+  const std::string number = FormatUsing("#### ", n);
+  const std::string fields = PointFields(app, p);
+  ShowLine(app, number + fields);
+  {
+    MouseHidden hidden(app.con);
+    app.con.PaintRect(kWorkBottom, kWorkLeft, kWorkBottom,
+                      kWorkLeft + static_cast<int>(number.size()) - 1, p.Layer + 8);
+  }
+  PrintLine(app, " " + number + fields);
+}
+
+void ShowPointWithNote(App& app, std::string_view note) {
+  app.report.PointNote = std::string(note);
+  ShowPoint(app);
+  app.report.PointNote = kRestingNote;
+}
+
+CurveMeasures MeasureCurve(double deltaDegrees, double radius) {
+  const double half = deltaDegrees / 2;
+  CurveMeasures m;
+  m.chord = std::fabs(std::sin(DegToRad(half)) * radius * 2);
+  m.arc = radius * deltaDegrees * kPi * 2 / 360;
+  // tan(90) has no value; the program has always shown a half circle's tangent this way.
+  m.tangent = deltaDegrees == 180 ? kHalfCircleTangent : std::tan(DegToRad(half)) * radius;
+  return m;
+}
+
+void ShowCurve(App& app, std::string_view sideText, double deltaDegrees, double radius, int startPt,
+               int radiusPt, int endPt) {
+  const CurveMeasures m = MeasureCurve(deltaDegrees, radius);
+  const std::string first = "CURVE: DELTA =" + Angle(app, DegreesToDms(deltaDegrees)) +
+                            std::string(sideText) + ", RADIUS =" + Dist(app, radius);
+  const std::string second = "ARC =" + Dist(app, std::fabs(m.arc)) +
+                             ", TAN =" + Dist(app, std::fabs(m.tangent)) +
+                             ", CHORD =" + Dist(app, std::fabs(m.chord));
+  ShowLine(app, first, 6);
+  ShowLine(app, second, 13);
+  PrintBlock(app, {"     " + first, "            " + second}, kCurvePageAfter, false);
+
+  app.store.CurPt = radiusPt;
+  ShowPointWithNote(app, "Radius Point");
+  app.store.CurPt = endPt;
+  ShowPointWithNote(app, "End Curve");
+  if (app.settings.LinesToggle) app.store.AddCurve(startPt, radiusPt, endPt);
 }
 
 }  // namespace platrix
