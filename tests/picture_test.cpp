@@ -73,10 +73,17 @@ TEST(Sixel, ShrinkingKeepsOnePixelLines) {
   EXPECT_EQ(s.substr(s.size() - 2), "\x1b\\");
 }
 
-TEST(Sixel, NoPictureForNoSize) {
+TEST(Sixel, ColoursPastFifteenUseTheirLowBits) {
+  TestPicture p(1, 1);
+  p.Set(0, 0, 0x1F);
+  EXPECT_EQ(EncodeSixel(p, 1, 1), SixelHeader(1, 1) + "#15@\x1b\\");
+}
+
+TEST(Sixel, NoPictureForNoSizeOrAnAbsurdOne) {
   TestPicture p(4, 4);
   EXPECT_EQ(EncodeSixel(p, 0, 10), "");
   EXPECT_EQ(EncodeSixel(p, 10, -1), "");
+  EXPECT_EQ(EncodeSixel(p, 1 << 30, 1), "");
   TestPicture empty(0, 0);
   EXPECT_EQ(EncodeSixel(empty, 10, 10), "");
 }
@@ -160,10 +167,11 @@ TEST(Braille, ShrunkPictureKeepsOnePixelLines) {
   EXPECT_EQ(rows[0], std::string(39, ' ') + "\x1b[36m\u28B8" + std::string(40, ' '));
 }
 
-TEST(Braille, NoOutputForNoCells) {
+TEST(Braille, NoOutputForNoCellsOrAnAbsurdNumber) {
   TestPicture p(4, 4);
   EXPECT_EQ(EncodeBraille(p, 0, 5, 1), "");
   EXPECT_EQ(EncodeBraille(p, 5, 0, 1), "");
+  EXPECT_EQ(EncodeBraille(p, 1 << 30, 1 << 30, 1), "");
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ class Canvas {
   CanvasPoint pen_;
 };
 
-// A canvas as the console shows and snapshots it.
+// A canvas as the console shows and snapshots it; the canvas must outlive the view.
 class CanvasView final : public GraphicsView, public PixelSource {
  public:
   explicit CanvasView(const Canvas& canvas) : canvas_(canvas) {}

@@ -55,7 +55,8 @@ int Majority(const std::array<int, 16>& counts) {
 // The colour of one target pixel: a lit source pixel anywhere in its block wins over the
 // unlit ones, so a line one pixel wide stays visible when the picture is shrunk.
 int BlockColour(const PixelSource& pixels, Span xs, Span ys) {
-  if (xs.last - xs.first == 1 && ys.last - ys.first == 1) return pixels.Pixel(xs.first, ys.first);
+  if (xs.last - xs.first == 1 && ys.last - ys.first == 1)
+    return pixels.Pixel(xs.first, ys.first) & 15;
   std::array<int, 16> counts{};
   for (int y = ys.first; y < ys.last; ++y) {
     for (int x = xs.first; x < xs.last; ++x) ++counts[pixels.Pixel(x, y) & 15];
@@ -91,6 +92,10 @@ void AppendSixelRow(std::string& out, const uint8_t* bits, int width) {
   }
 }
 
+// Larger pictures than this are refused (empty output): a wrong size must not claim the memory
+// of a band many gigabytes wide or write gigabytes of escapes to the terminal.
+constexpr int kMaxPresented = 16384;
+
 }  // namespace
 
 uint32_t StandardColourRgb(int colour) {
@@ -101,6 +106,7 @@ std::string EncodeSixel(const PixelSource& pixels, int widthPx, int heightPx) {
   const int srcW = pixels.Width();
   const int srcH = pixels.Height();
   if (widthPx <= 0 || heightPx <= 0 || srcW <= 0 || srcH <= 0) return {};
+  if (widthPx > kMaxPresented || heightPx > kMaxPresented) return {};
 
   std::string out = "\x1bPq";
   out += "\"1;1;" + std::to_string(widthPx) + ";" + std::to_string(heightPx);
@@ -148,6 +154,7 @@ std::string EncodeBraille(const PixelSource& pixels, int cols, int rows, int top
   const int srcW = pixels.Width();
   const int srcH = pixels.Height();
   if (cols <= 0 || rows <= 0 || srcW <= 0 || srcH <= 0) return {};
+  if (cols > kMaxPresented / 2 || rows > kMaxPresented / 4) return {};
 
   // Dot bit for (column, row) of the 2 x 4 split: dots 1, 2, 3, 7 down the left, 4, 5, 6, 8
   // down the right.
