@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/picture.h"
 #include "platform/termkeys.h"
 #include "scenario.h"
 #include "ui/keys.h"
@@ -258,7 +259,7 @@ class PipeTerminal {
     out_ = std::tmpfile();
     opt.in = in_;
     opt.out = out_;
-    opt.term = "xterm-256color";
+    if (opt.term.empty()) opt.term = "xterm-256color";
     fe = std::make_unique<TerminalFrontend>(opt);
     unsetenv("LINES");
     unsetenv("COLUMNS");
@@ -331,19 +332,24 @@ TEST(TerminalFrontend, ReadsKeysAsTheProgramWantsThem) {
       {"Ctrl-End", "\x1b[1;5F", Ext(117)},
       {"UTF-8 to code page 437", "\xc3\xa9", "\x82"},
   };
-  PipeTerminal t;
-  for (const auto& c : cases) {
-    t.Type(c.typed);
-    InputEvent ev = t.Next();
-    EXPECT_EQ(ev.kind, InputEvent::Kind::Key) << c.name;
-    EXPECT_EQ(ev.key, c.key) << c.name;
+  // ncurses knows Ctrl-Left and the rest for xterm; for screen they come raw and are read here.
+  for (std::string term : {"xterm-256color", "screen"}) {
+    SCOPED_TRACE(term);
+    TerminalFrontend::Options o;
+    o.term = term;
+    PipeTerminal t(25, 80, o);
+    for (const auto& c : cases) {
+      t.Type(c.typed);
+      InputEvent ev = t.Next();
+      EXPECT_EQ(ev.kind, InputEvent::Kind::Key) << c.name;
+      EXPECT_EQ(ev.key, c.key) << c.name;
+    }
+    // A character outside the set is no key; the one after it still arrives.
+    t.Type(
+        "\xe2\x82\xac"
+        "z");
+    EXPECT_EQ(t.Next().key, "z");
   }
-  // A character outside the set is no key; the one after it still arrives.
-  t.Type(
-      "\xe2\x82\xac"
-      "z");
-  InputEvent ev = t.Next();
-  EXPECT_EQ(ev.key, "z");
 }
 
 TEST(TerminalFrontend, MouseInCellsOfEightPixels) {
@@ -447,6 +453,61 @@ TEST(TerminalFrontend, PauseLeavesTypedKeysQueued) {
   t.Type("k");
   t.fe->Pause(t.screen, 1);
   EXPECT_EQ(t.Next().key, "k");
+}
+
+// A picture: a diagonal line on black, and a help row.
+class FakePicture : public GraphicsView, public PixelSource {
+ public:
+  bool WritePng(const std::string&) const override { return false; }
+  const PixelSource& Pixels() const override { return *this; }
+  int TextRowCount() const override { return 25; }
+  std::string TextRow(int row) const override {
+    std::string s = row == 25 ? " <Esc=Exit> \x1b\x12\x1a" : "";
+    s.resize(80, ' ');
+    return s;
+  }
+  std::string AttrRow(int) const override { return std::string(80, '\x07'); }
+  int Width() const override { return 640; }
+  int Height() const override { return 350; }
+  uint8_t Pixel(int x, int y) const override { return x == y * 640 / 350 ? 15 : 0; }
+};
+
+TEST(TerminalFrontend, PictureInBrailleThenTextAgain) {
+  setenv("PLATRIX_GRAPHICS", "braille", 1);
+  PipeTerminal t;
+  unsetenv("PLATRIX_GRAPHICS");
+  t.screen.at(5, 5) = Cell{'Q', 7};
+  t.fe->Present(t.screen);
+  t.Output();
+
+  FakePicture picture;
+  t.screen.graphics = &picture;
+  t.screen.graphicsChanged = true;
+  t.fe->Present(t.screen);
+  std::string shown = t.Output();
+  EXPECT_NE(shown.find("\xe2\xa0"), std::string::npos) << "braille cells";
+  EXPECT_NE(shown.find("\x1b[25;1H"), std::string::npos) << "help row on the bottom row";
+  EXPECT_NE(shown.find(" <Esc=Exit> \xe2\x86\x90\xe2\x86\x95\xe2\x86\x92"), std::string::npos);
+  EXPECT_FALSE(t.screen.graphicsChanged);
+
+  t.fe->Present(t.screen);
+  EXPECT_EQ(t.Output(), "") << "an unchanged picture is not sent again";
+
+  t.screen.graphics = nullptr;
+  t.fe->Present(t.screen);
+  EXPECT_NE(t.Output().find('Q'), std::string::npos) << "the text screen repainted in full";
+}
+
+TEST(TerminalFrontend, PictureInSixelWhenAsked) {
+  setenv("PLATRIX_GRAPHICS", "sixel", 1);
+  PipeTerminal t;
+  unsetenv("PLATRIX_GRAPHICS");
+  FakePicture picture;
+  t.screen.graphics = &picture;
+  t.fe->Present(t.screen);
+  std::string shown = t.Output();
+  EXPECT_NE(shown.find("\x1bPq"), std::string::npos);
+  EXPECT_EQ(shown.find("\xe2\xa0"), std::string::npos);
 }
 
 // ---- The real program on a pseudo-terminal
