@@ -292,6 +292,7 @@ struct TerminalFrontend::Impl {
   SCREEN* screen_ = nullptr;
   WINDOW* input_ = nullptr;  // a pad: reading from it never refreshes the screen
   std::string term_;
+  std::string savedCtype_;
   termkeys::NamedCodes named_;
   std::deque<RawInput> pending_;
   std::optional<InputEvent> pendingMouse_;
@@ -328,6 +329,8 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
     if (t == nullptr || *t == '\0') throw std::runtime_error("TERM is not set");
     term_ = t;
   }
+  const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+  savedCtype_ = ctype ? ctype : "C";
   UseUtf8CharacterType();
 
   std::string typedAhead;
@@ -355,6 +358,7 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   screen_ = newterm(term_.c_str(), out, in);
   if (screen_ == nullptr) {
     RemoveHandlers();
+    std::setlocale(LC_CTYPE, savedCtype_.c_str());
     throw std::runtime_error("cannot drive a terminal of type \"" + term_ + "\"");
   }
   set_term(screen_);
@@ -451,6 +455,7 @@ void TerminalFrontend::Impl::Shutdown() {
   delscreen(screen_);
   screen_ = nullptr;
   if (tty) RemoveHandlers();
+  std::setlocale(LC_CTYPE, savedCtype_.c_str());
 }
 
 // ---- Input
