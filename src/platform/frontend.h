@@ -64,6 +64,9 @@ class Frontend {
 
   // One input poll: a waiting event at once, else present the screen and wait at most a tick.
   virtual InputEvent Poll(Screen& screen) = 0;
+  // True when a key is waiting, without taking it or waiting for one (and without ending a
+  // key script): long drawings look at it between items.
+  virtual bool KeyWaiting() { return false; }
   // Let the given number of ticks pass (the screen is presented first).
   virtual void Pause(Screen& screen, int ticks) = 0;
   // Clock ticks of 1/18.2 second since the front end started.

@@ -45,6 +45,9 @@ class HeadlessFrontend : public Frontend {
 
   InputEvent Poll(Screen& screen) override;
   void Pause(Screen& screen, int ticks) override;
+  bool KeyWaiting() override {
+    return !queue_.empty() && queue_.front().kind == ScriptItem::Kind::Key;
+  }
   long Ticks() override { return ticks_; }
   std::tm Now() override;
   void Tone(const std::string&) override {}

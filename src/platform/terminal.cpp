@@ -259,6 +259,7 @@ struct TerminalFrontend::Impl {
   void Shutdown();
   void Present(Screen& s);
   InputEvent Poll(Screen& s);
+  bool KeyWaiting();
   void WriteRaw(std::string_view text);
 
  private:
@@ -552,6 +553,15 @@ bool TerminalFrontend::Impl::Next(int timeoutMs, InputEvent& ev) {
   return true;
 }
 
+bool TerminalFrontend::Impl::KeyWaiting() {
+  if (!open) return false;
+  if (pendingMouse_ || !pending_.empty()) return true;
+  RawInput r;
+  if (!RawNext(0, r)) return false;
+  pending_.push_back(r);
+  return true;
+}
+
 InputEvent TerminalFrontend::Impl::Poll(Screen& s) {
   InputEvent ev;
   if (!open) return ev;
@@ -717,6 +727,8 @@ TerminalFrontend::TerminalFrontend(Options options)
     : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 TerminalFrontend::~TerminalFrontend() = default;
+
+bool TerminalFrontend::KeyWaiting() { return impl_->KeyWaiting(); }
 
 InputEvent TerminalFrontend::Poll(Screen& screen) {
   return impl_->Poll(screen);

@@ -45,6 +45,7 @@ class TerminalFrontend : public Frontend {
 
   InputEvent Poll(Screen& screen) override;
   void Pause(Screen& screen, int ticks) override;
+  bool KeyWaiting() override;
   long Ticks() override;
   std::tm Now() override;
   void Tone(const std::string& notes) override;

@@ -79,6 +79,8 @@ class Console {
   // ---- Keyboard
   // The waiting key ("" when none; one character, or NUL and a scan code).
   std::string ReadKey();
+  // True when a key is waiting; takes nothing and never waits.
+  bool KeyPending() { return frontend_.KeyWaiting(); }
   // Reads keys until one arrives or a mouse button is held down ("" for the mouse).
   std::string WaitKeyOrButton();
 
