@@ -38,6 +38,8 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const {
 
 Scenario::Scenario(const std::string& keys, ScenarioOptions options)
     : dir_(std::make_unique<TempDir>()) {
+  for (const auto& [name, bytes] : options.files) dir_->Write(name, bytes);
+  for (const auto& name : options.dirs) std::filesystem::create_directory(dir_->file(name));
   std::vector<ScriptItem> items;
   std::string error;
   if (!ParseKeyScript(keys, items, error)) throw std::runtime_error(error);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/cli.h"
@@ -29,6 +30,9 @@ struct ScenarioOptions {
   std::vector<std::string> args;  // extra command-line arguments (the tail)
   std::string now = "2026-12-22T14:05:00";
   long memory = 212000;
+  // Written into the directory before the program starts: name and bytes; directories by name.
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> dirs;
 };
 
 // Runs the program in-process on a headless console in its own temporary directory.

@@ -1,28 +1,122 @@
-// Provisional: the toggles without the settings file; replaced by the settings module.
 #include "main/config.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "cogo/report.h"
 #include "main/app.h"
+#include "main/configfile.h"
+#include "store/store.h"
+#include "ui/dialogs.h"
 
 namespace platrix {
+namespace {
 
-void LoadConfigAtStart(App&) {}
-void StartupPrinterCheck(App&) {}
-void BuildToggleList(App&) {}
+// Both files are a few hundred bytes; a file far larger is not one of ours, and its first
+// part is all that could matter.
+constexpr std::streamsize kMaxRead = 64 * 1024;
+
+constexpr int kToggleWidth = 13;
+
+struct ToggleItem {
+  char letter;
+  bool Settings::*flag;
+  const char* label;  // the list line without its mark
+};
+
+constexpr ToggleItem kToggles[] = {
+    {'A', &Settings::AzToggle, "Azimuth     "},    {'D', &Settings::DescToggle, "Description "},
+    {'L', &Settings::LinesToggle, "Lines       "}, {'P', &Settings::PrToggle, "Printer     "},
+    {'Z', &Settings::ZenToggle, "Zenith      "},
+};
+
+bool ReadHostFile(App& app, std::string_view name, std::string& bytes) {
+  const std::string host = app.con.Files().ToHost(name);
+  if (host.empty()) return false;
+  std::ifstream in(host, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(static_cast<size_t>(kMaxRead), '\0');
+  in.read(bytes.data(), kMaxRead);
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return !in.bad();
+}
+
+std::string ListLine(const ToggleItem& t, const Settings& s) {
+  return std::string(t.label) + (s.*t.flag ? kCheckMark : ' ');
+}
+
+// The printer goes on only when it is ready or becomes ready; then the header, once.
+bool PrinterOn(App& app) {
+  if (!app.con.PrinterReady() && WaitPrinter(app.ui) == Exit::Esc) return false;
+  if (app.report.HeaderPending) PrintHeader(app);
+  return true;
+}
+
+}  // namespace
+
+bool ReadConfig(App& app) {
+  std::string bytes;
+  if (!ReadHostFile(app, kConfigFile, bytes)) return false;
+  ParseConfig(bytes, app.settings);
+  return true;
+}
+
+bool WriteConfig(App& app) {
+  const std::string host = app.con.Files().ToHost(kConfigFile);
+  if (host.empty()) return false;
+  std::ofstream out(host, std::ios::binary | std::ios::trunc);
+  out << FormatConfig(app.settings);
+  out.close();
+  return static_cast<bool>(out);
+}
+
+bool ReadPlotIni(App& app) {
+  std::string bytes;
+  if (!ReadHostFile(app, kPlotIniFile, bytes)) return false;
+  ParsePlotIni(bytes, app.store);
+  return true;
+}
+
+void LoadConfigAtStart(App& app) {
+  if (app.con.FileExists(kConfigFile))
+    ReadConfig(app);
+  else
+    WriteConfig(app);
+  // Whatever the file said, lines are never drawn until asked for in this run.
+  app.settings.LinesToggle = false;
+  if (app.con.FileExists(kPlotIniFile)) ReadPlotIni(app);
+}
+
+void StartupPrinterCheck(App& app) {
+  if (!app.settings.PrToggle) return;
+  // Cancelling turns the toggle off for this run only; cogo.ini keeps what the user saved.
+  if (!PrinterOn(app)) app.settings.PrToggle = false;
+}
+
+void BuildToggleList(App& app) {
+  std::vector<std::string>& list = app.toggleList;
+  list.clear();
+  for (const ToggleItem& t : kToggles) list.push_back(ListLine(t, app.settings));
+  list.push_back(std::string(kToggleWidth, kHorizontal));
+  list.push_back("< OK >       ");
+}
 
 void FlipToggle(App& app, char letter) {
-  Settings& s = app.settings;
-  switch (letter) {
-    case 'A': s.AzToggle = !s.AzToggle; break;
-    case 'D': s.DescToggle = !s.DescToggle; break;
-    case 'L': s.LinesToggle = !s.LinesToggle; break;
-    case 'P': s.PrToggle = !s.PrToggle; break;
-    case 'Z': s.ZenToggle = !s.ZenToggle; break;
-    default: return;
-  }
+  size_t index = 0;
+  while (index < std::size(kToggles) && kToggles[index].letter != letter) ++index;
+  if (index == std::size(kToggles)) return;
+  const ToggleItem& t = kToggles[index];
   int row = app.con.CursorRow(), col = app.con.CursorCol();
-  bool visible = app.con.CursorVisible();
+  bool& flag = app.settings.*t.flag;
+  if (flag)
+    flag = false;
+  else
+    flag = letter != 'P' || PrinterOn(app);
+  if (app.toggleList.size() != std::size(kToggles) + 2) BuildToggleList(app);
+  app.toggleList[index] = ListLine(t, app.settings);
   app.ShowStatus();
-  app.con.Locate(row, col, visible);
+  app.con.Locate(row, col, true);
 }
 
 }  // namespace platrix

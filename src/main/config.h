@@ -1,9 +1,24 @@
-// Settings at start-up, the toggles, and the settings commands.
+// The settings at start-up, their files on disk, and the toggles.
 #pragma once
+
+#include <string_view>
 
 namespace platrix {
 
 class App;
+
+// The toggle letters in the order of the toggle list and of the status line.
+inline constexpr std::string_view kToggleLetters = "ADLPZ";
+// The line of "< OK >" in the toggle list (1-based); the lines above it are the toggles and
+// the separator.
+inline constexpr int kToggleOkLine = 7;
+
+// cogo.ini in the current directory. ReadConfig is false when the file cannot be read,
+// WriteConfig when it cannot be written.
+bool ReadConfig(App& app);
+bool WriteConfig(App& app);
+// plot.ini in the current directory; false when it cannot be read.
+bool ReadPlotIni(App& app);
 
 // Reads "cogo.ini" (or writes the defaults when it is missing), then "plot.ini".
 void LoadConfigAtStart(App& app);

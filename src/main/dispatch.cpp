@@ -1,7 +1,10 @@
 // The dispatch table: which routine serves which menu item, and with which mode.
 #include <array>
 
+#include "cogo/area.h"
+#include "cogo/inverse.h"
 #include "main/app.h"
+#include "main/settingscmds.h"
 
 namespace platrix {
 namespace {
@@ -19,10 +22,10 @@ constexpr std::array kCommands = {
     Command{1, 1, 11, nullptr, 0},        // Open qpf file
     Command{1, 2, -1, nullptr, 0},        // Save qpf file
     Command{1, 3, 13, nullptr, 0},        // Merge qpf file
-    Command{1, 4, -1, nullptr, 0},        // set qpf Path
+    Command{1, 4, -1, SetQpfPath, 0},     // set qpf Path
     Command{1, 6, -1, nullptr, 0},        // Import file
     Command{1, 7, -1, nullptr, 0},        // Export file
-    Command{1, 8, -1, nullptr, 0},        // imp/exp Path
+    Command{1, 8, -1, SetImpPath, 0},     // imp/exp Path
     Command{1, 10, -1, nullptr, 0},       // Dos command
     Command{1, 11, -1, ResetProgram, 0},  // Reset program
     Command{1, 12, -1, Capacity, 0},      // Capacity
@@ -37,10 +40,10 @@ constexpr std::array kCommands = {
     Command{2, 11, -1, nullptr, 0},       // list Avail points
     Command{2, 12, -1, nullptr, 0},       // list Used points
     Command{3, 1, -1, nullptr, 0},        // Traverse
-    Command{3, 2, 32, nullptr, 0},        // Inverse
-    Command{3, 3, -1, nullptr, 0},        // Area
+    Command{3, 2, 32, Inverse, 0},        // Inverse
+    Command{3, 3, -1, Area, 0},           // Area
     Command{3, 5, -1, nullptr, 0},        // Sideshot
-    Command{3, 6, 36, nullptr, 0},        // Radial inverse
+    Command{3, 6, 36, Inverse, 0},        // Radial inverse
     Command{3, 8, -1, nullptr, 0},        // 3 pt circle
     Command{3, 9, -1, nullptr, 0},        // inscribe Curve
     Command{3, 11, 311, nullptr, 0},      // Brg-brg
@@ -56,7 +59,7 @@ constexpr std::array kCommands = {
     Command{4, 7, -1, nullptr, 0},        // cul De sac
     Command{4, 8, -1, nullptr, 0},        // Knuckle
     Command{4, 9, -1, nullptr, 0},        // right of Way
-    Command{4, 11, 411, nullptr, 0},      // Lot summary
+    Command{4, 11, 411, Inverse, 0},      // Lot summary
     Command{5, 1, 51, nullptr, 0},        // Traverse/elev
     Command{5, 2, -1, nullptr, 0},        // Stadia
     Command{5, 3, 53, nullptr, 0},        // Radial topo
@@ -76,17 +79,17 @@ constexpr std::array kCommands = {
     Command{7, 1, -1, nullptr, 0},        // Balance
     Command{7, 2, -1, nullptr, 0},        // coNtour
     Command{7, 3, -1, nullptr, 0},        // Plot
-    Command{8, 1, -1, nullptr, 8},        // qpf Path
-    Command{8, 2, -1, nullptr, 8},        // Imp/exp path
+    Command{8, 1, -1, SetQpfPath, 8},     // qpf Path
+    Command{8, 2, -1, SetImpPath, 8},     // Imp/exp path
     Command{8, 4, -1, nullptr, 8},        // Layer display
     Command{8, 5, -1, nullptr, 8},        // Change layer
     Command{8, 6, -1, nullptr, 8},        // Set cur layer
     Command{8, 7, -1, nullptr, 8},        // reName layers
     Command{8, 8, -1, nullptr, 8},        // linetYpes
-    Command{8, 10, -1, nullptr, 8},       // Angle prec
-    Command{8, 11, -1, nullptr, 8},       // Distance prec
-    Command{8, 13, -1, nullptr, 8},       // Toggles
-    Command{8, 15, -1, nullptr, 8},       // View/save
+    Command{8, 10, -1, AnglePrecision, 8},     // Angle prec
+    Command{8, 11, -1, DistancePrecision, 8},  // Distance prec
+    Command{8, 13, -1, Toggles, 8},            // Toggles
+    Command{8, 15, -1, ViewSave, 8},           // View/save
 };
 
 }  // namespace
