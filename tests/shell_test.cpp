@@ -109,7 +109,7 @@ TEST(Loop, EscClosesTheMenuAndCommandsCloseTheBar) {
   EXPECT_EQ(esc.attr(1, 1), 15) << "the bar alone, COGO brightened";
 
   // A Settings item reopens Settings with the item highlighted; Linefeed reopens Utility.
-  Scenario settings("<Left><Left><End><Enter>");
+  Scenario settings("<Left><Left><End><Enter><Esc>");
   EXPECT_EQ(settings.cells(1, 59, 10), " Settings ");
   EXPECT_EQ(settings.attr(1, 59), 15);
   EXPECT_EQ(settings.attr(17, 60), 79) << "View/save highlighted";
