@@ -3,6 +3,7 @@
 
 #include "main/app.h"
 #include "main/settingscmds.h"
+#include "store/pointentry.h"
 
 namespace platrix {
 namespace {
@@ -31,7 +32,7 @@ constexpr std::array kCommands = {
     Command{2, 1, 0, nullptr, 0},         // View plot <F10>
     Command{2, 3, 23, nullptr, 0},        // Draw lines
     Command{2, 4, 24, nullptr, 0},        // Erase lines
-    Command{2, 6, -1, nullptr, 0},        // edit/enter Points
+    Command{2, 6, -1, EditPoints, 0},     // edit/enter Points
     Command{2, 7, -1, nullptr, 0},        // Delete points
     Command{2, 8, -1, nullptr, 0},        // reNumber points
     Command{2, 9, -1, nullptr, 0},        // Rotate/translate

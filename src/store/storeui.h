@@ -1,0 +1,38 @@
+// The store operations that talk to the user: reading the number of an existing point, the
+// missing-point message, the overwrite question and the store step of the computations.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/ui.h"
+
+namespace platrix {
+
+class App;
+
+inline constexpr std::string_view kNoPointMessage = " POINT DOES NOT EXIST ";
+inline constexpr std::string_view kOverwriteQuestion = " OVERWRITE EXISTING POINT?    ";
+
+// A point-number field of 4 digits at the cursor, open until Esc or an existing point is
+// given; a number above MaxPts beeps and a missing one is reported, and the field opens again
+// empty at the same place. On Accept, text holds the number's digits.
+Exit EnterExistingPoint(App& app, std::string& text);
+
+// The message for a point number that holds no point.
+void ReportNoPoint(App& app);
+
+// Before a computed point is stored: when the number in numberText holds a point, asks
+// whether to overwrite it; a "N" answer (or Esc) sets status to Exit::Esc. Otherwise nothing
+// is shown and status is left as it was.
+void ConfirmOverwrite(App& app, const std::string& numberText, Exit& status);
+
+// The store step of the computations: CurPt, the current layer, the description last typed
+// (cogo.LastDescr) when the description toggle is on, the coordinates and HighPt. False for a
+// number outside 1..MaxPts.
+bool StorePointFor(App& app, int n, double north, double east);
+
+// A typed description as it is kept: leading double quotes removed, trailing blanks cut.
+std::string CleanDescription(std::string_view typed);
+
+}  // namespace platrix
