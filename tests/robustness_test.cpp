@@ -26,11 +26,15 @@ std::string RandomScript(std::mt19937& rng, int length) {
 
 TEST(Robustness, RandomKeysAndClicksNeverCrash) {
   std::mt19937 rng(20261222);
+  int usedUp = 0;
   for (int run = 0; run < 40; ++run) {
     std::string script = RandomScript(rng, 150);
     Scenario s(script);
     EXPECT_EQ(s.status(), 0) << script;
+    usedUp += s.scriptUsedUp();
   }
+  // Most runs must get through their keys rather than quit early, or the test proves little.
+  EXPECT_GE(usedUp, 20) << usedUp << " of 40 runs used up their keys";
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ class Scenario {
   std::string printed() const;
   const TempDir& dir() const { return *dir_; }
   int status() const { return status_; }
+  // True when the program used up every key of the script.
+  bool scriptUsedUp() const { return frontend_->QueueEmpty(); }
 
  private:
   std::unique_ptr<TempDir> dir_;
