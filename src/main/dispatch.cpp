@@ -1,6 +1,7 @@
 // The dispatch table: which routine serves which menu item, and with which mode.
 #include <array>
 
+#include "cogo/traverse.h"
 #include "main/app.h"
 #include "main/settingscmds.h"
 #include "store/pointentry.h"
@@ -38,7 +39,7 @@ constexpr std::array kCommands = {
     Command{2, 9, -1, nullptr, 0},        // Rotate/translate
     Command{2, 11, -1, nullptr, 0},       // list Avail points
     Command{2, 12, -1, nullptr, 0},       // list Used points
-    Command{3, 1, -1, nullptr, 0},        // Traverse
+    Command{3, 1, -1, Traverse, 0},       // Traverse
     Command{3, 2, 32, nullptr, 0},        // Inverse
     Command{3, 3, -1, nullptr, 0},        // Area
     Command{3, 5, -1, nullptr, 0},        // Sideshot
