@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cogo/numtext.h"
+#include "files/qpfcmds.h"
 #include "main/config.h"
 #include "ui/dialogs.h"
 #include "ui/keys.h"
@@ -176,7 +177,7 @@ void StartUp(App& app) {
   app.loop.ItemNo = 1;
 
   // 15: a file handed over by a companion program.
-  if (sw.Reload) ClearWorkArea(app);
+  if (sw.Reload) ReloadHandedOverFile(app);
 }
 
 void RecomputeDisabled(App& app) {

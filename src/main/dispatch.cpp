@@ -2,6 +2,7 @@
 #include <array>
 
 #include "cogo/traverse.h"
+#include "files/qpfcmds.h"
 #include "main/app.h"
 #include "main/settingscmds.h"
 #include "store/pointentry.h"
@@ -19,9 +20,9 @@ struct Command {
 
 // Items whose command is not built yet have no routine and do nothing.
 constexpr std::array kCommands = {
-    Command{1, 1, 11, nullptr, 0},        // Open qpf file
-    Command{1, 2, -1, nullptr, 0},        // Save qpf file
-    Command{1, 3, 13, nullptr, 0},        // Merge qpf file
+    Command{1, 1, 11, LoadFile, 0},       // Open qpf file
+    Command{1, 2, -1, SaveFile, 0},       // Save qpf file
+    Command{1, 3, 13, MergeFile, 0},      // Merge qpf file
     Command{1, 4, -1, SetQpfPath, 0},     // set qpf Path
     Command{1, 6, -1, nullptr, 0},        // Import file
     Command{1, 7, -1, nullptr, 0},        // Export file

@@ -1,0 +1,475 @@
+#include "files/qpfcmds.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+
+#include "cogo/report.h"
+#include "files/qpffile.h"
+#include "main/app.h"
+#include "store/store.h"
+#include "ui/ctextin.h"
+#include "ui/dialogs.h"
+#include "ui/keys.h"
+#include "ui/vertmenu.h"
+
+namespace platrix {
+namespace {
+
+constexpr int kBrightWhite = 15;
+constexpr int kCyan = 3;
+constexpr int kNameWidth = 8;
+constexpr int kListWidth = 12;
+constexpr int kListBottom = 20;
+// A drive with this much free space or less is full.
+constexpr uint64_t kFullDisk = 1024;
+constexpr int kLoadPageAfter = 59;
+constexpr int kSavePageAfter = 60;
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string TrimRight(std::string_view text, std::string_view blanks = " ") {
+  const size_t end = text.find_last_not_of(blanks);
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+void BlankRow(App& app, int row) {
+  app.con.PutTextAt(std::string(kCols, ' '), row, 1, app.colours().TextColour);
+}
+
+void ShowDirectory(App& app, const std::string& dir) {
+  app.con.PutTextAt(" QPFPath: " + dir, 25, 1, app.colours().BarColour);
+}
+
+// A message that stays until a key or a mouse button; returns the key ("" for the mouse).
+std::string WaitOnMessage(App& app, std::string_view text) {
+  app.con.Beep();
+  app.con.PutTextAt(text, 25, 1, app.colours().HighlightColour);
+  std::string key = app.con.WaitKeyOrButton();
+  app.ShowStatus();
+  return key;
+}
+
+// The bytes of a file named the program's way; nothing when it cannot be read.
+std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName) {
+  const std::string host = con.Files().ToHost(dosName);
+  if (host.empty()) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(host, ec)) return std::nullopt;
+  std::ifstream in(host, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// No text file of either layout holds a NUL; an executable, a picture or an archive given the
+// extension by mistake does, and must not scatter points through the store.
+bool IsBinary(const std::string& bytes) {
+  return bytes.find('\0') != std::string::npos;
+}
+
+// The layer file beside a coordinate file: the name up to and including its ".", then "LAY".
+std::string LayerFileName(const std::string& name) {
+  const size_t dot = name.find('.');
+  return (dot == std::string::npos ? name + "." : name.substr(0, dot + 1)) + "LAY";
+}
+
+void ShowCurrentFile(App& app) {
+  app.ShowFileName();
+  BlankRow(app, 22);
+}
+
+// Load and merge from the layer file on; also the reload at start-up. `name` is in `dir`.
+void ReadFilePair(App& app, const std::string& dir, const std::string& name, bool merge) {
+  Console& con = app.con;
+  Store& store = app.store;
+  const std::string keep = store.CurFile;
+  const std::optional<std::string> qpf = ReadDosFile(con, dir + name);
+  const bool readable = qpf && !IsBinary(*qpf);
+
+  if (readable) {
+    const std::string layName = LayerFileName(name);
+    if (con.FileExists(dir + layName)) {
+      con.PutTextAt("Loading Layer File" + std::string(62, ' '), 21, 1, kBrightWhite);
+      const std::optional<std::string> lay = ReadDosFile(con, dir + layName);
+      if (lay && !IsBinary(*lay)) ReadLay(*lay, store, merge);
+    }
+  }
+  store.BuildPlotList();
+  if (!readable) {
+    // Naming such a file as the current one would let the next save replace it unasked.
+    ShowError(app.ui, qpf ? " NOT A QPF FILE " : " QPF FILE NOT READ ");
+    store.CurFile = merge ? keep : std::string();
+    ShowCurrentFile(app);
+    return;
+  }
+
+  const std::string shownName = Upper(name);
+  con.PutTextAt(std::string(merge ? "Merging QPF File" : "Loading QPF File") + std::string(64, ' '),
+                21, 1, kBrightWhite);
+  if (app.settings.PrToggle && PrinterCheck(app)) {
+    if (app.report.LineCount > kLoadPageAfter) NewPage(app);
+    con.PrinterWrite(
+        "\n" +
+        std::string(merge ? " MERGING COORDINATE FILE NAMED " : " USING COORDINATE FILE NAMED ") +
+        shownName + "\n\n");
+    app.report.LineCount = static_cast<int16_t>(app.report.LineCount + 3);
+  }
+
+  const QpfReadResult result = ReadQpf(*qpf, store);
+  if (result.Truncated) WaitOnMessage(app, " LOAD TRUNCATED, DETECTED POINT # TOO HIGH ");
+  // A truncated load is not the file: saving it back under the same name without a question
+  // would drop every point the store could not hold.
+  if (merge)
+    store.CurFile = keep;
+  else
+    store.CurFile = result.Truncated ? std::string() : shownName;
+  ShowCurrentFile(app);
+}
+
+void LoadOrMerge(App& app, bool merge) {
+  Console& con = app.con;
+  const ColourSet& cs = app.colours();
+  BlankRow(app, 21);
+  app.loop.ModeTitle = merge ? "MERGE QPF FILE" : "LOAD QPF FILE";
+  const std::string keep = app.store.CurFile;
+  app.ShowStatus();
+  if (!keep.empty() && WaitOnMessage(app, " EXISTING FILE LOADED, <ESC> TO CANCEL ") == keys::kEsc)
+    return;
+
+  con.PutTextAt("Select File" + std::string(69, ' '), 21, 1, cs.TextColour);
+  con.PutTextAt(kEscToExit, 22, 1, cs.TextColour);
+  if (!merge) ResetStore(app);
+
+  const std::string dir = QpfDirectory(app);
+  ShowDirectory(app, dir);
+  if (CheckPath(app.ui, app.settings.QPFPath, dir, app.PathDrive)) {
+    BlankRow(app, 22);
+    return;
+  }
+
+  con.Locate(4, 13);
+  const FilePick pick = PickFile(app.ui, dir + "*.qpf");
+  BlankRow(app, 22);
+  if (pick.name.empty()) {
+    if (pick.key != keys::kEsc) ShowError(app.ui, " NO QPF FILES ARE PRESENT ");
+    app.store.CurFile = merge ? keep : std::string();
+    ShowCurrentFile(app);
+    return;
+  }
+  ReadFilePair(app, dir, pick.name, merge);
+}
+
+// ---- Saving
+
+// The name field of the save; false after Esc.
+bool AskSaveName(App& app, const std::string& defaultName, std::string& name) {
+  std::string text = defaultName;
+  for (;;) {
+    app.con.Locate(21, 22);
+    if (EditField(app.ui, kNoHelp, text, kNameWidth, false, true, "", kFileNameForbidden,
+                  app.colours().BarColour) == Exit::Esc)
+      return false;
+    name = TrimRight(text);
+    if (Console::ValidName(name)) return true;
+  }
+}
+
+enum class Overwrite { Yes, No, Esc };
+
+Overwrite AskOverwrite(App& app, const std::string& dir) {
+  Console& con = app.con;
+  con.Beep();
+  const std::string& file = app.store.CurFile;
+  con.PutTextAt(dir + file + " Exists, Overwrite?   ", 25, 1, app.colours().HighlightColour);
+  const int col = static_cast<int>(dir.size() + file.size()) + 21;
+  std::string answer = "Y";
+  Exit r;
+  do {
+    con.Locate(25, col, false);
+    r = AskYesNo(app.ui, answer, app.colours().BarColour);
+  } while (r == Exit::Back);
+  app.ShowStatus();
+  if (r == Exit::Esc) return Overwrite::Esc;
+  return answer == "N" ? Overwrite::No : Overwrite::Yes;
+}
+
+// What a save leaves on screen when it does not write.
+void SaveNotDone(App& app, const std::string& previousFile) {
+  app.store.CurFile = previousFile;
+  BlankRow(app, 22);
+}
+
+// The rest of SaveFile once the name is settled; false when nothing was written.
+bool WriteFilePair(App& app, const std::string& dir, const std::string& base) {
+  Console& con = app.con;
+  HostFs& fs = con.Files();
+  const std::string lay = WriteLay(app.store);
+  con.PutTextAt("Saving Layer File", 22, 1, kBrightWhite);
+  const std::string qpf = WriteQpf(app.store);
+  con.PutTextAt("Saving QPF File  ", 22, 1, kCyan);
+  const std::string layHost = fs.ToHost(dir + base + ".LAY");
+  const std::string qpfHost = fs.ToHost(dir + app.store.CurFile);
+  if (layHost.empty() || qpfHost.empty()) return false;
+  return ReplaceFiles({{layHost, lay}, {qpfHost, qpf}});
+}
+
+// ---- Replacing files
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// One file written beside its target, which it replaces only on Commit; the temporary goes
+// away again unless it was committed.
+class Replacement {
+ public:
+  explicit Replacement(const std::string& target) : target_(Resolved(target)) {
+    temp_ = TemporaryFor(target_);
+  }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement() {
+    if (created_ && !committed_) ::unlink(temp_.c_str());
+  }
+
+  bool Write(std::string_view bytes) {
+    struct stat st;
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    // Renaming onto a directory or a device would fail only after other files were replaced.
+    if (exists && !S_ISREG(st.st_mode)) return false;
+    // A temporary left by an earlier run that died is ours to replace; anything else is not.
+    struct stat old;
+    if (::lstat(temp_.c_str(), &old) == 0) {
+      if (!S_ISREG(old.st_mode) || ::unlink(temp_.c_str()) != 0) return false;
+    }
+    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return false;
+    created_ = true;
+    bool ok = true;
+    if (exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+  }
+
+  bool Commit() {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+    committed_ = true;
+    return true;
+  }
+
+  const std::string& Target() const { return target_; }
+
+ private:
+  // A link is followed, so that the file it leads to gets the new bytes and the link stays.
+  static std::string Resolved(const std::string& target) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(target, ec);
+    return ec ? target : real.string();
+  }
+
+  std::string target_;
+  std::string temp_;
+  bool created_ = false;
+  bool committed_ = false;
+};
+
+// The renames are only lasting once the directory that holds them is on the disk too.
+void SyncDirectoryOf(const std::string& path) {
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// ---- The transfer file
+
+struct Handover {
+  std::string directory;
+  std::string name;
+};
+
+// Reads the transfer file and deletes it; nothing when there is none.
+std::optional<Handover> TakeHandover(Console& con) {
+  if (!con.FileExists(kTransferFile)) return std::nullopt;
+  const std::optional<std::string> bytes = ReadDosFile(con, kTransferFile);
+  con.DeleteFile(kTransferFile);
+  if (!bytes) return std::nullopt;
+  std::string_view rest = *bytes;
+  auto nextLine = [&rest] {
+    const size_t end = rest.find('\n');
+    std::string line = TrimRight(rest.substr(0, end), " \r\x1A");
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    return line;
+  };
+  Handover h;
+  h.directory = nextLine();
+  h.name = nextLine();
+  // The directory is joined to names, so it must end in "\" (a bare "D:" is a drive's own).
+  if (!h.directory.empty() && h.directory.back() != '\\' && h.directory.back() != ':')
+    h.directory += '\\';
+  return h;
+}
+
+}  // namespace
+
+FilePick PickFile(Ui& ui, std::string_view pattern) {
+  FilePick pick;
+  Console& con = ui.con;
+  if (con.CountFiles(pattern) == 0) return pick;
+  std::vector<std::string> names = con.ListFiles(pattern);
+  if (names.empty()) return pick;
+  const RectBuffer screen = con.SaveRect(1, 1, kRows, kCols);
+  for (std::string& n : names) n = PadText(n, kListWidth);
+  Console::SortList(names);
+  const int row = con.CursorRow(), col = con.CursorCol();
+  int choice = 1;
+  do {
+    con.Locate(row, col);
+    pick.key = RunPickList(ui, names, choice, kListWidth, kListBottom);
+  } while (pick.key != keys::kEnter && pick.key != keys::kEsc);
+  if (pick.key == keys::kEnter && choice >= 1 && choice <= static_cast<int>(names.size()))
+    pick.name = TrimRight(names[static_cast<size_t>(choice - 1)]);
+  con.RestoreRect(1, 1, kRows, kCols, screen);
+  return pick;
+}
+
+std::string EffectiveDirectory(const Console& con, std::string_view path) {
+  if (!path.empty()) return std::string(path);
+  const char drive = con.CurrentDrive();
+  std::string dir = std::string(1, drive) + ":" + con.CurrentDir(drive);
+  if (dir.back() != '\\') dir += '\\';
+  return dir;
+}
+
+std::string QpfDirectory(const App& app) {
+  return EffectiveDirectory(app.con, app.settings.QPFPath);
+}
+
+void LoadFile(App& app) {
+  LoadOrMerge(app, false);
+}
+
+void MergeFile(App& app) {
+  LoadOrMerge(app, true);
+}
+
+void SaveFile(App& app) {
+  Console& con = app.con;
+  const ColourSet& cs = app.colours();
+  const bool mouseShown = con.MouseShown();
+  for (;;) {
+    con.MouseHide();
+    app.loop.ModeTitle = "SAVE QPF FILE";
+    app.ShowStatus();
+    const std::string dir = QpfDirectory(app);
+    ShowDirectory(app, dir);
+    con.PutTextAt(kEscToExit, 22, 1, cs.TextColour);
+    con.PutTextAt("Save QPF File named: ", 21, 1, cs.TextColour);
+    const std::string previous = app.store.CurFile;
+    const std::string defaultName = previous.substr(0, previous.find('.'));
+
+    std::string name;
+    if (!AskSaveName(app, defaultName, name)) {
+      SaveNotDone(app, previous);
+      break;
+    }
+    if (name.find('.') != std::string::npos) {
+      con.Beep();
+      continue;
+    }
+    const std::string base = Upper(name);
+    const bool isNew = base != Upper(defaultName);
+    app.store.CurFile = base + ".QPF";
+
+    if (CheckPath(app.ui, app.settings.QPFPath, dir, app.PathDrive)) {
+      SaveNotDone(app, previous);
+      break;
+    }
+    if (!app.PathDrive.empty() && con.DiskFree(app.PathDrive[0]) <= kFullDisk) {
+      ShowNotice(app.ui, " DISK IN DRIVE " + app.PathDrive + " IS FULL ");
+      SaveNotDone(app, previous);
+      break;
+    }
+    if (isNew && con.FileExists(dir + app.store.CurFile)) {
+      const Overwrite answer = AskOverwrite(app, dir);
+      if (answer != Overwrite::Yes) {
+        app.store.CurFile = previous;
+        if (answer == Overwrite::No) continue;
+        SaveNotDone(app, previous);
+        break;
+      }
+    }
+
+    if (!WriteFilePair(app, dir, base)) {
+      ShowError(app.ui, " SAVE FAILED, FILE NOT WRITTEN ");
+      SaveNotDone(app, previous);
+      break;
+    }
+    if (app.settings.PrToggle && PrinterCheck(app)) {
+      if (app.report.LineCount > kSavePageAfter) NewPage(app);
+      con.PrinterWrite("\n SAVED FILE NAMED " + app.store.CurFile + "\n\n");
+      app.report.LineCount = static_cast<int16_t>(app.report.LineCount + 3);
+    }
+    ShowCurrentFile(app);
+    break;
+  }
+  if (mouseShown) con.MouseShow();
+}
+
+void ReloadHandedOverFile(App& app) {
+  Console& con = app.con;
+  const std::optional<Handover> h = TakeHandover(con);
+  if (!h || h->name.empty() || !con.FileExists(h->directory + h->name)) {
+    con.FillRect(3, 2, 19, 79, 0);
+    return;
+  }
+  app.settings.QPFPath = h->directory;
+  app.store.CurFile = Upper(h->name);
+  ReadFilePair(app, h->directory, h->name, false);
+  app.loop.MenuNo = 0;
+  app.loop.ModeTitle = "SELECT";
+  app.ShowStatus();
+}
+
+std::string TemporaryFor(const std::string& hostPath) {
+  return hostPath + ".$$$";
+}
+
+bool ReplaceFiles(const std::vector<FileImage>& files) {
+  std::vector<std::unique_ptr<Replacement>> pending;
+  for (const FileImage& f : files) {
+    if (f.hostPath.empty()) return false;
+    pending.push_back(std::make_unique<Replacement>(f.hostPath));
+    if (!pending.back()->Write(f.bytes)) return false;
+  }
+  for (const auto& r : pending)
+    if (!r->Commit()) return false;
+  for (const auto& r : pending) SyncDirectoryOf(r->Target());
+  return true;
+}
+
+}  // namespace platrix

@@ -1,0 +1,63 @@
+// The File menu's coordinate-file commands (LOAD, MERGE and SAVE QPF FILE), the file chooser
+// they share with import, and the reload of a file handed over by a companion program.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platrix {
+
+class App;
+class Console;
+struct Ui;
+
+// The characters refused in a typed file name: the grave accent, "~^*+=[]:;'<,>?/|\ " ending
+// in a blank, and the double quote.
+inline constexpr std::string_view kFileNameForbidden = "`~^*+=[]:;'<,>?/|\\ \"";
+
+// The transfer file a companion program leaves for a "/L" start, in the current directory.
+inline constexpr const char* kTransferFile = "zvtrnsfr.tmp";
+
+// What the file chooser returns: the chosen name ("" when none) and the key that ended the
+// list (Enter or Esc; "" when nothing matched the pattern, so no list was shown).
+struct FilePick {
+  std::string name;
+  std::string key;
+};
+
+// The names matching a pattern such as "C:\JOBS\*.qpf" as a pick list at the cursor, reaching
+// down at most to row 20. The screen under it is put back.
+FilePick PickFile(Ui& ui, std::string_view pattern);
+
+// The directory a path setting stands for: the path itself when it is set, else the current
+// drive and its current directory, ending in "\".
+std::string EffectiveDirectory(const Console& con, std::string_view path);
+// The directory of coordinate files.
+std::string QpfDirectory(const App& app);
+
+// "Open qpf file": the store replaced by a chosen file and its layer file.
+void LoadFile(App& app);
+// "Merge qpf file": a chosen file read into the store as it stands.
+void MergeFile(App& app);
+// "Save qpf file": the store written as a coordinate file and a layer file.
+void SaveFile(App& app);
+// Start-up with "/L": takes the transfer file (read and deleted) and loads the file it names;
+// when there is nothing to load the work area is cleared and the store stays empty.
+void ReloadHandedOverFile(App& app);
+
+// A file's new bytes, for ReplaceFiles.
+struct FileImage {
+  std::string hostPath;
+  std::string bytes;
+};
+
+// Writes a set of files so that an old file is never lost: each goes to its temporary
+// (TemporaryFor) and is flushed to the disk; only when all were written do they take the old
+// files' places. False on any failure, with the old files as they were and no temporary left.
+bool ReplaceFiles(const std::vector<FileImage>& files);
+// Where ReplaceFiles writes a file before it replaces the old one: beside it, under a name the
+// program never lists.
+std::string TemporaryFor(const std::string& hostPath);
+
+}  // namespace platrix
