@@ -1,6 +1,8 @@
 // The dispatch table: which routine serves which menu item, and with which mode.
 #include <array>
 
+#include "cogo/area.h"
+#include "cogo/inverse.h"
 #include "cogo/traverse.h"
 #include "files/qpfcmds.h"
 #include "main/app.h"
@@ -41,10 +43,10 @@ constexpr std::array kCommands = {
     Command{2, 11, -1, nullptr, 0},       // list Avail points
     Command{2, 12, -1, nullptr, 0},       // list Used points
     Command{3, 1, -1, Traverse, 0},       // Traverse
-    Command{3, 2, 32, nullptr, 0},        // Inverse
-    Command{3, 3, -1, nullptr, 0},        // Area
+    Command{3, 2, 32, Inverse, 0},        // Inverse
+    Command{3, 3, -1, Area, 0},           // Area
     Command{3, 5, -1, nullptr, 0},        // Sideshot
-    Command{3, 6, 36, nullptr, 0},        // Radial inverse
+    Command{3, 6, 36, Inverse, 0},        // Radial inverse
     Command{3, 8, -1, nullptr, 0},        // 3 pt circle
     Command{3, 9, -1, nullptr, 0},        // inscribe Curve
     Command{3, 11, 311, nullptr, 0},      // Brg-brg
@@ -60,7 +62,7 @@ constexpr std::array kCommands = {
     Command{4, 7, -1, nullptr, 0},        // cul De sac
     Command{4, 8, -1, nullptr, 0},        // Knuckle
     Command{4, 9, -1, nullptr, 0},        // right of Way
-    Command{4, 11, 411, nullptr, 0},      // Lot summary
+    Command{4, 11, 411, Inverse, 0},      // Lot summary
     Command{5, 1, 51, nullptr, 0},        // Traverse/elev
     Command{5, 2, -1, nullptr, 0},        // Stadia
     Command{5, 3, 53, nullptr, 0},        // Radial topo

@@ -1,0 +1,21 @@
+#include "cogo/area.h"
+
+#include <cmath>
+
+#include "cogo/inversecalc.h"
+#include "cogo/report.h"
+#include "main/app.h"
+
+namespace platrix {
+
+void Area(App& app) {
+  // The sign only tells which way the figure was walked.
+  double& sum = app.cogo.AreaSum;
+  sum = std::fabs(sum);
+  const std::string line = AreaLine(sum);
+  ShowLine(app, line);
+  PrintBlock(app, {"", " " + line, ""}, kAreaPageAfter);
+  sum = 0;
+}
+
+}  // namespace platrix
