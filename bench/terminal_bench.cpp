@@ -91,5 +91,29 @@ void BM_OneCellChange(benchmark::State& state) {
 }
 BENCHMARK(BM_OneCellChange);
 
+// The harder case: the cell lies far from the cursor, which is visible in an entry field on
+// row 21 and goes back there, and the new character changes the colour too.
+void BM_OneCellChangeAwayFromTheCursor(benchmark::State& state) {
+  FileTerminal t;
+  Screen s;
+  FillScreen(s, 0);
+  s.cursorVisible = true;
+  s.cursorRow = 21;
+  s.cursorCol = 20;
+  t.fe->Present(s);
+  long before = t.Written();
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    s.at(10, 40) =
+        Cell{static_cast<uint8_t>(flip ? 'X' : 'Y'), static_cast<uint8_t>(flip ? 0x0E : 0x0B)};
+    s.dirty[9 * kCols + 39] = true;
+    t.fe->Present(s);
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(t.Written() - before),
+                                               benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OneCellChangeAwayFromTheCursor);
+
 }  // namespace
 }  // namespace platrix

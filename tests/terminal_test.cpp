@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,10 +21,12 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/picture.h"
 #include "platform/termkeys.h"
 #include "scenario.h"
+#include "ui/cp437.h"
 #include "ui/keys.h"
 
 namespace platrix {
@@ -225,6 +228,33 @@ TEST(TermColours, AttributesToColours) {
   }
 }
 
+TEST(TermColours, ChangesSendOnlyWhatDiffers) {
+  struct Case {
+    const char* name;
+    int from;
+    uint8_t to;
+    int colours;
+    std::string sgr;
+  };
+  const Case cases[] = {
+      {"not known: everything", -1, 0x0B, 16, "\x1b[0;96;40m"},
+      {"the same: nothing", 0x1F, 0x1F, 16, ""},
+      {"foreground only", 0x0B, 0x0E, 16, "\x1b[93m"},
+      {"background only", 0x07, 0x17, 16, "\x1b[44m"},
+      {"both", 0x1F, 0x0B, 16, "\x1b[96;40m"},
+      {"bright to dark foreground", 0x0F, 0x07, 16, "\x1b[37m"},
+      {"into a bright background", 0x07, 0x87, 16, "\x1b[100m"},
+      {"8 colours: bold added", 0x07, 0x0F, 8, "\x1b[1m"},
+      {"8 colours: bold kept", 0x1F, 0x0E, 8, "\x1b[33;40m"},
+      {"8 colours: bold dropped by a reset", 0x0F, 0x17, 8, "\x1b[0;37;44m"},
+      {"8 colours: the same look", 0x07, 0x87, 8, ""},
+      {"no colours: reverse added", 0x07, 0x70, 0, "\x1b[7m"},
+      {"no colours: reverse dropped", 0x70, 0x0F, 0, "\x1b[0;1m"},
+      {"no colours: colours alone change nothing", 0x01, 0x04, 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SgrBetween(c.from, c.to, c.colours), c.sgr) << c.name;
+}
+
 // Each pair number stands for exactly one colour combination, within what was set up.
 TEST(TermColours, PairsAreDistinctAndInRange) {
   for (int colours : {16, 8}) {
@@ -380,14 +410,25 @@ TEST(TerminalFrontend, SendsOnlyWhatChanged) {
   t.fe->Present(t.screen);
   EXPECT_EQ(t.Output(), "") << "nothing changed, nothing sent";
 
-  t.screen.at(10, 40) = Cell{'X', 0x07};
+  t.screen.at(10, 40) = Cell{'X', 0x1F};
   t.screen.dirty[9 * kCols + 39] = true;
   t.fe->Present(t.screen);
   std::string one = t.Output();
   EXPECT_NE(one.find('X'), std::string::npos);
-  // Only the one cell goes out: a position, its colours, the character and ncurses' closing
-  // attribute reset; a repaint of the screen would be thousands.
-  EXPECT_LT(one.size(), 40u) << one;
+  // Only the one cell goes out: a position, its colours and the character; a repaint of the
+  // screen would be thousands.
+  EXPECT_LT(one.size(), 20u) << one;
+
+  t.screen.dirty[9 * kCols + 39] = true;
+  t.screen.dirty[0] = true;
+  t.fe->Present(t.screen);
+  EXPECT_EQ(t.Output(), "") << "cells marked but not changed are not sent";
+
+  // The next cell to the right, in the same colours: neither a position nor colours.
+  t.screen.at(10, 41) = Cell{'Y', 0x1F};
+  t.screen.dirty[9 * kCols + 40] = true;
+  t.fe->Present(t.screen);
+  EXPECT_EQ(t.Output(), "Y");
 }
 
 TEST(TerminalFrontend, CursorShapeSentWhenItChanges) {
@@ -455,6 +496,257 @@ TEST(TerminalFrontend, PauseLeavesTypedKeysQueued) {
   EXPECT_EQ(t.Next().key, "k");
 }
 
+// ---- What the terminal shows
+
+// Just enough of a VT100-style terminal to replay what the front end writes and read back the
+// screen: cursor moves, clearing, SGR colours, UTF-8, automatic margins with or without the
+// delayed wrap. The rest is passed over.
+class FakeTerminal {
+ public:
+  struct Look {
+    int fg = -1;  // -1: the terminal's own
+    int bg = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool operator==(const Look&) const = default;
+  };
+  struct Glyph {
+    char32_t ch = U' ';
+    Look look;
+  };
+
+  FakeTerminal(int rows, int cols, bool bce, bool delayedWrap)
+      : rows_(rows), cols_(cols), bce_(bce), delayedWrap_(delayedWrap) {
+    grid_.assign(static_cast<size_t>(rows * cols), Glyph{});
+  }
+
+  void Feed(std::string_view bytes) {
+    pending_ += bytes;
+    size_t i = 0;
+    while (i < pending_.size()) {
+      size_t used = Step(std::string_view(pending_).substr(i));
+      if (used == 0) break;  // an unfinished sequence: wait for the rest
+      i += used;
+    }
+    pending_.erase(0, i);
+  }
+
+  const Glyph& at(int row, int col) const {
+    return grid_[static_cast<size_t>((row - 1) * cols_ + col - 1)];
+  }
+  int row = 1;
+  int col = 1;
+  bool cursorVisible = true;
+  int scrolls = 0;
+
+ private:
+  Glyph& cell(int r, int c) { return grid_[static_cast<size_t>((r - 1) * cols_ + c - 1)]; }
+  Glyph Blank() const {
+    Glyph g;
+    if (bce_) g.look.bg = look_.bg;
+    return g;
+  }
+  void LineFeed() {
+    if (row < rows_) {
+      ++row;
+      return;
+    }
+    ++scrolls;
+    grid_.erase(grid_.begin(), grid_.begin() + cols_);
+    grid_.insert(grid_.end(), static_cast<size_t>(cols_), Blank());
+  }
+  void Print(char32_t ch) {
+    if (wrapPending_) {
+      wrapPending_ = false;
+      col = 1;
+      LineFeed();
+    }
+    cell(row, col) = Glyph{ch, look_};
+    if (col < cols_) {
+      ++col;
+    } else if (autoWrap_) {
+      if (delayedWrap_) {
+        wrapPending_ = true;
+      } else {
+        col = 1;
+        LineFeed();
+      }
+    }
+  }
+  void Sgr(const std::vector<int>& params) {
+    if (params.empty()) look_ = Look{};
+    for (int p : params) {
+      if (p == 0) look_ = Look{};
+      if (p == 1) look_.bold = true;
+      if (p == 22) look_.bold = false;
+      if (p == 7) look_.reverse = true;
+      if (p == 27) look_.reverse = false;
+      if (p >= 30 && p <= 37) look_.fg = p - 30;
+      if (p == 39) look_.fg = -1;
+      if (p >= 40 && p <= 47) look_.bg = p - 40;
+      if (p == 49) look_.bg = -1;
+      if (p >= 90 && p <= 97) look_.fg = p - 90 + 8;
+      if (p >= 100 && p <= 107) look_.bg = p - 100 + 8;
+    }
+  }
+  void Csi(char priv, const std::vector<int>& params, char final) {
+    auto arg = [&](size_t i, int dflt) {
+      return i < params.size() && params[i] > 0 ? params[i] : dflt;
+    };
+    if (priv == '?') {
+      for (int p : params) {
+        if (p == 25) cursorVisible = final == 'h';
+        if (p == 7) autoWrap_ = final == 'h';
+      }
+      return;
+    }
+    if (priv != 0) return;
+    switch (final) {
+      case 'H':
+      case 'f':
+        row = std::clamp(arg(0, 1), 1, rows_);
+        col = std::clamp(arg(1, 1), 1, cols_);
+        break;
+      case 'A':
+        row = std::max(1, row - arg(0, 1));
+        break;
+      case 'B':
+        row = std::min(rows_, row + arg(0, 1));
+        break;
+      case 'C':
+        col = std::min(cols_, col + arg(0, 1));
+        break;
+      case 'D':
+        col = std::max(1, col - arg(0, 1));
+        break;
+      case 'J':
+        if (arg(0, 0) == 2) std::fill(grid_.begin(), grid_.end(), Blank());
+        break;
+      case 'K':
+        for (int c = col; c <= cols_; ++c) cell(row, c) = Blank();
+        break;
+      case 'm':
+        Sgr(params);
+        break;
+      default:
+        return;  // scroll region, window title, cursor shape: nothing on the screen
+    }
+    wrapPending_ = false;
+  }
+  // One control, sequence or character from the start of s; 0 when s ends inside it.
+  size_t Step(std::string_view s) {
+    const auto c = static_cast<unsigned char>(s[0]);
+    if (c == 0x1b) {
+      if (s.size() < 2) return 0;
+      if (s[1] == '[') {
+        size_t i = 2;
+        char priv = 0;
+        if (i < s.size() && (s[i] == '?' || s[i] == '>' || s[i] == '=')) priv = s[i++];
+        std::vector<int> params;
+        std::string number;
+        while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) {
+          if (s[i] == ';') {
+            params.push_back(number.empty() ? 0 : std::stoi(number));
+            number.clear();
+          } else {
+            number += s[i];
+          }
+          ++i;
+        }
+        if (!number.empty() || (!params.empty() && s[i - 1] == ';'))
+          params.push_back(number.empty() ? 0 : std::stoi(number));
+        while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2f) {
+          if (priv == 0) priv = ' ';  // DECSCUSR and the like: no screen change
+          ++i;
+        }
+        if (i >= s.size()) return 0;
+        Csi(priv, params, s[i]);
+        return i + 1;
+      }
+      if (s[1] == 'P') {  // a device control string (sixel) runs to the string terminator
+        size_t end = s.find("\x1b\\");
+        return end == std::string_view::npos ? 0 : end + 2;
+      }
+      if (s[1] == '(' || s[1] == ')') return s.size() < 3 ? 0 : 3;
+      return 2;
+    }
+    if (c == '\r') {
+      col = 1;
+      wrapPending_ = false;
+      return 1;
+    }
+    if (c == '\n') {
+      LineFeed();
+      return 1;
+    }
+    if (c == '\b') {
+      if (wrapPending_)
+        wrapPending_ = false;
+      else if (col > 1)
+        --col;
+      return 1;
+    }
+    if (c < 0x20 || c == 0x7f) return 1;
+    size_t length = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+    if (s.size() < length) return 0;
+    size_t pos = 0;
+    Print(DecodeUtf8(s.substr(0, length), pos));
+    return length;
+  }
+
+  int rows_, cols_;
+  bool bce_, delayedWrap_;
+  bool autoWrap_ = true;
+  bool wrapPending_ = false;
+  Look look_;
+  std::vector<Glyph> grid_;
+  std::string pending_;
+};
+
+FakeTerminal::Look LookOf(uint8_t attr, int colours) {
+  TermColour t = ColourForAttr(attr, colours);
+  FakeTerminal::Look l;
+  l.bold = t.bold;
+  l.reverse = t.reverse;
+  if (colours >= 8) {
+    l.fg = t.fg;
+    l.bg = t.bg;
+  }
+  return l;
+}
+
+// The first difference between what the terminal shows and what the screen holds; "" when
+// there is none.
+std::string Difference(const FakeTerminal& vt, const Screen& s, int rows, int cols, int colours,
+                       bool cornerUnwritable, bool hides) {
+  auto describe = [](int r, int c, const FakeTerminal::Glyph& g) {
+    return "at " + std::to_string(r) + "," + std::to_string(c) + ": U+" +
+           std::to_string(static_cast<unsigned>(g.ch)) + " fg " + std::to_string(g.look.fg) +
+           " bg " + std::to_string(g.look.bg) + (g.look.bold ? " bold" : "") +
+           (g.look.reverse ? " reverse" : "");
+  };
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= cols; ++c) {
+      if (cornerUnwritable && r == rows && c == cols) continue;
+      const bool inGrid = r <= kRows && c <= kCols;
+      const Cell want = inGrid ? s.at(r, c) : Cell{' ', 7};
+      const FakeTerminal::Glyph& got = vt.at(r, c);
+      const FakeTerminal::Look look = LookOf(want.attr, colours);
+      // A blank shows only its background (clearing sets no foreground).
+      auto ground = [](const FakeTerminal::Look& l) { return l.reverse ? l.fg : l.bg; };
+      const bool same =
+          got.ch == U' ' && want.ch == ' ' ? ground(got.look) == ground(look) : got.look == look;
+      if (got.ch != Cp437ToUnicode(want.ch) || !same)
+        return describe(r, c, got) + ", wanted character " + std::to_string(want.ch) +
+               " attribute " + std::to_string(want.attr);
+    }
+  if (hides && vt.cursorVisible != s.cursorVisible) return "cursor visibility";
+  if (s.cursorVisible && (vt.row != s.cursorRow || vt.col != s.cursorCol))
+    return "cursor at " + std::to_string(vt.row) + "," + std::to_string(vt.col);
+  if (vt.scrolls != 0) return "the screen scrolled";
+  return "";
+}
+
 // A picture: a diagonal line on black, and a help row.
 class FakePicture : public GraphicsView, public PixelSource {
  public:
@@ -496,6 +788,110 @@ TEST(TerminalFrontend, PictureInBrailleThenTextAgain) {
   t.screen.graphics = nullptr;
   t.fe->Present(t.screen);
   EXPECT_NE(t.Output().find('Q'), std::string::npos) << "the text screen repainted in full";
+}
+
+// Whatever the front end leaves out or reorders, the terminal must end up showing exactly the
+// screen: a long run of changes of every size, on terminals of different abilities, read back
+// through a terminal of the same abilities.
+TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
+  struct Case {
+    const char* name;
+    const char* term;
+    int rows, cols;
+    bool noColor;
+    bool bce, delayedWrap;
+    int colours;
+    bool hides;  // the cursor can be hidden
+  };
+  const Case cases[] = {
+      {"xterm, exactly 80 x 25", "xterm-256color", 25, 80, false, true, true, 16, true},
+      {"xterm, larger", "xterm-256color", 30, 100, false, true, true, 16, true},
+      {"xterm without colours", "xterm-256color", 25, 80, true, true, true, 0, true},
+      {"screen: 8 colours, clearing in its own colours", "screen", 25, 80, false, false, true, 8,
+       true},
+      {"screen, larger", "screen", 27, 90, false, false, true, 8, true},
+      {"linux console", "linux", 25, 80, false, true, true, 8, true},
+      {"ansi: the bottom right cell would scroll", "ansi", 25, 80, false, false, false, 8, false},
+  };
+  FakePicture picture;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* was = std::getenv("NO_COLOR");
+    std::string keep = was ? was : "";
+    if (c.noColor)
+      setenv("NO_COLOR", "1", 1);
+    else
+      unsetenv("NO_COLOR");
+    TerminalFrontend::Options o;
+    o.term = c.term;
+    PipeTerminal t(c.rows, c.cols, o);
+    if (was)
+      setenv("NO_COLOR", keep.c_str(), 1);
+    else
+      unsetenv("NO_COLOR");
+    FakeTerminal vt(c.rows, c.cols, c.bce, c.delayedWrap);
+    // Without the delayed wrap nor a way to switch the margins off the corner stays unwritten.
+    const bool corner = !c.delayedWrap && c.rows == kRows && c.cols == kCols;
+
+    Screen& s = t.screen;
+    for (int i = 0; i < kRows * kCols; ++i)
+      s.cells[static_cast<size_t>(i)] = Cell{static_cast<uint8_t>(i), static_cast<uint8_t>(i / 7)};
+    uint32_t seed = 12345;
+    auto random = [&](int n) {
+      seed = seed * 1103515245 + 12345;
+      return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    for (int step = 0; step < 80; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const int kind = step % 8;
+      if (kind == 1 || kind == 2) {
+        for (int n = kind == 1 ? 1 : 3; n > 0; --n) {
+          const int i = random(kRows * kCols);
+          s.cells[static_cast<size_t>(i)] =
+              Cell{static_cast<uint8_t>(random(256)), static_cast<uint8_t>(random(256))};
+          s.dirty[static_cast<size_t>(i)] = true;
+        }
+      } else if (kind == 3) {  // two whole rows, one running into the next
+        const int r = 1 + random(kRows);
+        for (int rr = r; rr <= std::min(r + 1, kRows); ++rr)
+          for (int col = 1; col <= kCols; ++col) {
+            s.at(rr, col) = Cell{static_cast<uint8_t>('A' + step % 26),
+                                 static_cast<uint8_t>(rr == r ? 0x1F : 0x4E)};
+            s.dirty[static_cast<size_t>((rr - 1) * kCols + col - 1)] = true;
+          }
+      } else if (kind == 4) {  // cells a step or two apart in the same colours, and the corners
+        const int r = 1 + random(kRows);
+        for (int col = 1; col <= kCols; col += 1 + random(4)) {
+          s.at(r, col) = Cell{static_cast<uint8_t>(0xB0 + random(3)), s.at(r, 1).attr};
+          s.dirty[static_cast<size_t>((r - 1) * kCols + col - 1)] = true;
+        }
+        s.at(kRows, kCols) = Cell{static_cast<uint8_t>('a' + step % 26), 0x70};
+        s.at(1, kCols) = Cell{'Z', 0x07};
+        s.dirty.back() = s.dirty[kCols - 1] = true;
+      } else if (kind == 5) {  // many cells marked, few changed
+        s.dirty.fill(true);
+        s.at(12, 40).ch = static_cast<uint8_t>(s.at(12, 40).ch + 1);
+      } else if (kind == 6) {
+        for (int n = 200; n > 0; --n) {
+          const int i = random(kRows * kCols);
+          s.cells[static_cast<size_t>(i)].attr = static_cast<uint8_t>(random(256));
+          s.dirty[static_cast<size_t>(i)] = true;
+        }
+      } else if (kind == 7 && step % 16 == 15) {  // a picture, then the text again
+        s.graphics = &picture;
+        s.graphicsChanged = true;
+        t.fe->Present(s);
+        vt.Feed(t.Output());
+        s.graphics = nullptr;
+      }
+      s.cursorVisible = random(3) != 0;
+      s.cursorRow = 1 + random(kRows);
+      s.cursorCol = random(2) ? s.cursorCol : 1 + random(kCols);
+      t.fe->Present(s);
+      vt.Feed(t.Output());
+      ASSERT_EQ(Difference(vt, s, c.rows, c.cols, c.colours, corner, c.hides), "");
+    }
+  }
 }
 
 TEST(TerminalFrontend, PictureInSixelWhenAsked) {

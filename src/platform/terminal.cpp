@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -218,6 +219,23 @@ struct RawInput {
   wint_t value = 0;
 };
 
+// The picture without the canvas's bottom text row: that row is shown as text on the terminal's
+// bottom line, and drawn as dots above it would only be noise.
+class AbovePictureText final : public PixelSource {
+ public:
+  AbovePictureText(const PixelSource& all, int textRows) : all_(all) {
+    const int rowHeight = textRows > 0 ? all.Height() / textRows : 0;
+    height_ = std::max(1, all.Height() - rowHeight);
+  }
+  int Width() const override { return all_.Width(); }
+  int Height() const override { return height_; }
+  uint8_t Pixel(int x, int y) const override { return all_.Pixel(x, y); }
+
+ private:
+  const PixelSource& all_;
+  int height_ = 0;
+};
+
 }  // namespace
 
 TermColour ColourForAttr(uint8_t attr, int colours) {
@@ -252,6 +270,28 @@ std::string SgrForAttr(uint8_t attr, int colours) {
   return s + "m";
 }
 
+std::string SgrBetween(int from, uint8_t to, int colours) {
+  if (from < 0) return SgrForAttr(to, colours);
+  if (from == to) return "";
+  const TermColour was = ColourForAttr(static_cast<uint8_t>(from), colours);
+  const TermColour now = ColourForAttr(to, colours);
+  // Switching bold or reverse off takes codes (22, 27) that not every terminal knows; a reset
+  // is understood everywhere.
+  if ((was.bold && !now.bold) || (was.reverse && !now.reverse)) return SgrForAttr(to, colours);
+  std::string params;
+  auto add = [&](int code) {
+    if (!params.empty()) params += ';';
+    params += std::to_string(code);
+  };
+  if (now.bold && !was.bold) add(1);
+  if (now.reverse && !was.reverse) add(7);
+  if (colours >= 8) {
+    if (now.fg != was.fg) add(now.fg < 8 ? 30 + now.fg : 90 + now.fg - 8);
+    if (now.bg != was.bg) add(now.bg < 8 ? 40 + now.bg : 100 + now.bg - 8);
+  }
+  return params.empty() ? "" : "\x1b[" + params + "m";
+}
+
 struct TerminalFrontend::Impl {
   explicit Impl(Options o);
   ~Impl() { Shutdown(); }
@@ -270,11 +310,16 @@ struct TerminalFrontend::Impl {
   std::string ReadEscape();
   bool ReadMouse(InputEvent& ev);
   void PresentText(Screen& s);
-  void PresentGraphics(Screen& s, int rows, int cols);
-  void PresentNotice(int rows, int cols);
-  void PutCell(int row, int col, Cell cell);
+  void PresentGraphics(Screen& s);
+  void PresentNotice();
+  void Clear();
+  bool Put(int row, int col, Cell cell);
+  void MoveTo(int row, int col);
+  bool Retype(int row, int from, int to, std::string& text) const;
+  void SetAttr(uint8_t attr);
   void SetCursor(bool visible);
   void SetShape(CursorShape shape);
+  void Flush();
 
  public:
   Options opt;
@@ -304,6 +349,30 @@ struct TerminalFrontend::Impl {
   int cursorState_ = -1;
   int shapeSent_ = -1;
   bool shapes_ = false;
+
+  // What the terminal shows, as far as the front end knows, so that only what differs is sent:
+  // each grid cell (character | attribute << 8, or kUnknown), the attribute it draws with (-1
+  // unknown), and the cursor (from 1; row 0 when not known, as after the last column, where
+  // terminals differ in what the next character does).
+  static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+  std::array<uint32_t, kRows * kCols> shown_{};
+  int sgr_ = -1;
+  int curRow_ = 0;
+  int curCol_ = 0;
+  int rows_ = 0;  // the terminal's size at this present
+  int cols_ = 0;
+  std::string out_;  // what this present sends, written at once
+
+  std::array<std::string, 256> glyph_;  // code page 437 as UTF-8
+  std::array<bool, 256> narrow_{};      // the glyph takes exactly one column
+  std::string civis_;
+  std::string cnorm_;
+  bool bce_ = false;  // clearing fills with the current background colour
+  // Writing the bottom right cell scrolls the screen (automatic margins without the VT100's
+  // delayed wrap); rmam_/smam_ switch the margins off around it.
+  bool cornerScrolls_ = false;
+  std::string rmam_;
+  std::string smam_;
 
   bool sixel_ = false;
   int cellWidth_ = 0;
@@ -386,10 +455,25 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
     mouseinterval(0);  // presses and releases as they come; the program counts clicks itself
   }
   shapes_ = KnowsCursorShapes(term_);
+  civis_ = Capability("civis");
+  cnorm_ = Capability("cnorm");
+  bce_ = tigetflag("bce") > 0;
+  cornerScrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  rmam_ = Capability("rmam");
+  smam_ = Capability("smam");
+  if (rmam_.empty() || smam_.empty()) rmam_.clear(), smam_.clear();
+  for (int c = 0; c < 256; ++c) {
+    const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(c));
+    AppendUtf8(glyph_[static_cast<size_t>(c)], u);
+    narrow_[static_cast<size_t>(c)] = wcwidth(static_cast<wchar_t>(u)) == 1;
+  }
+  shown_.fill(kUnknown);
   if (tty) BuildRestoreBytes();
 
   // The first refresh clears the screen and sends ncurses' own mouse mode; motion reporting
-  // must come after it, or that mode would replace it.
+  // must come after it, or that mode would replace it. It is ncurses' last refresh: from here on
+  // the cells go out from Present, and stdscr stays blank and untouched so that nothing of
+  // ncurses' would ever be painted over them.
   leaveok(stdscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
@@ -402,23 +486,15 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
 
 void TerminalFrontend::Impl::SetUpColours() {
   start_color();
-  // Every cell names its pair, so pair 0 may be the terminal's own colours; ncurses returns to
-  // pair 0 after each update, and that is cheapest when it is the default.
+  // ncurses' one refresh, at the start, then clears in the terminal's own colours and sends
+  // none.
   use_default_colors();
-  if (COLORS >= 16 && COLOR_PAIRS > 16 * 16)
+  // The cells carry their colours in SGR sequences of their own, so no pairs are needed: only
+  // how many colours the terminal has.
+  if (COLORS >= 16)
     colours = 16;
-  else if (COLORS >= 8 && COLOR_PAIRS > 8 * 8)
+  else if (COLORS >= 8)
     colours = 8;
-  else
-    return;
-  const int n = colours == 16 ? 16 : 8;
-  for (int fg = 0; fg < n; ++fg)
-    for (int bg = 0; bg < n; ++bg) init_pair(static_cast<short>(1 + fg * n + bg), fg, bg);
-  // Outside the 80 x 25 grid the terminal shows what an unused part of the PC screen showed.
-  cchar_t blank;
-  wchar_t space[2] = {L' ', 0};
-  setcchar(&blank, space, A_NORMAL, static_cast<short>(ColourForAttr(7, colours).pair), nullptr);
-  wbkgrndset(stdscr, &blank);
 }
 
 void TerminalFrontend::Impl::BuildRestoreBytes() {
@@ -433,8 +509,9 @@ void TerminalFrontend::Impl::BuildRestoreBytes() {
 }
 
 void TerminalFrontend::Impl::WriteRaw(std::string_view text) {
-  // ncurses has flushed its own buffer by the time this runs (doupdate, curs_set and beep all
-  // flush), so going through the same stream keeps the order.
+  // ncurses has flushed its own buffer by the time this runs (its one refresh and the bell
+  // flush, and the mouse mode is set before that refresh), so going through the same stream
+  // keeps the order.
   if (text.empty()) return;
   std::fwrite(text.data(), 1, text.size(), out);
   std::fflush(out);
@@ -444,8 +521,13 @@ void TerminalFrontend::Impl::Shutdown() {
   if (!open) return;
   open = false;
   set_term(screen_);
-  if (mouseOk) mousemask(0, nullptr);
   SetCursor(true);
+  if (sgr_ != -1) out_ += "\x1b[0m";
+  // ncurses last saw the cursor at the top left, where its one refresh cleared the screen; put
+  // back there, its own move to the bottom line on the way out lands where it means.
+  out_ += "\x1b[H";
+  Flush();
+  if (mouseOk) mousemask(0, nullptr);
   endwin();
   std::string tail;
   if (shapes_) tail += kShapeDefault;
@@ -573,44 +655,116 @@ InputEvent TerminalFrontend::Impl::Poll(Screen& s) {
 
 // ---- Output
 
-void TerminalFrontend::Impl::PutCell(int row, int col, Cell cell) {
-  TermColour t = ColourForAttr(cell.attr, colours);
-  attr_t a = A_NORMAL;
-  if (t.bold) a |= A_BOLD;
-  if (t.reverse) a |= A_REVERSE;
-  wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
-  cchar_t cc;
-  setcchar(&cc, text, a, static_cast<short>(t.pair), nullptr);
-  mvwadd_wch(stdscr, row, col, &cc);
+void TerminalFrontend::Impl::Flush() {
+  WriteRaw(out_);
+  out_.clear();
+}
+
+void TerminalFrontend::Impl::SetAttr(uint8_t attr) {
+  if (sgr_ == attr) return;
+  out_ += SgrBetween(sgr_, attr, colours);
+  sgr_ = attr;
+}
+
+// The cells of row from column from up to to, written again as the terminal already shows them:
+// the cheapest step over a gap of a cell or two.
+bool TerminalFrontend::Impl::Retype(int row, int from, int to, std::string& text) const {
+  if (row > kRows || to > kCols + 1 || sgr_ < 0) return false;
+  for (int col = from; col < to; ++col) {
+    const uint32_t v = shown_[static_cast<size_t>((row - 1) * kCols + col - 1)];
+    if (v == kUnknown || static_cast<int>(v >> 8) != sgr_ || !narrow_[v & 0xFF]) return false;
+    text += glyph_[v & 0xFF];
+  }
+  return true;
+}
+
+void TerminalFrontend::Impl::MoveTo(int row, int col) {
+  if (curRow_ == row && curCol_ == col) return;
+  std::string best =
+      col == 1 ? (row == 1 ? "\x1b[H" : "\x1b[" + std::to_string(row) + "H") : CursorTo(row, col);
+  auto consider = [&](std::string step) {
+    if (step.size() < best.size()) best = std::move(step);
+  };
+  if (curRow_ == row) {
+    if (col == 1) {
+      consider("\r");
+    } else if (col > curCol_) {
+      const int n = col - curCol_;
+      consider(n == 1 ? "\x1b[C" : "\x1b[" + std::to_string(n) + "C");
+      std::string text;
+      if (n < 4 && Retype(row, curCol_, col, text)) consider(std::move(text));
+    } else {
+      const int n = curCol_ - col;
+      consider(n == 1 ? "\b" : "\x1b[" + std::to_string(n) + "D");
+    }
+  } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1) {
+    consider("\r\n");
+  }
+  out_ += best;
+  curRow_ = row;
+  curCol_ = col;
+}
+
+// Writes one cell at a terminal position; false when it cannot be written without scrolling.
+bool TerminalFrontend::Impl::Put(int row, int col, Cell cell) {
+  const bool corner = cornerScrolls_ && row == rows_ && col == cols_;
+  if (corner && rmam_.empty()) return false;
+  MoveTo(row, col);
+  SetAttr(cell.attr);
+  if (corner) out_ += rmam_;
+  out_ += glyph_[cell.ch];
+  if (corner) out_ += smam_;
+  if (col >= cols_ || !narrow_[cell.ch])
+    curRow_ = 0;
+  else
+    curCol_ = col + 1;
+  return true;
+}
+
+// An empty screen in the colours of attribute 7, which is also what is shown outside the grid
+// (what an unused part of the PC screen showed).
+void TerminalFrontend::Impl::Clear() {
+  SetAttr(7);
+  out_ += "\x1b[H\x1b[2J";
+  curRow_ = 1;
+  curCol_ = 1;
+  if (bce_ || colours == 0) {
+    shown_.fill(' ' | 7u << 8);
+    return;
+  }
+  // Without bce the clear leaves the terminal's own background: blanks go out one by one.
+  shown_.fill(kUnknown);
+  const Cell blank{' ', 7};
+  for (int row = 1; row <= rows_; ++row)
+    for (int col = row <= kRows ? kCols + 1 : 1; col <= cols_; ++col) Put(row, col, blank);
 }
 
 void TerminalFrontend::Impl::SetCursor(bool visible) {
   int want = visible ? 1 : 0;
   if (want == cursorState_) return;
-  curs_set(want);
+  out_ += visible ? cnorm_ : civis_;
   cursorState_ = want;
 }
 
 void TerminalFrontend::Impl::SetShape(CursorShape shape) {
   int want = static_cast<int>(shape);
   if (!shapes_ || want == shapeSent_) return;
-  WriteRaw(shape == CursorShape::Block ? kShapeBlock : kShapeUnderline);
+  out_ += shape == CursorShape::Block ? kShapeBlock : kShapeUnderline;
   shapeSent_ = want;
 }
 
-void TerminalFrontend::Impl::PresentNotice(int rows, int cols) {
+void TerminalFrontend::Impl::PresentNotice() {
   if (noticeShown_) return;
   std::string msg = "PLATRIX needs a terminal of at least 80 x 25; this one is " +
-                    std::to_string(cols) + " x " + std::to_string(rows);
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  int row = 0;
-  for (size_t i = 0; i < msg.size() && row < rows && cols > 0; i += static_cast<size_t>(cols))
-    mvwaddnstr(stdscr, row++, 0, msg.c_str() + i, cols);
-  leaveok(stdscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
+                    std::to_string(cols_) + " x " + std::to_string(rows_);
   SetCursor(false);
+  SetAttr(7);
+  out_ += "\x1b[H\x1b[2J";
+  int row = 0;
+  for (size_t i = 0; i < msg.size() && row < rows_ && cols_ > 0; i += static_cast<size_t>(cols_))
+    out_ += CursorTo(++row, 1) + msg.substr(i, static_cast<size_t>(cols_));
+  curRow_ = 0;
+  Flush();
   noticeShown_ = true;
   fullRepaint_ = true;
   inGraphics_ = false;
@@ -621,42 +775,43 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
     inGraphics_ = false;
     fullRepaint_ = true;
   }
+  // Hidden first, so that it is not seen running along the cells being written.
+  if (!s.cursorVisible) SetCursor(false);
   if (fullRepaint_) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
+    Clear();
     s.dirty.fill(true);
     fullRepaint_ = false;
   }
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 0; col < kCols; ++col) {
-      size_t i = static_cast<size_t>(row * kCols + col);
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kCols; ++col) {
+      const size_t i = static_cast<size_t>((row - 1) * kCols + col - 1);
       if (!s.dirty[i]) continue;
-      PutCell(row, col, s.cells[i]);
       s.dirty[i] = false;
+      const Cell cell = s.cells[i];
+      const uint32_t v = cell.ch | static_cast<uint32_t>(cell.attr) << 8;
+      if (shown_[i] == v) continue;
+      shown_[i] = Put(row, col, cell) ? v : kUnknown;
     }
   if (s.cursorVisible) {
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, s.cursorRow - 1, s.cursorCol - 1);
-  } else {
-    leaveok(stdscr, TRUE);  // no cursor moves for a cursor nobody sees
+    MoveTo(std::clamp(s.cursorRow, 1, kRows), std::clamp(s.cursorCol, 1, kCols));
+    SetCursor(true);
   }
-  wnoutrefresh(stdscr);
-  doupdate();
-  SetCursor(s.cursorVisible);
   SetShape(s.cursorShape);
+  Flush();
 }
 
-void TerminalFrontend::Impl::PresentGraphics(Screen& s, int rows, int cols) {
+void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
   const GraphicsView& view = *s.graphics;
-  std::string o;
+  const int rows = rows_, cols = cols_;
   if (!inGraphics_ || fullRepaint_) {
-    // From here on ncurses no longer knows what the screen shows; the way back repaints all.
+    // The cells shown before are gone; the way back repaints all.
     SetCursor(false);
-    o += "\x1b[0m\x1b[H\x1b[2J";
+    out_ += "\x1b[0m\x1b[H\x1b[2J";
+    shown_.fill(kUnknown);
     bottomValid_ = false;
   }
   if (!inGraphics_ || fullRepaint_ || s.graphicsChanged || shownGraphics_ != s.graphics) {
-    const PixelSource& pixels = view.Pixels();
+    const AbovePictureText pixels(view.Pixels(), view.TextRowCount());
     const int pictureRows = rows - 1;
     if (sixel_) {
       int cw = cellWidth_, ch = cellHeight_;
@@ -669,12 +824,12 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s, int rows, int cols) {
       if (cw <= 0 || ch <= 0) cw = 8, ch = 16;
       // Sixel bands are 6 pixels high; a picture reaching the bottom row would scroll it away.
       const int height = pictureRows * ch / 6 * 6;
-      o += "\x1b[1;1H";
-      o += EncodeSixel(pixels, cols * cw, height);
+      out_ += "\x1b[1;1H";
+      out_ += EncodeSixel(pixels, cols * cw, height);
     } else {
-      o += EncodeBraille(pixels, cols, pictureRows, 1);
+      out_ += EncodeBraille(pixels, cols, pictureRows, 1);
     }
-    o += "\x1b[0m";
+    out_ += "\x1b[0m";
     inGraphics_ = true;
     fullRepaint_ = false;
     shownGraphics_ = s.graphics;
@@ -684,39 +839,47 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s, int rows, int cols) {
   std::string text = textRow > 0 ? view.TextRow(textRow) : std::string();
   std::string attrs = textRow > 0 ? view.AttrRow(textRow) : std::string();
   if (!bottomValid_ || text != bottomText_ || attrs != bottomAttr_) {
-    o += CursorTo(rows, 1);
+    out_ += CursorTo(rows, 1);
     const size_t n = std::min<size_t>(text.size(), kCols);
     int last = -1;
     for (size_t i = 0; i < n; ++i) {
-      int a = i < attrs.size() ? static_cast<uint8_t>(attrs[i]) : 7;
-      if (a != last) o += SgrForAttr(static_cast<uint8_t>(a), colours);
+      const uint8_t a = i < attrs.size() ? static_cast<uint8_t>(attrs[i]) : 7;
+      const bool corner = cornerScrolls_ && static_cast<int>(i) + 1 == cols;
+      if (corner && rmam_.empty()) break;
+      out_ += SgrBetween(last, a, colours);
       last = a;
-      AppendUtf8(o, Cp437ToUnicode(static_cast<uint8_t>(text[i])));
+      if (corner) out_ += rmam_;
+      out_ += glyph_[static_cast<uint8_t>(text[i])];
+      if (corner) out_ += smam_;
     }
-    o += "\x1b[0m";
+    out_ += "\x1b[0m";
     // Erasing from the last column would take its character too.
-    if (static_cast<int>(n) < cols) o += "\x1b[K";
+    if (static_cast<int>(n) < cols) out_ += "\x1b[K";
     bottomText_ = text;
     bottomAttr_ = attrs;
     bottomValid_ = true;
   }
-  if (s.cursorVisible) o += CursorTo(rows, std::clamp(s.cursorCol, 1, cols));
-  WriteRaw(o);
+  if (!out_.empty()) {
+    // Pictures leave the cursor and the colours where their encoders left them.
+    sgr_ = -1;
+    curRow_ = 0;
+  }
+  if (s.cursorVisible) MoveTo(rows, std::clamp(s.cursorCol, 1, cols));
   SetCursor(s.cursorVisible);
   SetShape(s.cursorShape);
+  Flush();
 }
 
 void TerminalFrontend::Impl::Present(Screen& s) {
   if (!open) return;
-  int rows = 0, cols = 0;
-  getmaxyx(stdscr, rows, cols);
-  if (rows < kRows || cols < kCols) {
-    PresentNotice(rows, cols);
+  getmaxyx(stdscr, rows_, cols_);
+  if (rows_ < kRows || cols_ < kCols) {
+    PresentNotice();
     return;
   }
   noticeShown_ = false;
   if (s.graphics)
-    PresentGraphics(s, rows, cols);
+    PresentGraphics(s);
   else
     PresentText(s);
 }
@@ -728,7 +891,9 @@ TerminalFrontend::TerminalFrontend(Options options)
 
 TerminalFrontend::~TerminalFrontend() = default;
 
-bool TerminalFrontend::KeyWaiting() { return impl_->KeyWaiting(); }
+bool TerminalFrontend::KeyWaiting() {
+  return impl_->KeyWaiting();
+}
 
 InputEvent TerminalFrontend::Poll(Screen& screen) {
   return impl_->Poll(screen);

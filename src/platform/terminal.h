@@ -1,5 +1,6 @@
-// The terminal front end: ncursesw in raw mode, xterm mouse, 16 colours, code page 437 shown
-// as Unicode, only changed cells sent.
+// The terminal front end: ncursesw in raw mode for the keys, the mouse and the terminal's
+// description; the cells it writes itself, only those that changed, in 16 colours with code
+// page 437 shown as Unicode.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,13 @@ struct TermColour {
 };
 TermColour ColourForAttr(uint8_t attr, int colours);
 
-// The same as an SGR sequence, for output written past ncurses (the picture's text row).
+// The same as one SGR sequence that sets everything from scratch.
 std::string SgrForAttr(uint8_t attr, int colours);
+
+// The shortest SGR sequence that turns the terminal's attribute from into to: only the colours
+// that differ when nothing has to be switched off, else the whole of SgrForAttr; "" when the two
+// look the same. from is -1 when the terminal's attribute is not known.
+std::string SgrBetween(int from, uint8_t to, int colours);
 
 class TerminalFrontend : public Frontend {
  public:
