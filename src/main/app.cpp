@@ -308,9 +308,11 @@ int RunApplication(Console& con, const CommandLine& cl) {
   return 0;
 }
 
-int PlotToPng(const CommandLine&) {
-  std::fprintf(stderr, "platrix: --plot-png is not available yet\n");
-  return 2;
+int PlotToPng(const CommandLine& cl) {
+  std::string message;
+  const bool drawn = PlotFileToPng(cl.tail, cl.plotPng, message);
+  if (!message.empty()) std::fprintf(stderr, "platrix: %s\n", message.c_str());
+  return drawn ? 0 : 2;
 }
 
 }  // namespace platrix

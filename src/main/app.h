@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cogo/angles.h"
+#include "cogoplot/plotview.h"
 #include "main/cli.h"
 #include "main/settings.h"
 #include "store/store.h"
@@ -55,6 +56,7 @@ class App {
   ReportState report;
   Store store;
   CogoState cogo;
+  PlotView plotView;  // the plot viewer's view, kept between openings
   MenuTable menu;
   PullDown bar;
   Switches switches;

@@ -4,6 +4,7 @@
 #include "cogo/area.h"
 #include "cogo/inverse.h"
 #include "cogo/traverse.h"
+#include "cogoplot/linework.h"
 #include "files/qpfcmds.h"
 #include "main/app.h"
 #include "main/settingscmds.h"
@@ -33,9 +34,9 @@ constexpr std::array kCommands = {
     Command{1, 11, -1, ResetProgram, 0},  // Reset program
     Command{1, 12, -1, Capacity, 0},      // Capacity
     Command{1, 13, -1, Quit, 0},          // Quit
-    Command{2, 1, 0, nullptr, 0},         // View plot <F10>
-    Command{2, 3, 23, nullptr, 0},        // Draw lines
-    Command{2, 4, 24, nullptr, 0},        // Erase lines
+    Command{2, 1, 0, ViewPlot, 0},        // View plot <F10>
+    Command{2, 3, 23, DrawLines, 0},      // Draw lines
+    Command{2, 4, 24, EraseLines, 0},     // Erase lines
     Command{2, 6, -1, EditPoints, 0},     // edit/enter Points
     Command{2, 7, -1, nullptr, 0},        // Delete points
     Command{2, 8, -1, nullptr, 0},        // reNumber points

@@ -1,0 +1,122 @@
+// The plot viewer run on a headless console from a key script, with what it showed kept: the
+// picture's bottom text row at every key read and pause, the last picture, and how often a
+// changed picture was handed over.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cogoplot/canvas.h"
+#include "cogoplot/plotview.h"
+#include "main/app.h"
+#include "platform/headless.h"
+#include "platform/picture.h"
+#include "scenario.h"
+
+namespace platrix::test {
+
+class ViewerFrontend : public HeadlessFrontend {
+ public:
+  using HeadlessFrontend::HeadlessFrontend;
+
+  InputEvent Poll(Screen& s) override {
+    Look(s);
+    return HeadlessFrontend::Poll(s);
+  }
+  void Pause(Screen& s, int ticks) override {
+    Look(s);
+    HeadlessFrontend::Pause(s, ticks);
+  }
+
+  std::vector<std::string> rows;  // the picture's last text row, at each look
+  int presented = 0;              // changed pictures handed over
+  int width = 0, height = 0;      // the last picture looked at
+  std::vector<uint8_t> pixels;
+  std::function<void()> onLook;
+
+  uint8_t Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return pixels[static_cast<size_t>(y) * width + x];
+  }
+
+ private:
+  void Look(Screen& s) {
+    if (onLook) onLook();
+    if (!s.graphics) return;
+    if (s.graphicsChanged) ++presented;
+    s.graphicsChanged = false;
+    const GraphicsView& g = *s.graphics;
+    rows.push_back(g.TextRow(g.TextRowCount()));
+    const PixelSource& p = g.Pixels();
+    width = p.Width();
+    height = p.Height();
+    pixels.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = p.Pixel(x, y);
+  }
+};
+
+struct ViewerTest : ::testing::Test {
+  TempDir tmp;
+  std::unique_ptr<ViewerFrontend> fe;
+  std::unique_ptr<Console> con;
+  std::unique_ptr<App> app;
+
+  // A fresh App of 100 points on a display of that kind, typing the script.
+  void Start(const std::string& keys, int displayKind = 7) {
+    std::vector<ScriptItem> items;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript(keys, items, error)) << error;
+    HeadlessFrontend::Options opt;
+    opt.snapDir = tmp.path();
+    opt.displayKind = displayKind;
+    app.reset();
+    con.reset();
+    fe = std::make_unique<ViewerFrontend>(std::move(items), opt);
+    con = std::make_unique<Console>(*fe, ConsoleOptions{tmp.file("REPORT.PRN"), 100000});
+    app = std::make_unique<App>(*con, 100, 100000, Switches{});
+    app->ui.colours.DisplayKind = static_cast<int16_t>(displayKind);
+  }
+
+  // A point in feet.
+  void Point(int n, double north, double east, int layer = 1) {
+    app->store.SetCoordinates(n, north, east);
+    app->store.PointTable[static_cast<size_t>(n)].Layer = static_cast<int16_t>(layer);
+    app->store.HighPt = std::max(app->store.HighPt, n);
+  }
+
+  void Run(PlotMode mode = PlotMode::View) {
+    try {
+      ShowPlot(*app, mode);
+    } catch (const ScriptEnded&) {
+      FAIL() << "the key script ended inside the viewer";
+    }
+  }
+
+  // The prompt row as the viewer last showed it.
+  std::string LastRow() const { return fe->rows.empty() ? std::string() : fe->rows.back(); }
+
+  // Where a point in feet lands on the picture of the current view.
+  CanvasPoint PixelOf(double north, double east) const {
+    const PlotDisplay d = *PlotDisplayFor(app->ui.colours.DisplayKind);
+    Canvas c(d.width, d.height);
+    const PlotWindow w = WindowFor(app->plotView.view);
+    c.SetWindow(w.left, w.bottom, w.right, w.top);
+    return c.ToPixel(static_cast<float>(east / 1000), static_cast<float>(north / 1000));
+  }
+
+  // The colour of the last picture at a point in feet.
+  int ColourAt(double north, double east) const {
+    const CanvasPoint p = PixelOf(north, east);
+    return fe->Pixel(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+  }
+};
+
+}  // namespace platrix::test
