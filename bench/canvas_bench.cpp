@@ -1,10 +1,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "cogoplot/canvas.h"
+#include "cogoplot/plotview.h"
 #include "platform/picture.h"
+#include "store/store.h"
 
 namespace platrix {
 namespace {
@@ -86,6 +90,53 @@ void BM_SixelFullCanvas(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(EncodeSixel(view, 640, 480));
 }
 BENCHMARK(BM_SixelFullCanvas);
+
+// A full job: 4000 points on the seven layers, 4000 lines and 2000 curves, everything shown.
+std::unique_ptr<Store> FullJob() {
+  auto store = std::make_unique<Store>(4000);
+  const std::vector<CanvasPoint> points = ScatteredPoints(4000);
+  for (int n = 1; n <= 4000; ++n) {
+    store->CurLayer = 1 + n % 7;
+    const CanvasPoint& p = points[static_cast<size_t>(n - 1)];
+    store->StorePoint(n, 1000.0 * p.y + 5000.0, 1000.0 * p.x + 5000.0, false, "");
+  }
+  for (int n = 1; n < 4000; ++n) store->AddLine(n, n + 1);
+  store->AddLine(4000, 1);
+  for (int n = 1; n + 2 <= 4000 && store->CurveList.NextCurve <= 2000; n += 2)
+    store->AddCurve(n, n + 1, n + 2);
+  for (size_t k = 1; k < store->PlotShow.size(); ++k) store->PlotShow[k] = true;
+  for (size_t k = 1; k < store->LayerVisible.size(); ++k) store->LayerVisible[k] = true;
+  return store;
+}
+
+// The viewer's whole redraw of the full job at full extents on the VGA canvas, with the key
+// poll it makes between items.
+void BM_FullPlotRedraw(benchmark::State& state) {
+  const std::unique_ptr<Store> store = FullJob();
+  const PlotDisplay display = *PlotDisplayFor(7);
+  const PlotExtents extents = ComputeExtents(*store, display.aspect);
+  Canvas canvas(display.width, display.height);
+  const KeyPoll poll = [] { return std::string(); };
+  for (auto _ : state) {
+    const DrawOutcome out = DrawPlot(canvas, *store, extents.rect, display, 3, true, poll);
+    benchmark::DoNotOptimize(out.kind);
+    benchmark::DoNotOptimize(canvas.Data().data());
+  }
+  state.counters["lines"] = static_cast<double>(store->LineList.NextLine - 1);
+  state.counters["curves"] = static_cast<double>(store->CurveList.NextCurve - 1);
+}
+BENCHMARK(BM_FullPlotRedraw)->Unit(benchmark::kMillisecond);
+
+// That drawing presented on an 80 x 25 terminal as braille cells.
+void BM_BrailleFullJob(benchmark::State& state) {
+  const std::unique_ptr<Store> store = FullJob();
+  const PlotDisplay display = *PlotDisplayFor(7);
+  Canvas canvas(display.width, display.height);
+  DrawPlot(canvas, *store, ComputeExtents(*store, display.aspect).rect, display, 3, true, {});
+  const CanvasView view(canvas);
+  for (auto _ : state) benchmark::DoNotOptimize(EncodeBraille(view, 80, 24, 1));
+}
+BENCHMARK(BM_BrailleFullJob)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace platrix

@@ -302,14 +302,37 @@ void Canvas::PixelArc(double cx, double cy, double rx, double ry, double start, 
     if (t1 <= t0) continue;
     CanvasPoint mid = at((t0 + t1) / 2);
     if (mid.x < lo || mid.x > hiX || mid.y < lo || mid.y > hiY) continue;
-    // A step of at most a pixel along the curve keeps each chord within one pixel.
+    // A step of at most a pixel along the curve keeps each point next to the one before. The
+    // points go round by a fixed rotation rather than a sine and cosine each, and a point next
+    // to the last is set directly; only a gap (or the exactly computed end) takes a line.
     const double steps = std::clamp(std::ceil((t1 - t0) * radius), 1.0, kMaxArcSteps);
-    CanvasPoint from = at(t0);
     const int n = static_cast<int>(steps);
+    const double step = (t1 - t0) / steps;
+    const double rotCos = std::cos(step);
+    const double rotSin = std::sin(step);
+    double cosA = std::cos(start + t0);
+    double sinA = std::sin(start + t0);
+    CanvasPoint from = at(t0);
+    double lastX = RoundPixel(from.x);
+    double lastY = RoundPixel(from.y);
+    if (lastX >= 0 && lastX < width_ && lastY >= 0 && lastY < height_)
+      Plot(static_cast<int>(lastX), static_cast<int>(lastY), colour);
     for (int i = 1; i <= n; ++i) {
-      CanvasPoint to = at(i == n ? t1 : t0 + (t1 - t0) * i / steps);
-      PixelLine(from.x, from.y, to.x, to.y, colour, 0xFFFF);
+      const double c = cosA * rotCos - sinA * rotSin;
+      sinA = sinA * rotCos + cosA * rotSin;
+      cosA = c;
+      const CanvasPoint to = i == n ? at(t1) : CanvasPoint{cx + rx * cosA, cy - ry * sinA};
+      const double x = RoundPixel(to.x);
+      const double y = RoundPixel(to.y);
+      if (std::fabs(x - lastX) <= 1 && std::fabs(y - lastY) <= 1) {
+        if (x >= 0 && x < width_ && y >= 0 && y < height_)
+          Plot(static_cast<int>(x), static_cast<int>(y), colour);
+      } else {
+        PixelLine(from.x, from.y, to.x, to.y, colour, 0xFFFF);
+      }
       from = to;
+      lastX = x;
+      lastY = y;
     }
   }
 }
