@@ -172,6 +172,13 @@ TEST(Traverse, ClosedSquareAddsItsAreaWithTheSenseOfTheWalk) {
     EXPECT_NEAR(w.pt(5).Easting(), 5000, kTol);
     EXPECT_EQ(w.store().HighPt, 5);
     EXPECT_NEAR(w.cogo().CurNorth, 5000, kTol);
+
+    // F4 at the next angle code shows the square either way and clears the sum.
+    Walk f4(kOpen + kStart + c.courses + "<F4>", [](App& a) { a.cogo.AreaSum = 0; });
+    EXPECT_EQ(f4.work(19), Pad78("AREA =    10000.0 S.F.,    0.230 ACRES"));
+    EXPECT_EQ(f4.cogo().AreaSum, 0);
+    EXPECT_EQ(f4.cursorRow(), 21);
+    EXPECT_EQ(f4.cursorCol(), 19) << "back in the angle-code field";
   }
 }
 
@@ -394,13 +401,31 @@ TEST(Traverse, EscWalksBackThroughThePrompts) {
   }
 }
 
-TEST(Traverse, EscBeforeTheCurveIsComputedLeavesTheDeltaInTheBearing) {
-  Walk w(kOpen + kStart + kNorth100 + "-<Enter>12.3<Enter>100<Enter><Esc><Esc><Esc>");
-  EXPECT_EQ(w.cogo().CurCode, 1);
-  EXPECT_NEAR(w.cogo().CurBearing, 12.3, 1e-12);
-  EXPECT_NEAR(w.cogo().CurAzimuth, 0, 1e-12);
-  EXPECT_EQ(w.store().HighPt, 2);
-  EXPECT_EQ(w.cursorCol(), 19) << "back at the angle code";
+TEST(Traverse, AbandonedEntryLeavesTheDirectionOfTheLastCourse) {
+  // After the course due north to 2, an entry is given up back at the angle code; code 0 then
+  // still runs due north, 50 ft to point 3, and is printed so.
+  struct Case {
+    const char* name;
+    std::string keys;
+  } cases[] = {
+      {"quadrant code", "2<Enter><Esc>"},
+      {"angle right", "7<Enter><Esc>"},
+      {"curve delta", "-<Enter>12.3<Enter>100<Enter><Esc><Esc><Esc>"},
+      {"recalled bearing", "5<Enter><Enter>1<Enter><Esc><Esc>"},  // 2 to 1 runs south
+      {"angle after code 0", "0<Enter><Esc>45<Enter><Esc><Esc>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Walk w(kOpen + kStart + kNorth100 + c.keys + "<Snap back>0<Enter>50<Enter><Enter>");
+    EXPECT_EQ(w.snapRow("back", 21).substr(0, 19), "Enter Angle Code: " + c.keys.substr(0, 1));
+    EXPECT_EQ(w.store().HighPt, 3);
+    EXPECT_NEAR(w.pt(3).Northing(), 5150, kTol);
+    EXPECT_NEAR(w.pt(3).Easting(), 5000, kTol);
+    EXPECT_EQ(w.work(18), Pad78("    NE   0.0000     50.000"));
+    EXPECT_EQ(w.cogo().CurCode, 1);
+    EXPECT_EQ(w.cogo().CurBearing, 0);
+    EXPECT_EQ(w.cogo().CurAzimuth, 0);
+  }
 }
 
 // ---- Curves

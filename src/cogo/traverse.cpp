@@ -181,6 +181,7 @@ class TraverseRun {
   // ---- A course
 
   Step AngleCode() {
+    held_ = Direction{cogo_.CurCode, cogo_.CurBearing, cogo_.CurAzimuth};
     app_.ShowStatus();
     ShowHelpHint(app_);
     ClearRow(app_, 21);
@@ -216,8 +217,18 @@ class TraverseRun {
   }
 
   Step Angle() {
-    if (EnterCourseAngle(app_, 21, 22) == Exit::Esc) return Step::Code;
+    if (EnterCourseAngle(app_, 21, 22) == Exit::Esc) return AbandonCourse();
     return AfterAngle();
+  }
+
+  // Back at the angle code with no course computed: the code typed for it (kept in CurCode at
+  // once), a recalled bearing, an angle typed after Esc or a curve's delta must not stay in the
+  // current direction, or the next code-0 course would be printed, or even turned, by them.
+  Step AbandonCourse() {
+    cogo_.CurCode = held_.code;
+    cogo_.CurBearing = held_.bearing;
+    cogo_.CurAzimuth = held_.azimuth;
+    return Step::Code;
   }
 
   Step AfterAngle() { return app_.settings.ZenToggle ? Step::Zenith : Step::Distance; }
@@ -280,7 +291,7 @@ class TraverseRun {
     std::string text;
     do {
       app_.con.Locate(21, 28);
-      if (Field(text, 10, ".-") == Exit::Esc) return Step::Code;
+      if (Field(text, 10, ".-") == Exit::Esc) return AbandonCourse();
     } while (!Typed(text));
     ClearCells(app_, 22, 21, 20);
     // Held where the course angle lives until the curve is computed.
@@ -359,6 +370,12 @@ class TraverseRun {
   CogoState& cogo_;
   Store& store_;
   int enteredAt_ = 0;
+  struct Direction {
+    int16_t code = 0;
+    PackedDms bearing = 0;
+    double azimuth = 0;
+  };
+  Direction held_;  // the current direction when the angle code was asked
   double startNorth_ = 0, startEast_ = 0;
   PackedDms zenith_ = 90;
   CourseDistance distance_;
