@@ -1,12 +1,20 @@
 // The program as a user meets it: start-up, the menu bar, the status line and the shell's own
 // commands, run headless from key scripts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "main/app.h"
+#include "platform/headless.h"
 #include "scenario.h"
 
 namespace platrix::test {
 namespace {
+
+// From the start-up File menu: point 1 entered through Edit, back at the bare bar.
+constexpr const char* kOnePoint =
+    "<Right>P<Enter>1<Enter>5000<Enter>5000<Enter><Enter><Enter><Esc>";
 
 TEST(StartUp, AboutBoxThenFileMenu) {
   Scenario s("<Snap about>");
@@ -38,8 +46,8 @@ TEST(StartUp, StatusLineFields) {
 TEST(StartUp, SwitchesPickDisplayAndColours) {
   struct Case {
     std::vector<std::string> args;
-    int bar;    // attribute of the menu bar
-    int text;   // attribute of the frame
+    int bar;   // attribute of the menu bar
+    int text;  // attribute of the frame
   } cases[] = {
       {{}, 113, 3},
       {{"/b"}, 112, 7},
@@ -95,6 +103,137 @@ TEST(Quit, EmptyStoreQuitsAtOnce) {
   EXPECT_EQ(s.row(25), std::string(80, ' '));
 }
 
+TEST(Quit, QuestionWithPoints) {
+  struct Case {
+    const char* answer;
+    bool quits;
+  } cases[] = {
+      {"<Enter>", true},
+      {"y", true},
+      {"Y", true},
+      {"n", false},
+      {"N", false},
+      {"<Esc>", false},
+      {"<Up><Up>n", false},
+      {"<Up>N", false},
+      {"<Left><Enter>", true},
+      {"<S-Tab><Esc>", false},
+      {"<Tab>", true},
+      {"x<Down>", true},
+  };
+  for (const auto& c : cases) {
+    Scenario s(std::string(kOnePoint) + "FQ<Enter><Snap q>" + c.answer);
+    std::string q = s.dir().Read("q.txt");
+    EXPECT_NE(q.find("\n QUITTING, ARE YOU SURE? Y "), std::string::npos) << c.answer;
+    EXPECT_TRUE(s.scriptUsedUp()) << c.answer;
+    if (c.quits) {
+      EXPECT_EQ(s.row(25), std::string(80, ' ')) << c.answer;
+    } else {
+      EXPECT_EQ(s.cells(25, 47, 11), "Mode:SELECT") << c.answer;
+      EXPECT_EQ(s.cells(21, 1, 15), "Select Function") << c.answer;
+    }
+  }
+  // The question in the highlight colour, the answer in the bar colour at column 26.
+  Scenario s(std::string(kOnePoint) + "FQ<Enter>");
+  EXPECT_EQ(s.cells(25, 1, 27), " QUITTING, ARE YOU SURE? Y ");
+  EXPECT_EQ(s.attr(25, 25), 79);
+  EXPECT_EQ(s.attr(25, 26), 113);
+  EXPECT_EQ(s.attr(25, 27), 79);
+  EXPECT_EQ(s.cells(25, 47, 9), "Mode:QUIT");
+  EXPECT_EQ(s.row(21), std::string(80, ' '));
+}
+
+TEST(Reset, QuestionWithPointsThenEverythingIsEmpty) {
+  Scenario asked(std::string(kOnePoint) + "FR<Enter>");
+  EXPECT_EQ(asked.cells(25, 1, 28), " RESETTING, ARE YOU SURE? Y ");
+  EXPECT_EQ(asked.attr(25, 26), 79);
+  EXPECT_EQ(asked.attr(25, 27), 113);
+  EXPECT_EQ(asked.cells(25, 47, 10), "Mode:RESET");
+
+  struct Case {
+    const char* answer;
+    bool resets;
+  } cases[] = {{"<Enter>", true}, {"<Up>y", true}, {"n", false}, {"<Esc>", false}};
+  for (const auto& c : cases) {
+    Scenario s(std::string(kOnePoint) + "FR<Enter>" + c.answer + "F");
+    EXPECT_TRUE(s.scriptUsedUp()) << c.answer;
+    // CurPt on the status line, the result line in the work area, and Save qpf file, which
+    // needs a point, in the File menu.
+    EXPECT_EQ(s.cells(25, 66, 2), c.resets ? " 0" : " 1") << c.answer;
+    EXPECT_EQ(s.cells(19, 2, 4) == "   1", !c.resets) << c.answer;
+    EXPECT_EQ(s.attr(4, 9), c.resets ? 56 : 49) << c.answer;
+  }
+}
+
+TEST(Reset, EmptyStoreResetsAtOnce) {
+  Scenario s("<Up><Up><Up><Enter>");
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_EQ(s.cells(25, 47, 11), "Mode:SELECT");
+  EXPECT_EQ(s.cells(21, 1, 15), "Select Function");
+}
+
+TEST(Loop, ItemsNeedingAPointComeOnWithTheFirstPoint) {
+  // Save qpf file and Export file; the Cogo menu's Inverse; Layer display in Settings.
+  Scenario before("<Home><Snap file><Right><Right><Snap cogo><Left><Left><Left><Left>");
+  Scenario after(std::string(kOnePoint) +
+                 "F<Snap file><Right><Right><Snap cogo><Left><Left><Left><Left>");
+  for (const Scenario* s : {&before, &after}) {
+    const bool empty = s == &before;
+    const int grey = empty ? 0x38 : 0x31;
+    std::string file = s->dir().Read("file.attr"), cogo = s->dir().Read("cogo.attr");
+    auto at = [](const std::string& attrs, int row, int col) {
+      return std::stoi(attrs.substr(static_cast<size_t>((row - 1) * 161 + (col - 1) * 2), 2),
+                       nullptr, 16);
+    };
+    EXPECT_EQ(at(file, 4, 9), grey) << "Save qpf file";
+    EXPECT_EQ(at(file, 9, 9), grey) << "Export file";
+    EXPECT_EQ(at(file, 5, 9), 0x31) << "Merge qpf file is always on";
+    EXPECT_EQ(at(cogo, 4, 21), grey) << "Inverse";
+    EXPECT_EQ(at(cogo, 3, 21), 0x4F) << "Traverse is always on, and highlighted";
+    EXPECT_EQ(s->attr(6, 61), grey) << "Layer display";
+    EXPECT_EQ(s->attr(3, 61), 79) << "qpf Path highlighted";
+  }
+}
+
+TEST(Loop, ModulesNeedTheirProgramFilesInTheCurrentDirectory) {
+  TempDir dir;
+  auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  dir.Write("bal.exe", "");
+  chmod(dir.file("bal.exe").c_str(), 0755);
+  dir.Write("plot", "");
+  chmod(dir.file("plot").c_str(), 0755);
+  dir.Write("cont.exe", "");  // not a program it could start
+  HeadlessFrontend fe({}, {});
+  Console con(fe, {"/dev/null", 100000});
+  App app(con, 10, 100000, {});
+  RecomputeDisabled(app);
+  EXPECT_FALSE(app.menu.MenuDisabled[1][7]);
+  EXPECT_TRUE(app.menu.MenuDisabled[2][7]);
+  EXPECT_FALSE(app.menu.MenuDisabled[3][7]);
+  // Tested on every pass: the file going away greys its item again.
+  std::filesystem::remove(dir.file("bal.exe"));
+  RecomputeDisabled(app);
+  EXPECT_TRUE(app.menu.MenuDisabled[1][7]);
+  std::filesystem::current_path(cwd);
+}
+
+TEST(Loop, ClicksMadeForAnEarlierScreenAreNotAnswers) {
+  // A right click on the bar, which has no use for it, must not answer the next question or
+  // accept the next field; a left click in a field must not choose from the menu that comes
+  // back after the command.
+  Scenario reset(std::string(kOnePoint) + "<Mouse 10 70 2><Mouse 10 70 0>FR<Enter>");
+  EXPECT_EQ(reset.cells(25, 1, 28), " RESETTING, ARE YOU SURE? Y ");
+  EXPECT_EQ(reset.cells(25, 66, 2), " 1");
+
+  Scenario field("<Left><Left><Mouse 10 70 2><Mouse 10 70 0><Enter>");
+  EXPECT_EQ(field.cells(25, 47, 17), "Mode:SET QPF PATH");
+
+  Scenario menu("<Left><Left><Enter><Mouse 4 65 1><Mouse 4 65 0><Enter><Wait 2>");
+  EXPECT_EQ(menu.cells(25, 47, 11), "Mode:SELECT");
+  EXPECT_EQ(menu.attr(3, 61), 79) << "qpf Path still highlighted";
+}
+
 TEST(HotKeys, TogglesReopenTheSameMenu) {
   Scenario s("<Right><Down><A-P><A-Z>");
   EXPECT_EQ(s.cells(25, 41, 5), "PZ   ");
@@ -113,6 +252,22 @@ TEST(Loop, EscClosesTheMenuAndCommandsCloseTheBar) {
   EXPECT_EQ(settings.cells(1, 59, 10), " Settings ");
   EXPECT_EQ(settings.attr(1, 59), 15);
   EXPECT_EQ(settings.attr(17, 60), 79) << "View/save highlighted";
+}
+
+TEST(HotKeys, F10ShowsThePlotAndReopensTheSameMenu) {
+  Scenario s("<Right><Down><Down><F10><Snap plot><Esc>");
+  EXPECT_NE(s.dir().Read("plot.txt").find("<Esc=Exit>"), std::string::npos);
+  EXPECT_EQ(s.cells(1, 13, 6), " Edit ");
+  EXPECT_EQ(s.attr(1, 13), 15);
+  EXPECT_EQ(s.attr(8, 14), 79) << "the highlight where it was";
+}
+
+TEST(Loop, LinefeedReopensTheUtilityMenu) {
+  Scenario s("<Esc>ULL<Enter>");  // the second L: from Linefeed round to Linefeed again
+  EXPECT_EQ(s.cells(1, 41, 9), " Utility ");
+  EXPECT_EQ(s.attr(1, 41), 15);
+  EXPECT_EQ(s.cells(15, 43, 8), "Linefeed");
+  EXPECT_EQ(s.attr(15, 43), 79);
 }
 
 TEST(Loop, ModulesNeedTheirProgramFiles) {

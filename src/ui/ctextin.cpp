@@ -102,6 +102,9 @@ class Field {
         default_(fieldText.substr(0, static_cast<size_t>(maxLen_))) {}
 
   Exit Run() {
+    // Only a press of the right button while the field waits is its Enter; one left over
+    // from an earlier screen would accept a default nobody has seen.
+    if (con_.MousePresent()) con_.MousePresses(2);
     Restore();
     SetInsert(false);
     PlaceCursor();

@@ -15,8 +15,7 @@ void ShowError(Ui& ui, std::string_view text) {
 
 void ShowNotice(Ui& ui, std::string_view text) {
   ui.con.Beep();
-  ui.con.PutTextAt(std::string(kPressAnyKey) + std::string(55, ' '), 21, 1,
-                   ui.colours.TextColour);
+  ui.con.PutTextAt(std::string(kPressAnyKey) + std::string(55, ' '), 21, 1, ui.colours.TextColour);
   ui.con.PutTextAt(text, 25, 1, ui.colours.HighlightColour);
   ui.con.Pause(9);
   ui.con.WaitKeyOrButton();
@@ -31,6 +30,8 @@ Exit AskYesNo(Ui& ui, std::string& answer, int attr) {
   con.PutTextAt(answer, row, col, attr);
   con.Locate(row, col, true);
   Exit result = Exit::Accept;
+  // A right press left over from an earlier screen is no answer to this question.
+  if (con.MousePresent()) con.MousePresses(2);
   for (;;) {
     if (con.MousePresent() && con.MousePresses(2).count > 0) break;  // right button = Enter
     std::string k = con.ReadKey();
@@ -81,8 +82,7 @@ Exit WaitPrinter(Ui& ui) {
   return key == keys::kEsc ? Exit::Esc : Exit::Accept;
 }
 
-bool CheckPath(Ui& ui, std::string_view path, std::string_view directory,
-               std::string& pathDrive) {
+bool CheckPath(Ui& ui, std::string_view path, std::string_view directory, std::string& pathDrive) {
   pathDrive.clear();
   if (path.size() < 2) return false;
   Console& con = ui.con;

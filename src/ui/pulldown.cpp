@@ -11,25 +11,24 @@ namespace {
 // The menus as columns: title first, then the items in order.
 const char* const kMenuColumns[kMenus][17] = {
     {"COGO"},
-    {"File", "Open qpf file", "Save qpf file", "Merge qpf file", "set qpf Path", "-",
-     "Import file", "Export file", "imp/exp Path", "-", "Dos command", "Reset program",
-     "Capacity", "Quit"},
+    {"File", "Open qpf file", "Save qpf file", "Merge qpf file", "set qpf Path", "-", "Import file",
+     "Export file", "imp/exp Path", "-", "Dos command", "Reset program", "Capacity", "Quit"},
     {"Edit", "View plot <F10>", "-", "Draw lines", "Erase lines", "-", "edit/enter Points",
      "Delete points", "reNumber points", "Rotate/translate", "-", "list Avail points",
      "list Used points"},
-    {"Cogo", "Traverse", "Inverse", "Area", "-", "Sideshot", "Radial inverse", "-",
-     "3 pt circle", "inscribe Curve", "-", "Brg-brg", "brG-dist", "Dist-dist", "taN to curve",
-     "90 offsets", "Offset inters"},
-    {"Road/lot", "area/Rotate", "area/Slide", "-", "Tee inter", "Cross inter", "-",
-     "cul De sac", "Knuckle", "right of Way", "-", "Lot summary"},
+    {"Cogo", "Traverse", "Inverse", "Area", "-", "Sideshot", "Radial inverse", "-", "3 pt circle",
+     "inscribe Curve", "-", "Brg-brg", "brG-dist", "Dist-dist", "taN to curve", "90 offsets",
+     "Offset inters"},
+    {"Road/lot", "area/Rotate", "area/Slide", "-", "Tee inter", "Cross inter", "-", "cul De sac",
+     "Knuckle", "right of Way", "-", "Lot summary"},
     {"Topo", "Traverse/elev", "Stadia", "Radial topo", "Elev boot"},
-    {"Utility", "Triangles", "Curve solution", "-", "Grades", "tangent Inters",
-     "Vertical curve", "-", "Station line", "Station curve", "Curve stakeout",
-     "Radial stakeout", "-", "Linefeed", "print Note", "page Up"},
+    {"Utility", "Triangles", "Curve solution", "-", "Grades", "tangent Inters", "Vertical curve",
+     "-", "Station line", "Station curve", "Curve stakeout", "Radial stakeout", "-", "Linefeed",
+     "print Note", "page Up"},
     {"Modules", "Balance", "coNtour", "Plot"},
-    {"Settings", "qpf Path", "Imp/exp path", "-", "Layer display", "Change layer",
-     "Set cur layer", "reName layers", "linetYpes", "-", "Angle prec", "Distance prec", "-",
-     "Toggles", "-", "View/save"},
+    {"Settings", "qpf Path", "Imp/exp path", "-", "Layer display", "Change layer", "Set cur layer",
+     "reName layers", "linetYpes", "-", "Angle prec", "Distance prec", "-", "Toggles", "-",
+     "View/save"},
 };
 
 // Frame characters of the pulled-down box.
@@ -117,7 +116,8 @@ void PullDown::PutBack() {
 void PullDown::Highlight(int itemNo) {
   Console& con = ui_.con;
   int from = shownLeft_ + 1, to = shownLeft_ + shownWidth_ + 2;
-  if (highlighted_ > 0) con.PaintRect(highlighted_ + 2, from, highlighted_ + 2, to, ui_.colours.ItemColour);
+  if (highlighted_ > 0)
+    con.PaintRect(highlighted_ + 2, from, highlighted_ + 2, to, ui_.colours.ItemColour);
   highlighted_ = itemNo;
   if (itemNo > 0) {
     con.PaintRect(itemNo + 2, from, itemNo + 2, to, ui_.colours.HighlightColour);
@@ -147,8 +147,7 @@ void PullDown::Display(const MenuTable& table, int menuNo, int& itemNo, bool aut
   titleTo_ = MenuTitleColumn(table, menuNo) + static_cast<int>(table.MenuText[0][menuNo].size());
   con.PaintRect(1, titleFrom_, 1, titleTo_, cs.BarColour / 16 + 8);
 
-  if (itemNo < 0 || itemNo > count || (itemNo > 0 && !table.Selectable(menuNo, itemNo)))
-    itemNo = 0;
+  if (itemNo < 0 || itemNo > count || (itemNo > 0 && !table.Selectable(menuNo, itemNo))) itemNo = 0;
   int firstSelectable = 0;
   for (int k = 1; k <= count && !firstSelectable; ++k)
     if (table.Selectable(menuNo, k)) firstSelectable = k;
@@ -227,6 +226,9 @@ void PullDown::Run(MenuTable& table, int& menuNo, int& itemNo, std::string& menu
     menuKey = key;
   };
 
+  // A press counted while a command had the screen was meant for that command's screen; the
+  // bar only answers presses made while it is up.
+  if (ui_.colours.MousePresent) con.MousePresses(1);
   bool tracking = false;
   int lastRow = 0, lastCol = 0;
   // What a held left button does at a cell.
@@ -308,8 +310,10 @@ void PullDown::Run(MenuTable& table, int& menuNo, int& itemNo, std::string& menu
         auto it = std::find(items.begin(), items.end(), itemNo);
         int idx = it == items.end() ? -1 : static_cast<int>(it - items.begin());
         int n = static_cast<int>(items.size());
-        if (scan == keys::kDown) idx = idx < 0 ? 0 : (idx + 1) % n;
-        else idx = idx < 0 ? n - 1 : (idx + n - 1) % n;
+        if (scan == keys::kDown)
+          idx = idx < 0 ? 0 : (idx + 1) % n;
+        else
+          idx = idx < 0 ? n - 1 : (idx + n - 1) % n;
         itemNo = items[idx];
         Highlight(itemNo);
       } else if ((scan == keys::kHome || scan == keys::kEnd) && !items.empty()) {
