@@ -64,6 +64,25 @@ TEST_F(PointEntry, EnterThroughAnExistingPointKeepsItAndItsLayer) {
   EXPECT_EQ(app->report.PointNote, kRestingNote);
 }
 
+// The defaults show four decimals and hold 12 (elevation 9) characters: a computed point,
+// a northing of ten million feet or an elevation below -1000 does not fit them, and Enter
+// through the fields must still leave the point as it was.
+TEST_F(PointEntry, EnterThroughKeepsValuesTheDefaultsCannotShow) {
+  Start("7<Enter><Enter><Enter><Enter><Enter>8<Enter><Enter>1.5<Enter><Enter><Enter><Esc>");
+  app->store.StorePoint(7, 12345678.123456, -1234567.654321, false, "");
+  app->store.PointTable[7].Elevation = -1234.5678f;
+  app->store.StorePoint(8, 5000.123456789, 4000.987654321, false, "");
+  app->store.PointTable[8].Elevation = 12.34567f;
+  Run();
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(P(7).Northing(), 12345678.123456);
+  EXPECT_EQ(P(7).Easting(), -1234567.654321);
+  EXPECT_EQ(P(7).Elevation, -1234.5678f);
+  EXPECT_EQ(P(8).Northing(), 5000.123456789);
+  EXPECT_EQ(P(8).Easting(), 1.5) << "a typed value is taken as typed";
+  EXPECT_EQ(P(8).Elevation, 12.34567f);
+}
+
 TEST_F(PointEntry, NewPointTakesTheCurrentLayer) {
   Start("9<Enter>1234.5<Enter>-678.25<Enter><Enter>TREE<Enter><Esc>");
   app->store.CurLayer = 2;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -185,6 +186,13 @@ TEST(RoundTrip, SaveThenLoadReproducesTheStore) {
   EXPECT_EQ(back.CurveList.EndPt[1], 40);
 
   EXPECT_EQ(WriteLay(back), lay);
+  // A second save writes the same bytes, but for point 2: its description "0" read back as
+  // none, and without an elevation it has no record any more.
+  std::string expected = qpf;
+  const std::string gone = " 2    0.000 0\r\n";
+  ASSERT_NE(expected.find(gone), std::string::npos) << qpf;
+  expected.erase(expected.find(gone), gone.size());
+  EXPECT_EQ(WriteQpf(back), expected);
 }
 
 TEST(RoundTrip, InnerBlanksComeBackAsDots) {
@@ -309,6 +317,79 @@ TEST(ReadQpf, DamagedFiles) {
     EXPECT_EQ(store.CurveList.NextCurve, c.nextCurve) << c.name;
     EXPECT_EQ(r.Dropped, c.dropped) << c.name;
     EXPECT_EQ(store.PointTable.size(), 11u) << c.name;
+  }
+}
+
+// A file as this program writes it, changed at random places: whatever the reader makes of
+// it, the store keeps its size and its rules (a failure names the seed and the bytes).
+TEST(ReadQpf, MutatedFilesKeepTheStoreSound) {
+  const std::string qpf = Lines(
+      {"4,0,0", " 1    5000.00000000    4000.50000000", " 2      -1.50000000       2.00000000",
+       " 9    5100.00000000    4100.00000000", "0 0 0", " 1  100.250 IPF", " 2  -12.500 0",
+       "0 -1 0", " 1 ", " 2 ", "-1", " 2 ", " 9 ", "-1", "-999", " 1  2  9 ", " 9  1  2 "});
+  const std::string lay = Lines({"NET, 2 ", "CONTOUR, 3 ", "CONTROL  , 4 ", "TOPO     , 3 ",
+                                 "BOUNDARY , 1 ", "EASEMENT , 1 ", "STREET   , 1 ", "BUILDING , 1 ",
+                                 "UTILITY  , 1 ", " 1 , 2 , 1 ", " 9 , 9 , 7 "});
+  constexpr std::string_view kBytes = "0123456789-+.,% \r\nE\x1A\"x";
+  std::mt19937 rng(4010);
+  for (int run = 0; run < 3000; ++run) {
+    std::string bytes = run % 2 ? qpf : lay;
+    const int changes = 1 + static_cast<int>(rng() % 6);
+    for (int i = 0; i < changes && !bytes.empty(); ++i) {
+      const size_t at = rng() % bytes.size();
+      const char c = kBytes[rng() % kBytes.size()];
+      switch (rng() % 3) {
+        case 0:
+          bytes[at] = c;
+          break;
+        case 1:
+          bytes.insert(bytes.begin() + static_cast<long>(at), c);
+          break;
+        default:
+          bytes.erase(at, 1 + rng() % 8);
+          break;
+      }
+    }
+    Store store(9);
+    store.StorePoint(3, 1.0, 1.0, true, "KEPT");
+    if (run % 2) {
+      ReadQpf(bytes, store);
+    } else {
+      ReadLay(bytes, store, false);
+      ReadQpf(qpf, store);
+    }
+    const std::string where = "run " + std::to_string(run) + ": " + bytes;
+    ASSERT_EQ(store.PointTable.size(), 10u) << where;
+    ASSERT_EQ(store.LineList.FromPt.size(), 10u) << where;
+    ASSERT_EQ(store.CurveList.StartPt.size(), 10u) << where;
+    ASSERT_LE(store.HighPt, 9) << where;
+    ASSERT_GE(store.LineList.NextLine, 1) << where;
+    ASSERT_LE(store.LineList.NextLine, 10) << where;
+    ASSERT_GE(store.CurveList.NextCurve, 1) << where;
+    ASSERT_LE(store.CurveList.NextCurve, 9) << where;
+    for (int i = 1; i < store.LineList.NextLine; ++i) {
+      ASSERT_TRUE(store.ValidNumber(store.LineList.FromPt[i])) << where;
+      ASSERT_TRUE(store.ValidNumber(store.LineList.ToPt[i])) << where;
+    }
+    for (int i = 1; i < store.CurveList.NextCurve; ++i) {
+      ASSERT_TRUE(store.ValidNumber(store.CurveList.StartPt[i])) << where;
+      ASSERT_TRUE(store.ValidNumber(store.CurveList.RadiusPt[i])) << where;
+      ASSERT_TRUE(store.ValidNumber(store.CurveList.EndPt[i])) << where;
+    }
+    for (const PointRecord& p : store.PointTable) {
+      ASSERT_GE(p.Layer, 0) << where;
+      ASSERT_LE(p.Layer, kUserLayers) << where;
+      ASSERT_EQ(p.Description.size(), 12u) << where;
+    }
+    for (int slot = 1; slot <= kLayerSlots; ++slot) {
+      ASSERT_GE(store.LayerLinetype[slot], 1) << where;
+      ASSERT_LE(store.LayerLinetype[slot], kLinetypes) << where;
+    }
+    for (int layer = 1; layer <= kUserLayers; ++layer)
+      ASSERT_EQ(store.LayerName[layer].size(), 9u) << where;
+    // What was read is written again without trouble.
+    Store back(9);
+    ASSERT_FALSE(ReadQpf(WriteQpf(store), back).Truncated) << where;
   }
 }
 

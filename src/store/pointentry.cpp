@@ -27,11 +27,18 @@ struct Form {
 };
 
 // A value as a field default: through the mask, without the alignment blanks (and without the
-// overflow mark, which would not read back as a number).
-std::string Default(std::string_view mask, double value) {
+// overflow mark, which would not read back as a number), as much of it as the field holds.
+std::string Default(std::string_view mask, double value, int fieldLen) {
   std::string text = FormatUsing(mask, value);
   text.erase(0, text.find_first_not_of(" %"));
-  return text;
+  return text.substr(0, static_cast<size_t>(fieldLen));
+}
+
+// The value of a numeric field: the value it offered when its text was left as offered, so
+// that Enter through the fields keeps a point as it is, also where the default shows fewer
+// decimals than the point has or does not fit the field (a northing of ten million feet).
+double FieldValue(const std::string& text, const std::string& offered, double value) {
+  return text == offered ? value : ReadNumber(text);
 }
 
 Exit Field(App& app, int row, int col, std::string& text, int maxLen, bool numOnly,
@@ -66,12 +73,14 @@ Step AskNumber(App& app, Form& f) {
 // A coordinate field, open until a value other than 0 is given (0 means "no point").
 Exit AskCoordinate(App& app, int row, int col, std::string_view label, double& value) {
   Prompt(app, row, col, label);
-  std::string text = Default("########.####", value);
+  constexpr int kCoordLen = 12;
+  const std::string offered = Default("########.####", value, kCoordLen);
+  std::string text = offered;
   const int fieldCol = col + static_cast<int>(label.size());
   double typed = 0;
   do {
-    if (Field(app, row, fieldCol, text, 12, true, ".-") == Exit::Esc) return Exit::Esc;
-    typed = ReadNumber(text);
+    if (Field(app, row, fieldCol, text, kCoordLen, true, ".-") == Exit::Esc) return Exit::Esc;
+    typed = FieldValue(text, offered, value);
   } while (typed == 0);
   value = typed;
   return Exit::Accept;
@@ -91,13 +100,15 @@ Step AskEasting(App& app, Form& f) {
 
 Step AskElevation(App& app, Form& f) {
   Prompt(app, 22, 20, "Elev: ");
-  std::string text = Default("#####.####", f.elev);
+  constexpr int kElevLen = 9;
+  const std::string offered = Default("#####.####", f.elev, kElevLen);
+  std::string text = offered;
   for (;;) {
-    if (Field(app, 22, 26, text, 9, true, ".-") == Exit::Esc) {
+    if (Field(app, 22, 26, text, kElevLen, true, ".-") == Exit::Esc) {
       ClearRow(app, 22);
       return Step::Easting;
     }
-    const double elev = ReadNumber(text);
+    const double elev = FieldValue(text, offered, f.elev);
     if (elev < kElevationLimit) {
       f.elev = elev;
       return Step::Description;
