@@ -210,6 +210,60 @@ TEST_F(Editor, ErasingACurveAndACurveNotFound) {
   EXPECT_EQ(ColourAt(4500 + 500 * std::sin(a), 5500 + 500 * std::cos(a)), 0);
 }
 
+struct MessageCase {
+  const char* name;
+  const char* keys;
+  PlotMode mode;
+  bool lineStored, curveStored;  // 5-6 and (10, 20, 30) are in the store beforehand
+  const char* text;
+  int col;
+};
+
+class EditorMessages : public Editor, public testing::WithParamInterface<MessageCase> {};
+
+TEST_P(EditorMessages, MessageBeepsStaysNineTicksAndIsWiped) {
+  const MessageCase& c = GetParam();
+  Start(std::string("<Wait 1>") + c.keys + "<Esc><Esc><Esc>");
+  Job();
+  if (c.lineStored) app->store.AppendLine(5, 6);
+  if (c.curveStored) app->store.AppendCurve(10, 20, 30);
+  const int lines = app->store.LineList.NextLine;
+  const int curves = app->store.CurveList.NextCurve;
+  Run(c.mode);
+  EXPECT_EQ(con->ToneCount(), 1);
+  EXPECT_EQ(con->Ticks(), 1 + 9);
+  // The row at the pause holds the message at its column; the next one has it wiped.
+  const std::string text = c.text;
+  auto shown = std::find_if(fe->rows.begin(), fe->rows.end(), [&](const std::string& r) {
+    return r.compare(static_cast<size_t>(c.col - 1), text.size(), text) == 0;
+  });
+  ASSERT_NE(shown, fe->rows.end());
+  ASSERT_NE(shown + 1, fe->rows.end());
+  EXPECT_EQ(shown[1].substr(61), std::string(19, ' '));
+  EXPECT_EQ(app->store.LineList.NextLine, lines) << "a refusal changes nothing";
+  EXPECT_EQ(app->store.CurveList.NextCurve, curves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, EditorMessages,
+    testing::Values(MessageCase{"NoPointThatHigh", "41", PlotMode::Draw, false, false,
+                                "NO POINT THAT HIGH", 63},
+                    MessageCase{"NoSuchFromPoint", "9<Enter>", PlotMode::Draw, false, false,
+                                "POINT DOESN'T EXIST", 62},
+                    MessageCase{"NoSuchEndPoint", "10<Enter>-20<Enter>9<Enter>", PlotMode::Draw,
+                                false, false, "POINT DOESN'T EXIST", 62},
+                    MessageCase{"DuplicateLine", "6<Enter>5<Enter>", PlotMode::Draw, true, false,
+                                "DUPLICATE LINE", 67},
+                    MessageCase{"LineNotFound", "5<Enter>7<Enter>", PlotMode::Erase, true, false,
+                                "LINE NOT FOUND", 67},
+                    MessageCase{"RadiiNotEqual", "10<Enter>-20<Enter>11<Enter>", PlotMode::Draw,
+                                false, false, "RADII NOT EQUAL", 66},
+                    MessageCase{"DuplicateCurve", "30<Enter>-20<Enter>10<Enter>", PlotMode::Draw,
+                                false, true, "DUPLICATE CURVE", 66},
+                    MessageCase{"CurveNotFound", "10<Enter>-20<Enter>30<Enter>", PlotMode::Erase,
+                                false, false, "CURVE NOT FOUND", 66}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct EscCase {
   const char* name;
   const char* keys;

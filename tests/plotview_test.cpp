@@ -489,6 +489,78 @@ TEST_F(Drawing, ViewerKeyStopsTheDrawingAndOtherKeysAreDropped) {
   EXPECT_EQ(canvas.TextRow(30), kBlankRow);
 }
 
+// Six lines, six curves or six points, one above the other; a key typed once the third is on
+// the canvas stops the drawing before the fourth.
+enum class Items { Lines, Curves, Points };
+
+class DrawingStop : public Drawing, public testing::WithParamInterface<Items> {
+ protected:
+  static double North(int i) { return 4400 + 200 * i; }
+  void Build() {
+    OnlyLinework();
+    for (int i = 0; i < 6; ++i) {
+      const int n = 3 * i + 1;
+      switch (GetParam()) {
+        case Items::Lines:
+          Point(n, North(i), 4300);
+          Point(n + 1, North(i), 4700);
+          store.AppendLine(n, n + 1);
+          break;
+        case Items::Curves:  // the quarter east to north of a centre, 80 feet round
+          Point(n, North(i), 4780);
+          Point(n + 1, North(i), 4700);
+          Point(n + 2, North(i) + 80, 4700);
+          store.AppendCurve(n, n + 1, n + 2);
+          break;
+        case Items::Points:
+          Point(n, North(i), 5600);
+          store.PlotShow[1] = true;
+          break;
+      }
+    }
+  }
+  bool Drawn(int i) const {
+    switch (GetParam()) {
+      case Items::Lines:
+        return ColourNear(North(i), 4500) != 0;
+      case Items::Curves:
+        return ColourNear(North(i) + 80 * std::sin(std::numbers::pi / 4),
+                          4700 + 80 * std::cos(std::numbers::pi / 4)) != 0;
+      case Items::Points:
+        break;
+    }
+    return ColourNear(North(i), 5600) != 0;
+  }
+};
+
+TEST_P(DrawingStop, KeyBetweenItemsStopsTheDrawingAtOnce) {
+  Build();
+  bool typed = false;
+  const DrawOutcome r = Draw([&]() -> std::string {
+    if (typed || !Drawn(2)) return "";
+    typed = true;
+    return keys::Ext(keys::kPgUp);
+  });
+  ASSERT_EQ(r.kind, DrawOutcome::Kind::Stopped);
+  EXPECT_EQ(r.key, keys::Ext(keys::kPgUp));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Drawn(i), i <= 2) << i;
+  EXPECT_EQ(canvas.TextRow(30), kBlankRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, DrawingStop,
+                         testing::Values(Items::Lines, Items::Curves, Items::Points),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Items::Lines:
+                               return "Lines";
+                             case Items::Curves:
+                               return "Curves";
+                             case Items::Points:
+                               break;
+                           }
+                           return "Points";
+                         });
+
 TEST_F(Drawing, EscWaitingWhenTheDrawingBeginsIsPending) {
   Point(1, 5000, 4500, 1);
   const DrawOutcome r = Draw([] { return keys::kEsc; });
@@ -544,18 +616,115 @@ TEST_F(Viewer, ClosingPutsBackExactlyTheTextScreen) {
   EXPECT_TRUE(con->MouseShown());
 }
 
+TEST_F(Viewer, EmptyStoreShowsTheGridDotAtTheOriginAndTheHelpLine) {
+  Start("<Wait 1><Esc>");
+  Run();
+  const PlotRect& v = app->plotView.view;
+  EXPECT_FLOAT_EQ(v.lowN, -0.6f);
+  EXPECT_FLOAT_EQ(v.highN, 0.6f);
+  EXPECT_EQ(LastRow(), kHelp);
+  EXPECT_EQ(ColourAt(0, 0), 8);
+  // Nothing but that dot above the rule: the help line and its rule lie below row 28.
+  int lit = 0;
+  for (int y = 0; y < 28 * 16; ++y)
+    for (int x = 0; x < fe->width; ++x) lit += fe->Pixel(x, y) != 0;
+  EXPECT_EQ(lit, 1);
+}
+
+TEST_F(Viewer, PgUpStopsOnceTheViewIsBelowAThirteenthOfTheFullHeight) {
+  std::string keys;
+  for (int i = 0; i < 40; ++i) keys += "<PgUp><Wait 1>";
+  Start(keys + "<Esc><Wait 1><Esc>");
+  Point(1, 5000, 5000);
+  Point(2, 6000, 5500);
+  const float full = ComputeExtents(app->store, kVga).rect.height;
+  Run();
+  const float h = app->plotView.view.height;
+  EXPECT_LT(h, full / 13);
+  EXPECT_GE(h, 0.9f * full / 13 - 1e-6f);
+  // The next opening keeps that view: it is more than 0.8 of the minimum.
+  Run();
+  EXPECT_FLOAT_EQ(app->plotView.view.height, h);
+}
+
+TEST_F(Viewer, KeyTypedDuringALongRedrawStopsItAndTakesEffect) {
+  auto job = [this] {
+    for (int n = 1; n <= 4000; ++n) Point(n, 5000 + 10 * (n % 64), 5000 + 10 * (n / 64));
+  };
+  // How many looks one whole drawing of the job takes.
+  Start("<Wait 1><Esc>", 7, 4000);
+  job();
+  Run();
+  const long whole = fe->keyLooks;
+  ASSERT_GT(whole, 100);
+
+  // The PgDn comes 20 looks into the first drawing: the drawing stops there and the one
+  // drawing after it shows the zoomed view.
+  Start("<PgDn><Wait 1><Esc>", 7, 4000);
+  job();
+  fe->keysHeldFor = 20;
+  Run();
+  const PlotRect full = ComputeExtents(app->store, kVga).rect;
+  EXPECT_NEAR(app->plotView.view.height, full.height * 1.125f, 1e-5);
+  EXPECT_LE(fe->keyLooks, 21 + whole);
+  EXPECT_EQ(LastRow(), kHelp);
+}
+
+struct CloseCase {
+  const char* name;
+  const char* keys;
+  PlotMode mode;
+};
+
+class ViewerCloses : public test::ViewerTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ViewerCloses, EveryWayOutPutsBackTheTextScreen) {
+  Start(GetParam().keys);
+  Point(1, 5000, 5000);
+  Point(2, 5400, 5000, 3);
+  con->PutTextAt("TRAVERSE", 3, 10, 0x1E);
+  con->PutTextAt(" POINT DOES NOT EXIST ", 25, 1, 79);
+  con->Locate(21, 14, true);
+  con->MouseShow();
+  con->NumLockOn();
+  const RectBuffer before = con->SaveRect(1, 1, 25, 80);
+  Run(GetParam().mode);
+  EXPECT_EQ(con->SaveRect(1, 1, 25, 80), before);
+  EXPECT_EQ(con->ScreenState().graphics, nullptr);
+  EXPECT_EQ(con->CursorRow(), 21);
+  EXPECT_EQ(con->CursorCol(), 14);
+  EXPECT_TRUE(con->CursorVisible());
+  EXPECT_TRUE(con->MouseShown());
+  EXPECT_TRUE(con->NumLockState());
+  EXPECT_TRUE(fe->QueueEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ViewerCloses,
+    testing::Values(CloseCase{"Space", "<Wait 1><Space>", PlotMode::View},
+                    CloseCase{"EscWaitingAtADrawing", "<PgDn><Esc>", PlotMode::View},
+                    CloseCase{"EscInTheEditor", "<Wait 1>1<Enter>-<Esc><Esc>", PlotMode::Draw},
+                    CloseCase{"SpaceInTheEditor", "<Wait 1>1<Enter>2<Enter><Space>",
+                              PlotMode::Draw},
+                    CloseCase{"AfterAMessage", "<Wait 1>7<Esc>", PlotMode::Erase},
+                    CloseCase{"AfterSwitchingToErase", "<Wait 1>E<Esc>", PlotMode::View}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Viewer, DisplayWithoutGraphicsChangesNothing) {
+  // View plot, Draw lines and Erase lines alike.
   for (int kind : {0, 3}) {
-    Start("x", kind);
-    Point(1, 5000, 5000);
-    con->NumLockOn();
-    const RectBuffer before = con->SaveRect(1, 1, 25, 80);
-    Dispatch(*app, 2, 1);
-    EXPECT_EQ(con->SaveRect(1, 1, 25, 80), before);
-    EXPECT_FALSE(fe->QueueEmpty()) << "no key is read";
-    EXPECT_EQ(fe->presented, 0);
-    EXPECT_TRUE(con->NumLockState());
-    EXPECT_TRUE(app->store.PlotRescale);
+    for (int item : {1, 3, 4}) {
+      Start("x", kind);
+      Point(1, 5000, 5000);
+      con->NumLockOn();
+      const RectBuffer before = con->SaveRect(1, 1, 25, 80);
+      Dispatch(*app, 2, item);
+      EXPECT_EQ(con->SaveRect(1, 1, 25, 80), before) << kind << " " << item;
+      EXPECT_FALSE(fe->QueueEmpty()) << "no key is read";
+      EXPECT_EQ(fe->presented, 0);
+      EXPECT_TRUE(con->NumLockState());
+      EXPECT_TRUE(app->store.PlotRescale);
+    }
   }
 }
 

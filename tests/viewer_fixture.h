@@ -1,6 +1,7 @@
 // The plot viewer run on a headless console from a key script, with what it showed kept: the
 // picture's bottom text row at every key read and pause, the last picture, and how often a
-// changed picture was handed over.
+// changed picture was handed over. Keys can be held back from the looks a drawing takes between
+// its items, as if they were typed only while it was under way.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,12 +35,18 @@ class ViewerFrontend : public HeadlessFrontend {
     Look(s);
     HeadlessFrontend::Pause(s, ticks);
   }
+  bool KeyWaiting() override {
+    ++keyLooks;
+    return keyLooks > keysHeldFor && HeadlessFrontend::KeyWaiting();
+  }
 
   std::vector<std::string> rows;  // the picture's last text row, at each look
   int presented = 0;              // changed pictures handed over
   int width = 0, height = 0;      // the last picture looked at
   std::vector<uint8_t> pixels;
   std::function<void()> onLook;
+  long keyLooks = 0;     // looks for a waiting key
+  long keysHeldFor = 0;  // that many looks find no key, whatever the script holds
 
   uint8_t Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -69,8 +76,8 @@ struct ViewerTest : ::testing::Test {
   std::unique_ptr<Console> con;
   std::unique_ptr<App> app;
 
-  // A fresh App of 100 points on a display of that kind, typing the script.
-  void Start(const std::string& keys, int displayKind = 7) {
+  // A fresh App of maxPts points on a display of that kind, typing the script.
+  void Start(const std::string& keys, int displayKind = 7, int maxPts = 100) {
     std::vector<ScriptItem> items;
     std::string error;
     ASSERT_TRUE(ParseKeyScript(keys, items, error)) << error;
@@ -81,7 +88,7 @@ struct ViewerTest : ::testing::Test {
     con.reset();
     fe = std::make_unique<ViewerFrontend>(std::move(items), opt);
     con = std::make_unique<Console>(*fe, ConsoleOptions{tmp.file("REPORT.PRN"), 100000});
-    app = std::make_unique<App>(*con, 100, 100000, Switches{});
+    app = std::make_unique<App>(*con, maxPts, 100000, Switches{});
     app->ui.colours.DisplayKind = static_cast<int16_t>(displayKind);
   }
 
