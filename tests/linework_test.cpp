@@ -264,6 +264,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 false, false, "CURVE NOT FOUND", 66}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Editor, EndOfCurveRefusalsLeaveTheNumberToCorrect) {
+  Edit("10<Enter>-20<Enter>9<Enter><BS>30<Enter><Esc><Esc>");
+  // After the message the number is still there, and Backspace takes it away.
+  const auto message = std::find_if(fe->rows.begin(), fe->rows.end(), [](const std::string& r) {
+    return r.find("POINT DOESN'T EXIST") != std::string::npos;
+  });
+  ASSERT_NE(message, fe->rows.end());
+  ASSERT_NE(message + 1, fe->rows.end());
+  EXPECT_EQ(message[1], Row({{1, "  Draw Line From Point: "},
+                             {25, "10"},
+                             {35, "Radius Pt: 20"},
+                             {55, "EC: "},
+                             {59, "9"}}));
+  EXPECT_EQ(Curves(), (std::vector<Curve>{{10, 20, 30}}));
+}
+
 struct EscCase {
   const char* name;
   const char* keys;

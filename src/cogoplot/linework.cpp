@@ -282,10 +282,9 @@ void LineworkEditor::EnterTo() {
 }
 
 void LineworkEditor::EnterEnd() {
+  // Refusals here leave the end-of-curve number standing, to be corrected with Backspace.
   const int end = std::abs(ReadPointNumber(endText_));
   if (!Exists(end)) {
-    endText_.clear();
-    ShowField(kEndCol, "", kFieldWidth);
     ShowMessage({"POINT DOESN'T EXIST", 62});
     return;
   }
@@ -303,8 +302,6 @@ void LineworkEditor::EnterEnd() {
     }
   } else {
     if (EraseCurve(store_, fromPt_, radiusPt_, end) == 0) {
-      endText_.clear();
-      ShowField(kEndCol, "", kFieldWidth);
       ShowMessage({"CURVE NOT FOUND", 66});
       return;
     }
