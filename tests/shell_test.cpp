@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "main/app.h"
 #include "platform/headless.h"
@@ -260,6 +262,36 @@ TEST(HotKeys, F10ShowsThePlotAndReopensTheSameMenu) {
   EXPECT_EQ(s.cells(1, 13, 6), " Edit ");
   EXPECT_EQ(s.attr(1, 13), 15);
   EXPECT_EQ(s.attr(8, 14), 79) << "the highlight where it was";
+}
+
+// F10 and F4 inside a field come back to the field with its status line as it was, the
+// angle-code field's help hint included; on a display without a plot F10 changes nothing.
+TEST(HotKeys, FieldHooksLeaveTheFieldsStatusLine) {
+  struct Case {
+    const char* keys;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"<F10><Esc>", {}},
+      {"<F10>", {"--display", "cga"}},
+      {"<F4>", {}},
+  };
+  for (const Case& c : cases) {
+    ScenarioOptions o;
+    o.args = c.args;
+    Scenario s(std::string("<Right><Right><Enter>1<Enter>5000<Enter>5000<Enter><Snap before>") +
+                   c.keys + "<Snap after>",
+               o);
+    auto lastRow = [&](const std::string& name) {
+      const std::string text = s.dir().Read(name);
+      const size_t end = text.find_last_not_of('\n');
+      return text.substr(text.rfind('\n', end) + 1);
+    };
+    ASSERT_EQ(lastRow("before.txt").substr(0, 11), " <F1=Help> ") << c.keys;
+    EXPECT_EQ(lastRow("after.txt"), lastRow("before.txt")) << c.keys;
+    EXPECT_EQ(lastRow("after.attr"), lastRow("before.attr")) << c.keys;
+    EXPECT_EQ(s.row(21).substr(0, 18), "Enter Angle Code: ") << c.keys;
+  }
 }
 
 TEST(Loop, LinefeedReopensTheUtilityMenu) {

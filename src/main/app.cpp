@@ -37,18 +37,36 @@ void ShowAboutBox(App& app) {
   con.PaintRect(14, 23, 14, 62, 8);
 }
 
-void ClearWorkArea(App& app) { app.con.FillRect(3, 2, 19, 79, 0); }
+void ClearWorkArea(App& app) {
+  app.con.FillRect(3, 2, 19, 79, 0);
+}
 
 // Runs a hook from inside an entry field without disturbing the running command's mode.
 template <typename F>
 void KeepingMode(App& app, F&& f) {
   int16_t mode = app.loop.CmdMode;
   std::string title = app.loop.ModeTitle, hint = app.loop.KeyHint;
+  // The field's status line may carry more than ShowStatus draws (the " <F1=Help>" of an
+  // angle-code field): when nothing it shows has changed, it goes back as it was.
+  const RectBuffer statusRow = app.con.SaveRect(25, 1, 25, 80);
+  const int curPt = app.store.CurPt;
+  const Settings settings = app.settings;
   f();
   app.loop.CmdMode = mode;
   app.loop.ModeTitle = title;
   app.loop.KeyHint = hint;
-  app.ShowStatus();
+  const Settings& now = app.settings;
+  const bool same = app.store.CurPt == curPt && now.AzToggle == settings.AzToggle &&
+                    now.DescToggle == settings.DescToggle &&
+                    now.LinesToggle == settings.LinesToggle && now.PrToggle == settings.PrToggle &&
+                    now.ZenToggle == settings.ZenToggle;
+  if (same) {
+    const int row = app.con.CursorRow(), col = app.con.CursorCol();
+    app.con.RestoreRect(25, 1, 25, 80, statusRow);
+    app.con.Locate(row, col);
+  } else {
+    app.ShowStatus();
+  }
 }
 
 }  // namespace
@@ -203,8 +221,7 @@ void RecomputeDisabled(App& app) {
     for (int item : r.items) t.MenuDisabled[item][r.menu] = empty;
   for (int k = 0; k < 3; ++k) {
     std::string name = kModules[k];
-    t.MenuDisabled[k + 1][7] =
-        !app.con.IsExecutable(name) && !app.con.IsExecutable(name + ".exe");
+    t.MenuDisabled[k + 1][7] = !app.con.IsExecutable(name) && !app.con.IsExecutable(name + ".exe");
   }
 }
 
@@ -226,13 +243,26 @@ void CommandLoop(App& app) {
     } else if (keys::IsExt(loop.MenuKey)) {
       hotKey = true;
       switch (keys::ScanOf(loop.MenuKey)) {
-        case keys::kAltP: FlipToggle(app, 'P'); break;
-        case keys::kAltA: FlipToggle(app, 'A'); break;
-        case keys::kAltD: FlipToggle(app, 'D'); break;
-        case keys::kAltL: FlipToggle(app, 'L'); break;
-        case keys::kAltZ: FlipToggle(app, 'Z'); break;
-        case keys::kF10: Dispatch(app, 2, 1); break;
-        default: break;
+        case keys::kAltP:
+          FlipToggle(app, 'P');
+          break;
+        case keys::kAltA:
+          FlipToggle(app, 'A');
+          break;
+        case keys::kAltD:
+          FlipToggle(app, 'D');
+          break;
+        case keys::kAltL:
+          FlipToggle(app, 'L');
+          break;
+        case keys::kAltZ:
+          FlipToggle(app, 'Z');
+          break;
+        case keys::kF10:
+          Dispatch(app, 2, 1);
+          break;
+        default:
+          break;
       }
     } else {
       Dispatch(app, loop.MenuNo, loop.ItemNo);
