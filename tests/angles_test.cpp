@@ -20,7 +20,8 @@ TEST(DmsToDegrees, UnpacksMinutesAndSeconds) {
       {0, 0},
       {0.0001, 1.0 / 3600},
       {359.5959, 359.99972222222226},
-      {10.6, 11.0},  // 60 minutes are accepted and simply add up
+      {10.6, 11.0},                   // 60 minutes are accepted and simply add up
+      {45.30597, 45.51658333333334},  // 59.7 seconds
   };
   for (const auto& [dms, deg] : cases) EXPECT_NEAR(DmsToDegrees(dms), deg, kTight) << dms;
 }
@@ -80,8 +81,9 @@ TEST(AzimuthToBearing, QuadrantLimitsGoToTheLowerQuadrant) {
     double bearing;
   };
   const Case cases[] = {
-      {45, 1, 45}, {134.5, 2, 45.5}, {225.5, 3, 45.5}, {314.5, 4, 45.5}, {0, 1, 0},
-      {90, 1, 90}, {180, 2, 0},      {270, 3, 90},     {360, 4, 0},      {90.25, 2, 89.75},
+      {45, 1, 45},       {134.5, 2, 45.5}, {225.5, 3, 45.5}, {314.5, 4, 45.5}, {0, 1, 0},
+      {90, 1, 90},       {180, 2, 0},      {270, 3, 90},     {360, 4, 0},      {90.25, 2, 89.75},
+      {89.75, 1, 89.75}, {180.5, 3, 0.5},  {270.5, 4, 89.5}, {179.5, 2, 0.5},  {269.5, 3, 89.5},
   };
   for (const auto& c : cases) {
     const Bearing b = AzimuthToBearing(c.azimuth);
@@ -141,6 +143,38 @@ TEST(TurnAzimuth, SetsCodeAndBearingToMatch) {
   EXPECT_EQ(s.CurCode, before.CurCode);
 }
 
+// The turned azimuth decides the bearing the next course is shown with, limits included.
+TEST(TurnAzimuth, BearingAtTheQuadrantLimits) {
+  struct Case {
+    const char* name;
+    double from;
+    int code;
+    PackedDms angle;
+    double azimuth;
+    int curCode;
+    PackedDms bearing;
+  };
+  const Case cases[] = {
+      {"onto due east", 45, 9, 45, 90, 1, 90},
+      {"onto due south", 90, 9, 90, 180, 2, 0},
+      {"onto due west", 0, 7, 90, 270, 3, 90},
+      {"onto 360", 270, 9, 90, 360, 4, 0},
+      {"angle left onto due east", 10, 6, 100, 90, 1, 90},
+      {"59.7 seconds kept unrounded", 0, 9, 45.30597, 45.51658333333334, 1, 45.30597},
+      {"angle left into the south-west", 100, 6, 45.3015, 234.49583333333334, 3, 54.2945},
+      {"deflection left below zero", 350, 8, 350.3, 359.5, 4, 0.3},
+      {"angle right of zero turns back", 5, 7, 0, 185, 3, 5},
+  };
+  for (const auto& c : cases) {
+    CogoState s;
+    s.CurAzimuth = c.from;
+    TurnAzimuth(s, c.code, c.angle);
+    EXPECT_NEAR(s.CurAzimuth, c.azimuth, kTight) << c.name;
+    EXPECT_EQ(s.CurCode, c.curCode) << c.name;
+    EXPECT_NEAR(s.CurBearing, c.bearing, kTight) << c.name;
+  }
+}
+
 TEST(InverseCourse, QuadrantsAndCardinalDirections) {
   // The bearing of a 3-4-5 triangle with the program's pi: atan(4/3) * 180 / 3.141592654.
   const double b = 53.13010234721863;
@@ -162,6 +196,10 @@ TEST(InverseCourse, QuadrantsAndCardinalDirections) {
       {"coincident", 0, 0, 1, 0, 0, 0},
       {"nearly due east", 1e-7, 5, 1, 90, 90, 5},
       {"nearly due south", -5, -1e-7, 2, 0, 180, 5},
+      {"nearly due north", 5, 1e-7, 1, 0, 0, 5},
+      {"nearly due west", -1e-7, -5, 3, 90, 270, 5},
+      // Just beyond the tolerance the quadrant comes from the signs.
+      {"just north of due west", 2e-6, -5, 4, 89.99997706993663, 270.0000229300634, 5},
   };
   for (const auto& c : cases) {
     const Course r = InverseCourse(c.dN, c.dE);

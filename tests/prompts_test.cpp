@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "main/app.h"
@@ -51,6 +52,13 @@ struct Prompts : ::testing::Test {
     } catch (const ScriptEnded&) {
       ended = true;
     }
+  }
+
+  PointTriple RunTriple(int16_t mode) {
+    app->loop.CmdMode = mode;
+    PointTriple t;
+    Run([&] { t = EnterPointTriple(*app); });
+    return t;
   }
 
   bool Shown(std::string_view message) const {
@@ -175,6 +183,49 @@ TEST_F(Prompts, BearingFromPointTyped) {
   EXPECT_EQ(Cells(21, 43, 16), "Angle: 45.3015  ");
 }
 
+// The bearing field takes the codes 1-5 only: the turned angles, 0 and anything but a digit
+// beep.
+TEST_F(Prompts, BearingFromPointRefusesOtherCodes) {
+  Start("67890-A<Snap code>3<Enter>10<Enter>");
+  BearingEntry b;
+  Run([&] { b = EnterBearingFromPoint(*app, 21, 1); });
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(b.status, Exit::Accept);
+  EXPECT_EQ(b.code, 3);
+  EXPECT_EQ(con->ToneCount(), 7);
+  EXPECT_EQ(Snap("code", 21).substr(27, 14), "Angle Code:   ") << "nothing was taken";
+}
+
+// F1 in an angle-code field lists exactly the codes that field takes.
+TEST_F(Prompts, AngleCodeHelpListsTheCodesOfTheField) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    std::function<void(App&)> field;
+    bool turns;  // codes 6-9 are listed
+    bool curve;  // "-" and 0 are listed
+  } cases[] = {
+      {"bearing from a point", "<F1><Snap help>x2<Enter>10<Enter>",
+       [](App& a) { EnterBearingFromPoint(a, 21, 1); }, false, false},
+      {"traverse", "<F1><Snap help>x1<Enter>",
+       [](App& a) { EnterAngleCode(a, 21, 1, "Enter Angle Code: ", kTraverseCodes); }, true, true},
+      {"sideshot", "<F1><Snap help>x1<Enter>",
+       [](App& a) { EnterAngleCode(a, 21, 1, "FS Angle Code: ", kShotCodes); }, true, false},
+  };
+  for (const auto& c : cases) {
+    Start(c.keys);
+    Run([&] { c.field(*app); });
+    EXPECT_FALSE(ended) << c.name;
+    EXPECT_NE(Snap("help", 6).find(" ANGLE CODES "), std::string::npos) << c.name;
+    EXPECT_NE(Snap("help", 11).find("<5> = Recall Brg"), std::string::npos) << c.name;
+    EXPECT_EQ(Snap("help", 11).find("<9> = Defl. Right") != std::string::npos, c.turns) << c.name;
+    EXPECT_EQ(Snap("help", 12).find("<-> = Curve         <0> = Cur. Bearing") != std::string::npos,
+              c.curve)
+        << c.name;
+    EXPECT_EQ(con->ToneCount(), 0) << c.name << ": the key closing the help is not typed";
+  }
+}
+
 TEST_F(Prompts, BearingFromPointRecalled) {
   // From 1 to 3: 3 south and 4 east, S 53 07' 48.4" E.
   Start("5<Enter>1<Enter>3<Enter>");
@@ -233,9 +284,7 @@ TEST_F(Prompts, DistanceFromPoint) {
 
 TEST_F(Prompts, PointTripleOffersTheNextFreePoint) {
   Start("1<Enter><Enter>3<Enter>");
-  app->loop.CmdMode = 311;
-  PointTriple t;
-  Run([&] { t = EnterPointTriple(*app); });
+  const PointTriple t = RunTriple(311);
   EXPECT_EQ(t.status, Exit::Accept);
   EXPECT_EQ(t.first, 1);
   EXPECT_EQ(t.middle, 2);
@@ -259,9 +308,7 @@ TEST_F(Prompts, PointTripleWalksBack) {
   };
   for (const auto& c : cases) {
     Start(c.keys);
-    app->loop.CmdMode = 314;
-    PointTriple t;
-    Run([&] { t = EnterPointTriple(*app); });
+    const PointTriple t = RunTriple(314);
     EXPECT_FALSE(ended) << c.name;
     EXPECT_EQ(t.status, Exit::Accept) << c.name;
     EXPECT_EQ(t.first, c.first) << c.name;
@@ -273,11 +320,22 @@ TEST_F(Prompts, PointTripleWalksBack) {
   }
 }
 
+// Esc at the last point wipes its prompt and goes back to the new point, the first one
+// staying on the row.
+TEST_F(Prompts, PointTripleEscAtTheLastPointClearsItsPrompt) {
+  Start("1<Enter>4<Enter>3<Esc><Snap back>7<Enter>1<Enter>");
+  const PointTriple t = RunTriple(313);
+  EXPECT_EQ(t.status, Exit::Accept);
+  EXPECT_EQ(t.middle, 7);
+  const std::string back = Snap("back", 21);
+  EXPECT_EQ(back.substr(0, 24), "Inter. FROM Point: 1    ");
+  EXPECT_EQ(back.substr(24, 16), "THRU Point: 2   ") << "the next free number is offered again";
+  EXPECT_EQ(back.substr(41, 38), std::string(38, ' '));
+}
+
 TEST_F(Prompts, PointTripleEscapes) {
   Start("<Esc>");
-  app->loop.CmdMode = 312;
-  PointTriple t;
-  Run([&] { t = EnterPointTriple(*app); });
+  const PointTriple t = RunTriple(312);
   EXPECT_EQ(t.status, Exit::Esc);
   EXPECT_EQ(Cells(22, 1, 80), std::string(80, ' '));
 }
@@ -309,6 +367,20 @@ TEST_F(Prompts, AngleLimitsOfTheCurrentCode) {
     }
     EXPECT_EQ(Cells(25, 1, 11), " <F1=Help> ") << "the hint is back after any message";
   }
+}
+
+// After a refused angle the field opens again empty: Enter alone is no answer then, and the
+// refused value is not offered again (which would refuse it a second time).
+TEST_F(Prompts, RefusedAngleIsNotOfferedAgain) {
+  Start("95<Enter><Enter>45<Enter>");
+  app->cogo.CurCode = 2;
+  Exit e = Exit::Esc;
+  Run([&] { e = EnterCourseAngle(*app, 21, 22); });
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(e, Exit::Accept);
+  EXPECT_DOUBLE_EQ(app->cogo.CurBearing, 45);
+  EXPECT_EQ(con->ToneCount(), 1) << "one message";
+  EXPECT_EQ(Cells(21, 22, 16), "Angle: 45       ");
 }
 
 TEST_F(Prompts, AngleCodeField) {
