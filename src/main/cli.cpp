@@ -10,6 +10,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "main/app.h"
 #include "platform/headless.h"
@@ -19,14 +20,27 @@
 namespace platrix {
 namespace {
 
+// Exactly YYYY-MM-DDTHH:MM:SS, a date that exists and a time of day.
 bool ParseNow(const std::string& text, std::tm& out) {
+  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
+  if (text.size() != kShape.size()) return false;
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+  }
+  auto num = [&](size_t at, size_t len) { return std::stoi(text.substr(at, len)); };
   std::tm t{};
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &t.tm_year, &t.tm_mon, &t.tm_mday,
-                  &t.tm_hour, &t.tm_min, &t.tm_sec, &extra) != 6)
-    return false;
-  if (t.tm_mon < 1 || t.tm_mon > 12 || t.tm_mday < 1 || t.tm_mday > 31 || t.tm_hour > 23 ||
-      t.tm_min > 59 || t.tm_sec > 60 || t.tm_year < 1900)
+  t.tm_year = num(0, 4);
+  t.tm_mon = num(5, 2);
+  t.tm_mday = num(8, 2);
+  t.tm_hour = num(11, 2);
+  t.tm_min = num(14, 2);
+  t.tm_sec = num(17, 2);
+  const bool leap = (t.tm_year % 4 == 0 && t.tm_year % 100 != 0) || t.tm_year % 400 == 0;
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (t.tm_year < 1900 || t.tm_mon < 1 || t.tm_mon > 12 || t.tm_mday < 1 ||
+      t.tm_mday > kDays[t.tm_mon - 1] + (t.tm_mon == 2 && leap ? 1 : 0) || t.tm_hour > 23 ||
+      t.tm_min > 59 || t.tm_sec > 59)
     return false;
   t.tm_year -= 1900;
   t.tm_mon -= 1;
@@ -44,9 +58,43 @@ bool ParseLong(const std::string& text, long& out) {
   return true;
 }
 
-bool DirWritable(const std::string& dir) {
+// Why snapshots cannot be written into dir, or "" when they can.
+std::string SnapDirProblem(const std::string& dir) {
   struct stat st {};
-  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), W_OK) == 0;
+  if (stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "not a directory";
+  if (access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return "";
+}
+
+// The whole key script from a file ("-" is standard input); false with the reason.
+bool ReadScript(const std::string& file, std::string& text, std::string& reason) {
+  if (file == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) {
+      reason = "reading standard input failed";
+      return false;
+    }
+    return true;
+  }
+  struct stat st {};
+  if (stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    reason = std::strerror(EISDIR);
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  std::ostringstream all;
+  all << in.rdbuf();
+  if (in.bad()) {
+    reason = "reading it failed";
+    return false;
+  }
+  text = all.str();
+  return true;
 }
 
 }  // namespace
@@ -64,8 +112,7 @@ std::string UsageText() {
          "  --help, --version\n";
 }
 
-bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out,
-                      std::string& error) {
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
   out = CommandLine{};
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -101,10 +148,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out,
       }
     } else if (a == "--display") {
       if (!value(v)) return false;
-      if (v == "mono") out.display = 0;
-      else if (v == "cga") out.display = 3;
-      else if (v == "ega") out.display = 5;
-      else if (v == "vga") out.display = 7;
+      if (v == "mono")
+        out.display = 0;
+      else if (v == "cga")
+        out.display = 3;
+      else if (v == "ega")
+        out.display = 5;
+      else if (v == "vga")
+        out.display = 7;
       else {
         error = "--display wants mono, cga, ega or vga, not \"" + v + "\"";
         return false;
@@ -151,26 +202,20 @@ int RunPlatrix(int argc, char** argv) {
   copt.freeMemory = cl.memory;
 
   if (cl.headless) {
-    std::string script;
-    if (cl.keysFile == "-") {
-      script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-      std::ifstream in(cl.keysFile, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "platrix: cannot read the key script %s: %s\n",
-                     cl.keysFile.c_str(), std::strerror(errno));
-        return 2;
-      }
-      script.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string script, reason;
+    if (!ReadScript(cl.keysFile, script, reason)) {
+      std::fprintf(stderr, "platrix: cannot read the key script %s: %s\n", cl.keysFile.c_str(),
+                   reason.c_str());
+      return 2;
     }
     std::vector<ScriptItem> items;
     if (!ParseKeyScript(script, items, error)) {
       std::fprintf(stderr, "platrix: %s\n", error.c_str());
       return 2;
     }
-    if (!DirWritable(cl.snapDir)) {
-      std::fprintf(stderr, "platrix: the snapshot directory %s cannot be written\n",
-                   cl.snapDir.c_str());
+    if (std::string why = SnapDirProblem(cl.snapDir); !why.empty()) {
+      std::fprintf(stderr, "platrix: snapshots cannot be written in %s: %s\n", cl.snapDir.c_str(),
+                   why.c_str());
       return 2;
     }
     HeadlessFrontend::Options hopt;
@@ -190,6 +235,11 @@ int RunPlatrix(int argc, char** argv) {
       status = RunApplication(con, cl);
     } catch (const ScriptEnded&) {
       status = 0;
+    } catch (const std::exception& e) {
+      // Even a run that breaks leaves its last screen behind.
+      fe.Finish(con.ScreenState());
+      std::fprintf(stderr, "platrix: %s\n", e.what());
+      return 1;
     }
     fe.Finish(con.ScreenState());
     return status;

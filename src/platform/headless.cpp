@@ -21,21 +21,36 @@ std::string Lower(std::string_view s) {
 const std::map<std::string, std::string>& NamedKeys() {
   using namespace keys;
   static const std::map<std::string, std::string> table = {
-      {"enter", kEnter},          {"esc", kEsc},
-      {"tab", kTab},              {"s-tab", Ext(kShiftTab)},
-      {"bs", kBackspace},         {"del", Ext(kDel)},
-      {"ins", Ext(kIns)},         {"home", Ext(kHome)},
-      {"end", Ext(kEnd)},         {"pgup", Ext(kPgUp)},
-      {"pgdn", Ext(kPgDn)},       {"up", Ext(kUp)},
-      {"down", Ext(kDown)},       {"left", Ext(kLeft)},
-      {"right", Ext(kRight)},     {"c-left", Ext(kCtrlLeft)},
-      {"c-right", Ext(kCtrlRight)}, {"c-end", Ext(kCtrlEnd)},
-      {"f1", Ext(kF1)},           {"f2", Ext(kF2)},
-      {"f3", Ext(kF3)},           {"f4", Ext(kF4)},
-      {"f5", Ext(kF5)},           {"f6", Ext(kF6)},
-      {"f7", Ext(kF7)},           {"f8", Ext(kF8)},
-      {"f9", Ext(kF9)},           {"f10", Ext(kF10)},
-      {"space", " "},             {"lt", "<"},
+      {"enter", kEnter},
+      {"esc", kEsc},
+      {"tab", kTab},
+      {"s-tab", Ext(kShiftTab)},
+      {"bs", kBackspace},
+      {"del", Ext(kDel)},
+      {"ins", Ext(kIns)},
+      {"home", Ext(kHome)},
+      {"end", Ext(kEnd)},
+      {"pgup", Ext(kPgUp)},
+      {"pgdn", Ext(kPgDn)},
+      {"up", Ext(kUp)},
+      {"down", Ext(kDown)},
+      {"left", Ext(kLeft)},
+      {"right", Ext(kRight)},
+      {"c-left", Ext(kCtrlLeft)},
+      {"c-right", Ext(kCtrlRight)},
+      {"c-end", Ext(kCtrlEnd)},
+      {"f1", Ext(kF1)},
+      {"f2", Ext(kF2)},
+      {"f3", Ext(kF3)},
+      {"f4", Ext(kF4)},
+      {"f5", Ext(kF5)},
+      {"f6", Ext(kF6)},
+      {"f7", Ext(kF7)},
+      {"f8", Ext(kF8)},
+      {"f9", Ext(kF9)},
+      {"f10", Ext(kF10)},
+      {"space", " "},
+      {"lt", "<"},
   };
   return table;
 }
@@ -100,8 +115,11 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, std::
     if (c != '<') {
       char32_t cp = DecodeUtf8(text, pos);
       int code = UnicodeToCp437(cp);
-      if (code < 0) return fail("character U+" + std::to_string(static_cast<long>(cp)) +
-                                " has no code page 437 form");
+      if (code < 0) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+        return fail(std::string("character ") + name + " has no code page 437 form");
+      }
       items.push_back(KeyItem(std::string(1, static_cast<char>(code))));
       continue;
     }
@@ -266,6 +284,8 @@ void HeadlessFrontend::Finish(const Screen& screen) {
                  options_.snapDir.c_str());
 }
 
-void HeadlessFrontend::Shutdown(Screen& screen) { Finish(screen); }
+void HeadlessFrontend::Shutdown(Screen& screen) {
+  Finish(screen);
+}
 
 }  // namespace platrix

@@ -1,0 +1,163 @@
+// The command line: options, the DOS command tail, and how a headless run refuses bad input.
+#include "main/cli.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "scenario.h"
+
+namespace platrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandLine, OptionsComeOutAndTheRestIsTheTail) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine(
+      {"/E", "--keys", "-", "--snap-dir", "out", "/V", "--printer", "|lpr -P x", "--now",
+       "2024-02-29T23:59:59", "--memory", "212000", "--display", "ega", "--no-mouse", "/L"},
+      cl, error))
+      << error;
+  EXPECT_TRUE(cl.headless);
+  EXPECT_EQ(cl.keysFile, "-");
+  EXPECT_EQ(cl.snapDir, "out");
+  EXPECT_EQ(cl.printer, "|lpr -P x");
+  EXPECT_TRUE(cl.haveNow);
+  EXPECT_EQ(cl.now.tm_year, 124);
+  EXPECT_EQ(cl.now.tm_mon, 1);
+  EXPECT_EQ(cl.now.tm_mday, 29);
+  EXPECT_EQ(cl.now.tm_hour, 23);
+  EXPECT_EQ(cl.now.tm_sec, 59);
+  EXPECT_EQ(cl.memory, 212000);
+  EXPECT_EQ(cl.display, 5);
+  EXPECT_TRUE(cl.noMouse);
+  EXPECT_EQ(cl.tail, "/E /V /L");
+
+  struct Display {
+    const char* name;
+    int kind;
+  } displays[] = {{"mono", 0}, {"cga", 3}, {"ega", 5}, {"vga", 7}};
+  for (const auto& d : displays) {
+    ASSERT_TRUE(ParseCommandLine({"--display", d.name}, cl, error)) << error;
+    EXPECT_EQ(cl.display, d.kind) << d.name;
+  }
+  ASSERT_TRUE(ParseCommandLine({}, cl, error));
+  EXPECT_FALSE(cl.headless);
+  EXPECT_EQ(cl.snapDir, ".");
+  EXPECT_EQ(cl.display, -1);
+  EXPECT_EQ(cl.memory, -1);
+  EXPECT_FALSE(cl.noMouse);
+  EXPECT_EQ(cl.tail, "");
+}
+
+TEST(CommandLine, BadOptionsAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;  // a part of the message
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"/E", "--keys"}, "--keys needs a value"},
+      {{"--snap-dir"}, "--snap-dir needs a value"},
+      {{"--now", "2026-02-29T09:00:00"}, "2026-02-29T09:00:00"},
+      {{"--now", "2026-04-31T09:00:00"}, "YYYY-MM-DDTHH:MM:SS"},
+      {{"--now", "2026-1-2T3:4:5"}, "YYYY-MM-DDTHH:MM:SS"},
+      {{"--now", "2026-12-22 09:00:00"}, "YYYY-MM-DDTHH:MM:SS"},
+      {{"--now", "2026-12-22T09:00:00Z"}, "YYYY-MM-DDTHH:MM:SS"},
+      {{"--now", "2026-12-22T24:00:00"}, "YYYY-MM-DDTHH:MM:SS"},
+      {{"--now", "2026-13-01T09:00:00"}, "YYYY-MM-DDTHH:MM:SS"},
+      {{"--memory", "12x"}, "--memory"},
+      {{"--memory", "-5"}, "--memory"},
+      {{"--display", "VGA2"}, "mono, cga, ega or vga"},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl;
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(c.args, cl, error)) << c.args[0];
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.args[0] << " gave: " << error;
+  }
+}
+
+// Runs the program in dir with the arguments; the exit status and what it wrote on stderr.
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+RunResult RunIn(const test::TempDir& dir, const std::vector<std::string>& args) {
+  const std::string errFile = dir.file("stderr.out");
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(99);
+    int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open("/dev/null", O_RDONLY);
+    if (fd < 0 || in < 0) _exit(99);
+    dup2(fd, 2);
+    dup2(fd, 1);
+    dup2(in, 0);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("platrix"));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(PLATRIX_BINARY, argv.data());
+    _exit(98);
+  }
+  RunResult run;
+  int st = 0;
+  if (pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st)) run.status = WEXITSTATUS(st);
+  run.err = dir.Read("stderr.out");
+  fs::remove(errFile);
+  return run;
+}
+
+TEST(Headless, BadInputStopsWithStatusTwoAndTheReason) {
+  test::TempDir tmp;
+  tmp.Write("ok.txt", "<Esc>");
+  tmp.Write("bad.txt", "x\n<Enter><Frob>");
+  fs::create_directory(tmp.file("adir"));
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--keys", "ok.txt", "--frobnicate"}, "unknown option --frobnicate"},
+      {{"--keys", "bad.txt"}, "line 2: unknown token <Frob>"},
+      {{"--keys", "missing.txt"}, "cannot read the key script missing.txt: No such file"},
+      {{"--keys", "adir"}, "cannot read the key script adir: Is a directory"},
+      {{"--keys", "ok.txt", "--snap-dir", "nowhere"}, "nowhere: No such file or directory"},
+      {{"--keys", "ok.txt", "--snap-dir", "ok.txt"}, "ok.txt: not a directory"},
+  };
+  for (const auto& c : cases) {
+    RunResult run = RunIn(tmp, c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << " gave: " << run.err;
+    // Nothing ran: no snapshot, no settings file.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp.path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"adir", "bad.txt", "ok.txt"})) << c.message;
+  }
+}
+
+TEST(Headless, ARunWritesTheFinalSnapshot) {
+  test::TempDir tmp;
+  fs::create_directory(tmp.file("snaps"));
+  tmp.Write("keys.txt", "<Snap about>");
+  RunResult run = RunIn(tmp, {"--keys", "keys.txt", "--snap-dir", "snaps", "--now",
+                              "2026-12-22T09:00:00", "--memory", "212000"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* name : {"about.txt", "about.attr", "final.txt", "final.attr"})
+    EXPECT_TRUE(fs::exists(tmp.file(std::string("snaps/") + name))) << name;
+  const std::string attr = tmp.Read("snaps/final.attr");
+  EXPECT_EQ(attr.size(), 25u * 161u);
+  const std::string help = RunIn(tmp, {"--help"}).err;
+  EXPECT_NE(help.find("--keys FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platrix
