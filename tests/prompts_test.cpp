@@ -397,6 +397,8 @@ TEST_F(Prompts, AngleCodeField) {
       {"zero is a traverse code", &kTraverseCodes, "", "0<Enter>", "0", 0},
       {"empty stays open", &kTraverseCodes, "", "<Enter>3<Enter>", "3", 0},
       {"sideshot refuses 0 and -", &kShotCodes, "", "0-6<Enter>", "6", 2},
+      {"a default 0 is no shot code", &kShotCodes, "0", "<Enter>4<Enter>", "4", 0},
+      {"nor the traverse's curve code", &kShotCodes, "-", "<Enter>4<Enter>", "4", 0},
   };
   for (const auto& c : cases) {
     Start(c.keys);

@@ -64,6 +64,12 @@ const TripleLabels& LabelsFor(int mode) {
   return kTripleLabels[0];
 }
 
+// True when the field of this set takes c as a code.
+bool CodeOf(const AngleCodeSet& set, char c) {
+  const bool listed = (c >= '0' && c <= '9') || set.allowed.find(c) != std::string_view::npos;
+  return listed && set.forbidden.find(c) == std::string_view::npos;
+}
+
 std::string CurPtDefault(const App& app) {
   return app.store.CurPt > 0 ? std::to_string(app.store.CurPt) : std::string();
 }
@@ -225,8 +231,9 @@ Exit EnterAngleCode(App& app, int row, int col, std::string_view label, const An
   do {
     app.con.Locate(row, fieldCol);
     if (Field(app, code, 1, set.allowed, set.forbidden, set.helpCtx) == Exit::Esc) return Exit::Esc;
-    // A default the field would refuse to have typed (a "0" where 0 is no code) is no answer.
-  } while (!Typed(code) || set.forbidden.find(code[0]) != std::string_view::npos);
+    // A default the field would refuse to have typed (a "0" where 0 is no code, a traverse's
+    // curve "-" in a field without curves) is no answer.
+  } while (!Typed(code) || !CodeOf(set, code[0]));
   app.cogo.LastCodeText = code.substr(0, 1);
   return Exit::Accept;
 }
