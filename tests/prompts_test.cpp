@@ -268,6 +268,25 @@ TEST_F(Prompts, BearingFromPointEscapes) {
       << "the first point is asked again";
 }
 
+// Starting again after an Esc deeper in: the angle prompt and the recall's row are wiped and
+// the code is asked afresh.
+TEST_F(Prompts, BearingFromPointStartsAgainOnACleanRow) {
+  const char* const keys[] = {
+      "1<Enter><Esc><Snap again>4<Enter>10<Enter>",
+      "5<Enter><Esc><Snap again>4<Enter>10<Enter>",
+      "5<Enter>1<Enter><Esc><Esc><Snap again>4<Enter>10<Enter>",
+  };
+  for (const char* k : keys) {
+    Start(k);
+    Run([&] { EnterBearingFromPoint(*app, 21, 1); });
+    EXPECT_FALSE(ended) << k;
+    EXPECT_EQ(Snap("again", 21), "Bearing FROM Point #: 1    Angle Code:" + std::string(42, ' '))
+        << k;
+    EXPECT_EQ(Snap("again", 22), std::string(80, ' ')) << k;
+    EXPECT_EQ(Snap("again", 25).substr(0, 11), " <F1=Help> ") << k;
+  }
+}
+
 TEST_F(Prompts, DistanceFromPoint) {
   Start("<Enter>123.5<Enter>");
   DistanceEntry d;
