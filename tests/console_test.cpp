@@ -1,8 +1,10 @@
+#include "ui/console.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
-#include "ui/console.h"
 #include "ui/cp437.h"
+#include "ui/keys.h"
 
 namespace platrix {
 namespace {
@@ -20,11 +22,8 @@ TEST_F(ConsoleFixture, DrawBoxStyles) {
     const char* mid;
     const char* bottom;
   } cases[] = {
-      {1, "┌──┐", "│  │", "└──┘"},
-      {2, "╔══╗", "║  ║", "╚══╝"},
-      {3, "╒══╕", "│  │", "╘══╛"},
-      {4, "╓──╖", "║  ║", "╙──╜"},
-      {'*', "****", "*  *", "****"},
+      {1, "┌──┐", "│  │", "└──┘"}, {2, "╔══╗", "║  ║", "╚══╝"},   {3, "╒══╕", "│  │", "╘══╛"},
+      {4, "╓──╖", "║  ║", "╙──╜"}, {'*', "****", "*  *", "****"},
   };
   for (const auto& c : cases) {
     con.ClearScreen();
@@ -82,6 +81,125 @@ TEST_F(ConsoleFixture, WritesOffTheGridAreClipped) {
   con.FillRect(24, 79, 30, 90, 0x11);
   EXPECT_EQ(con.At(25, 80).attr, 0x11);
   con.ScrollUp(20, 70, 40, 100, 3);  // must not touch memory past the grid
+}
+
+// A console typing the given key script.
+struct ScriptedConsole {
+  explicit ScriptedConsole(const std::string& script) : fe(Items(script), {}) {}
+  static std::vector<ScriptItem> Items(const std::string& script) {
+    std::vector<ScriptItem> items;
+    std::string error;
+    EXPECT_TRUE(ParseKeyScript(script, items, error)) << error;
+    return items;
+  }
+  // Polls until the queue is used up to the next key (the key is left waiting).
+  void Drain() {
+    while (!fe.QueueEmpty() && !fe.KeyWaiting()) con.ReadKey();
+  }
+  HeadlessFrontend fe;
+  Console con{fe, {"/dev/null", 100000}};
+};
+
+TEST(ConsoleMouse, PressesAreCountedUntilAsked) {
+  ScriptedConsole s("<Mouse 3 10 1><Mouse 3 10 0><Mouse 7 20 1><Mouse 7 21 3><Mouse 8 22 2>k");
+  ASSERT_TRUE(s.con.MouseInit());
+  s.Drain();
+  MousePress left = s.con.MousePresses(1);
+  EXPECT_EQ(left.count, 2);
+  EXPECT_FALSE(left.down);
+  EXPECT_EQ(left.Row(), 7) << "where the last press happened";
+  EXPECT_EQ(left.Col(), 20);
+  MousePress right = s.con.MousePresses(2);
+  EXPECT_EQ(right.count, 1) << "held from the fourth event on: one press";
+  EXPECT_TRUE(right.down);
+  EXPECT_EQ(right.Col(), 21);
+  EXPECT_EQ(s.con.MousePresses(1).count, 0) << "asking resets the count";
+  EXPECT_EQ(s.con.MousePresses(2).count, 0);
+  EXPECT_TRUE(s.con.MousePresses(2).down);
+  MouseStatus at = s.con.MouseState();
+  EXPECT_EQ(at.x, 21 * 8);
+  EXPECT_EQ(at.y, 7 * 8);
+  EXPECT_EQ(at.buttons, 2);
+  EXPECT_EQ(s.con.ReadKey(), "k");
+}
+
+TEST(ConsoleMouse, AreaConfinesThePointer) {
+  ScriptedConsole s("<Mouse 1 1 0><Mouse 25 80 0><Mouse 12 40 0>");
+  ASSERT_TRUE(s.con.MouseInit());
+  s.con.MouseArea(5, 10, 20, 70);
+  s.con.ReadKey();
+  EXPECT_EQ(s.con.MouseState().Row(), 5);
+  EXPECT_EQ(s.con.MouseState().Col(), 10);
+  s.con.ReadKey();
+  EXPECT_EQ(s.con.MouseState().Row(), 20);
+  EXPECT_EQ(s.con.MouseState().Col(), 70);
+  s.con.ReadKey();
+  EXPECT_EQ(s.con.MouseState().Row(), 12);
+  EXPECT_EQ(s.con.MouseState().Col(), 40);
+}
+
+TEST(ConsoleMouse, WaitEndsOnAKeyOrAHeldButton) {
+  ScriptedConsole s("<Wait 3><Mouse 2 2 0><Mouse 2 2 2>x");
+  s.con.MouseInit();
+  EXPECT_EQ(s.con.WaitKeyOrButton(), "") << "the right button is held";
+  EXPECT_EQ(s.con.Ticks(), 3);
+  EXPECT_EQ(s.con.WaitKeyOrButton(), "x") << "a waiting key comes first";
+  ScriptedConsole keyed("<Wait 2><F10>");
+  keyed.con.MouseInit();
+  EXPECT_EQ(keyed.con.WaitKeyOrButton(), keys::Ext(keys::kF10));
+  EXPECT_EQ(keyed.con.Ticks(), 2);
+}
+
+TEST_F(ConsoleFixture, ScrollPastTheHeightBlanksAndFullScreenSaves) {
+  con.PutTextAt("one", 3, 2, 0x17);
+  con.PutTextAt("two", 4, 2, 0x17);
+  con.ScrollUp(3, 2, 4, 79, 5);
+  EXPECT_EQ(con.RowText(3).substr(1, 3), "   ");
+  EXPECT_EQ(con.RowText(4).substr(1, 3), "   ");
+  EXPECT_EQ(con.At(3, 2).attr, 0x17);
+  EXPECT_EQ(con.SaveRect(1, 1, 25, 80).size(), 2000u);
+
+  // The cursor stays on the grid.
+  con.Locate(0, 99, true);
+  EXPECT_EQ(con.CursorRow(), 1);
+  EXPECT_EQ(con.CursorCol(), 80);
+  EXPECT_TRUE(con.CursorVisible());
+}
+
+TEST_F(ConsoleFixture, PutListCutsFromTheFirstCharacter) {
+  con.PaintRect(6, 1, 7, 80, 0x1E);
+  con.Locate(6, 3, false);
+  con.PutList({"  101 CORNER", "  7"}, 0, 2, 3, 5);
+  EXPECT_EQ(con.RowText(6).substr(2, 5), "101 C");
+  EXPECT_EQ(con.RowText(7).substr(2, 5), "7    ");
+  EXPECT_EQ(con.At(7, 5).attr, 0x1E) << "attributes kept";
+}
+
+TEST(ConsoleClock, RunsOnFromTheStartAskedFor) {
+  HeadlessFrontend::Options hopt;
+  hopt.start.tm_year = 126;  // the machine's clock: 22 December 2026, 09:00
+  hopt.start.tm_mon = 11;
+  hopt.start.tm_mday = 22;
+  hopt.start.tm_hour = 9;
+  HeadlessFrontend fe({}, hopt);
+  ConsoleOptions copt{"/dev/null", 100000};
+  copt.haveStart = true;
+  copt.start.tm_year = 124;  // asked for: 29 February 2024, 23:59:55
+  copt.start.tm_mon = 1;
+  copt.start.tm_mday = 29;
+  copt.start.tm_hour = 23;
+  copt.start.tm_min = 59;
+  copt.start.tm_sec = 55;
+  Console con(fe, copt);
+  EXPECT_EQ(con.Now().tm_sec, 55);
+  con.Pause(182);  // ten seconds
+  const std::tm t = con.Now();
+  EXPECT_EQ(t.tm_year, 124);
+  EXPECT_EQ(t.tm_mon, 2);
+  EXPECT_EQ(t.tm_mday, 1);
+  EXPECT_EQ(t.tm_hour, 0);
+  EXPECT_EQ(t.tm_min, 0);
+  EXPECT_EQ(t.tm_sec, 5);
 }
 
 TEST(Cp437, RoundTripsEveryGlyph) {

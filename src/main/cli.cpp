@@ -245,6 +245,9 @@ int RunPlatrix(int argc, char** argv) {
     return status;
   }
 
+  // On the terminal the clock runs in real time, from --now when it is given.
+  copt.haveStart = cl.haveNow;
+  copt.start = cl.now;
   TerminalFrontend::Options topt;
   topt.displayKind = cl.display;
   topt.mouse = !cl.noMouse;

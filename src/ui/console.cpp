@@ -22,7 +22,9 @@ constexpr Frame kFrames[4] = {
     {0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD},  // 4: single across, double down
 };
 
-bool OnScreen(int row, int col) { return row >= 1 && row <= kRows && col >= 1 && col <= kCols; }
+bool OnScreen(int row, int col) {
+  return row >= 1 && row <= kRows && col >= 1 && col <= kCols;
+}
 
 long HostAvailableMemory() {
   std::ifstream in("/proc/meminfo");
@@ -43,6 +45,19 @@ Console::Console(Frontend& frontend, ConsoleOptions options)
       freeMemory_(options.freeMemory) {
   for (auto& c : screen_.cells) c = Cell{' ', 7};
   screen_.dirty.fill(true);
+  if (options.haveStart) {
+    std::tm there = frontend_.Now();
+    clockOffset_ = static_cast<long>(timegm(&options.start) - timegm(&there));
+  }
+}
+
+std::tm Console::Now() {
+  std::tm t = frontend_.Now();
+  if (clockOffset_ == 0) return t;
+  std::time_t moved = timegm(&t) + clockOffset_;
+  std::tm out{};
+  gmtime_r(&moved, &out);
+  return out;
 }
 
 void Console::Put(int row, int col, uint8_t ch, int attr) {
@@ -230,7 +245,9 @@ void Console::MouseArea(int top, int left, int bottom, int right) {
   areaRight_ = std::clamp(right, areaLeft_, kCols);
 }
 
-void Console::Pause(int ticks) { frontend_.Pause(screen_, ticks); }
+void Console::Pause(int ticks) {
+  frontend_.Pause(screen_, ticks);
+}
 
 void Console::Play(const std::string& notes) {
   ++tones_;

@@ -35,8 +35,11 @@ struct MousePress {
 };
 
 struct ConsoleOptions {
-  std::string printer;       // printer destination
-  long freeMemory = -1;      // the free-memory figure; -1 = what the host reports
+  std::string printer;   // printer destination
+  long freeMemory = -1;  // the free-memory figure; -1 = what the host reports
+  // When set, the date and time the clock starts at; it then runs on from there.
+  bool haveStart = false;
+  std::tm start{};
 };
 
 class Console {
@@ -103,7 +106,8 @@ class Console {
   // ---- Clock and tone
   long Ticks() { return frontend_.Ticks(); }
   void Pause(int ticks);
-  std::tm Now() { return frontend_.Now(); }
+  // The date and time of day (the report header).
+  std::tm Now();
   void Beep() { Play("L32O4E"); }
   void ErrorTone() { Play("L64O4EC"); }
   void Play(const std::string& notes);
@@ -154,6 +158,7 @@ class Console {
   Printer printer_;
   HostFs fs_;
   long freeMemory_;
+  long clockOffset_ = 0;  // seconds from the front end's clock to the one the user asked for
 
   bool mousePresent_ = false;
   bool mouseShown_ = false;
