@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "main/app.h"
 #include "platform/headless.h"
@@ -148,15 +149,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       }
     } else if (a == "--display") {
       if (!value(v)) return false;
-      if (v == "mono")
-        out.display = 0;
-      else if (v == "cga")
-        out.display = 3;
-      else if (v == "ega")
-        out.display = 5;
-      else if (v == "vga")
-        out.display = 7;
-      else {
+      static constexpr std::pair<std::string_view, int> kDisplays[] = {
+          {"mono", 0}, {"cga", 3}, {"ega", 5}, {"vga", 7}};
+      out.display = -1;
+      for (const auto& [name, kind] : kDisplays)
+        if (v == name) out.display = kind;
+      if (out.display < 0) {
         error = "--display wants mono, cga, ega or vga, not \"" + v + "\"";
         return false;
       }
