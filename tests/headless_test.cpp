@@ -64,6 +64,16 @@ TEST(KeyScript, LineEndsAndCommentsTypeNothing) {
   EXPECT_EQ(items[4].name, "x-1.a");
 }
 
+TEST(KeyScript, LeadingByteOrderMarkTypesNothing) {
+  std::vector<ScriptItem> items = Parse(
+      "\xEF\xBB\xBF"
+      "a");
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].key, "a");
+  std::string error;
+  EXPECT_FALSE(ParseKeyScript("a\xEF\xBB\xBF", items, error)) << "only at the very start";
+}
+
 TEST(KeyScript, BadTokensNameThemselvesAndTheirLine) {
   struct Case {
     const char* script;

@@ -96,7 +96,8 @@ std::string Hex2(int v) {
 bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, std::string& error) {
   items.clear();
   int line = 1;
-  size_t pos = 0;
+  // Editors that save UTF-8 with a byte-order mark put it first; it is not a key.
+  size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   auto fail = [&](const std::string& what) {
     error = "key script line " + std::to_string(line) + ": " + what;
     return false;
