@@ -5,9 +5,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "main/cli.h"
 #include "platform/terminal.h"
+#include "ui/cp437.h"
 
 namespace platrix {
 namespace {
@@ -114,6 +121,79 @@ void BM_OneCellChangeAwayFromTheCursor(benchmark::State& state) {
                                                benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OneCellChangeAwayFromTheCursor);
+
+// The program's own screens, from a headless run: the snapshot files read back into cells.
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool ReadSnapshot(const std::filesystem::path& dir, const std::string& name, Screen& s) {
+  std::stringstream text(ReadAll(dir / (name + ".txt")));
+  std::stringstream attrs(ReadAll(dir / (name + ".attr")));
+  std::string line, hex;
+  for (int r = 1; r <= kRows; ++r) {
+    if (!std::getline(text, line) || !std::getline(attrs, hex)) return false;
+    const std::string cells = Utf8ToCp437(line);
+    for (int c = 1; c <= kCols; ++c) {
+      const size_t i = static_cast<size_t>(c - 1);
+      const uint8_t ch = i < cells.size() ? static_cast<uint8_t>(cells[i]) : ' ';
+      const uint8_t attr = 2 * i + 1 < hex.size()
+                               ? static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16))
+                               : 7;
+      s.at(r, c) = Cell{ch, attr};
+    }
+  }
+  s.dirty.fill(true);
+  return true;
+}
+
+// Moving the pulled-down menu from File to Edit: what the terminal is sent for it.
+void BM_MenuMove(benchmark::State& state) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("platrix-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "keys.txt") << "<Snap file><Right><Snap edit>";
+  std::vector<std::string> args = {
+      "platrix",    "--keys",    (dir / "keys.txt").string(),  "--snap-dir",
+      dir.string(), "--printer", (dir / "REPORT.PRN").string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  RunPlatrix(static_cast<int>(argv.size()), argv.data());
+  std::filesystem::current_path(here);
+  Screen file, edit;
+  const bool ok = ReadSnapshot(dir, "file", file) && ReadSnapshot(dir, "edit", edit);
+  std::filesystem::remove_all(dir);
+  if (!ok) {
+    state.SkipWithError("no snapshots from the headless run");
+    return;
+  }
+  FileTerminal t;
+  Screen s = file;
+  t.fe->Present(s);
+  long bytes = 0;
+  bool toEdit = true;
+  for (auto _ : state) {
+    const Screen& next = toEdit ? edit : file;
+    for (size_t i = 0; i < s.cells.size(); ++i) {
+      if (s.cells[i].ch != next.cells[i].ch || s.cells[i].attr != next.cells[i].attr) {
+        s.cells[i] = next.cells[i];
+        s.dirty[i] = true;
+      }
+    }
+    const long before = t.Written();
+    t.fe->Present(s);
+    bytes += t.Written() - before;
+    toEdit = !toEdit;
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MenuMove);
 
 }  // namespace
 }  // namespace platrix
