@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app_fixture.h"
 #include "cogo/inversecalc.h"
 #include "main/app.h"
 #include "platform/headless.h"
-#include "scenario.h"
 
 namespace platrix {
 namespace {
@@ -29,22 +29,8 @@ TEST(AreaLine, SquareFeetAndAcres) {
 }
 
 // An App on a headless console with no keys, its printer a file in a scratch directory.
-struct AreaCommand : ::testing::Test {
-  test::TempDir tmp;
-  std::unique_ptr<HeadlessFrontend> fe;
-  std::unique_ptr<Console> con;
-  std::unique_ptr<App> app;
-
-  void SetUp() override {
-    app.reset();
-    con.reset();
-    std::filesystem::remove(tmp.file("REPORT.PRN"));
-    HeadlessFrontend::Options opt;
-    opt.snapDir = tmp.path();
-    fe = std::make_unique<HeadlessFrontend>(std::vector<ScriptItem>{}, opt);
-    con = std::make_unique<Console>(*fe, ConsoleOptions{tmp.file("REPORT.PRN"), 212000});
-    app = std::make_unique<App>(*con, 4000, 212000, Switches{});
-  }
+struct AreaCommand : ::testing::Test, test::AppOnScript<> {
+  void SetUp() override { StartApp("", test::AppSetup::Sized(4000, 212000)); }
   std::string Work(int r) const { return con->RowText(r).substr(1, 78); }
   static std::string Pad78(const std::string& s) { return s + std::string(78 - s.size(), ' '); }
   std::string Printed() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
+#include "scenario.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
 
@@ -87,10 +88,7 @@ TEST_F(ConsoleFixture, WritesOffTheGridAreClipped) {
 struct ScriptedConsole {
   explicit ScriptedConsole(const std::string& script) : fe(Items(script), {}) {}
   static std::vector<ScriptItem> Items(const std::string& script) {
-    std::vector<ScriptItem> items;
-    std::string error;
-    EXPECT_TRUE(ParseKeyScript(script, items, error)) << error;
-    return items;
+    return test::ScriptItems(script);
   }
   // Polls until the queue is used up to the next key (the key is left waiting).
   void Drain() {

@@ -9,6 +9,7 @@
 #include "platform/headless.h"
 #include "ui/console.h"
 #include "ui/cp437.h"
+#include "scenario.h"
 
 namespace platrix {
 namespace {
@@ -36,7 +37,7 @@ class WatchedFrontend : public HeadlessFrontend {
   std::vector<Read> reads;
 };
 
-struct Spec {
+struct FieldSetup {
   std::string text;
   int width = 10;
   bool numOnly = false;
@@ -57,17 +58,14 @@ class EditFieldTest : public ::testing::Test {
  protected:
   // A fresh console on the key script; hooks are set on ui() afterwards.
   void Keys(const std::string& script) {
-    std::vector<ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(ParseKeyScript(script, items, error)) << error;
-    fe_ = std::make_unique<WatchedFrontend>(std::move(items), HeadlessFrontend::Options{});
+    fe_ = std::make_unique<WatchedFrontend>(test::ScriptItems(script), HeadlessFrontend::Options{});
     con_ = std::make_unique<Console>(*fe_, ConsoleOptions{"/dev/null", 100000});
     con_->MouseInit();
     ui_ = std::make_unique<Ui>(*con_);
     con_->ClearScreen();
   }
 
-  Exit Edit(const Spec& s) {
+  Exit Edit(const FieldSetup& s) {
     con_->Locate(kRow, kCol, false);
     text = s.text;
     return EditField(*ui_, s.help, text, s.width, s.numOnly, s.capsOn, s.allowed, s.forbidden,
@@ -95,7 +93,7 @@ class EditFieldTest : public ::testing::Test {
 
 struct KeyCase {
   const char* name;
-  Spec spec;
+  FieldSetup field;
   const char* keys;
   const char* result;
   Exit exit = Exit::Accept;
@@ -167,7 +165,7 @@ TEST_F(EditFieldTest, KeysEditTheText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Keys(c.keys);
-    EXPECT_EQ(Edit(c.spec), c.exit);
+    EXPECT_EQ(Edit(c.field), c.exit);
     EXPECT_EQ(text, c.result);
     EXPECT_EQ(con().ToneCount(), c.tones);
   }
@@ -332,9 +330,9 @@ TEST_F(EditFieldTest, HelpBoxesShowTheirLines) {
     SCOPED_TRACE(c.ctx);
     Keys("<Right><F1>q<End>X<Enter>");
     for (int r = 1; r <= 20; ++r) con().PutTextAt(std::string(80, 'a' + r % 26), r, 1, 7);
-    Spec spec{"AB", 5};
-    spec.help = c.ctx;
-    EXPECT_EQ(Edit(spec), Exit::Accept);
+    FieldSetup field{"AB", 5};
+    field.help = c.ctx;
+    EXPECT_EQ(Edit(field), Exit::Accept);
 
     const Screen& box = When("q");
     int right = c.col + c.width + 3;
@@ -370,9 +368,9 @@ TEST_F(EditFieldTest, HelpBoxesShowTheirLines) {
 TEST_F(EditFieldTest, NoHelpOutsideTheHelpContexts) {
   for (int ctx : {0, 6, 9, 11}) {
     Keys("<Right><F1>q<Enter>");
-    Spec spec{"AB", 5};
-    spec.help = ctx;
-    Edit(spec);
+    FieldSetup field{"AB", 5};
+    field.help = ctx;
+    Edit(field);
     EXPECT_EQ(Cells(When("q"), 6, 18, 1), " ") << ctx;
     EXPECT_EQ(text, "Aq ") << ctx;
   }

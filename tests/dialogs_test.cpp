@@ -33,12 +33,9 @@ struct Dialogs : ::testing::Test {
   std::function<void()> onStatus;  // something a test lets happen while the status is drawn
 
   void Start(const std::string& keys, std::string printer = "") {
-    std::vector<ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(ParseKeyScript(keys, items, error)) << error;
     HeadlessFrontend::Options opt;
     opt.snapDir = tmp.path();
-    fe = std::make_unique<HeadlessFrontend>(std::move(items), opt);
+    fe = std::make_unique<HeadlessFrontend>(test::ScriptItems(keys), opt);
     if (printer.empty()) printer = tmp.file("REPORT.PRN");
     con = std::make_unique<Console>(*fe, ConsoleOptions{printer, 100000});
     con->MouseInit();

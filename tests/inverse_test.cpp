@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app_fixture.h"
 #include "cogo/inversecalc.h"
 #include "main/app.h"
 #include "platform/headless.h"
-#include "scenario.h"
 
 namespace platrix {
 namespace {
@@ -88,28 +88,14 @@ TEST(CurveCourse, CoincidentPointsGiveNoTurnAndNoNumbersOutOfNothing) {
 
 // An App on a headless console whose printer is a file in a scratch directory; row 25 is
 // noted each time the status line is redrawn, so that messages can be seen after they went.
-struct InverseRun : ::testing::Test {
-  test::TempDir tmp;
-  std::unique_ptr<HeadlessFrontend> fe;
-  std::unique_ptr<Console> con;
-  std::unique_ptr<App> app;
+struct InverseRun : ::testing::Test, test::AppOnScript<> {
   std::vector<std::string> row25;
   bool returned = false;  // the command came back by itself, not by the script running out
 
   // Each test starts the App with its key script, then puts its points and settings in.
   void Start(const std::string& keys) {
-    std::vector<ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(ParseKeyScript(keys, items, error)) << error;
-    HeadlessFrontend::Options opt;
-    opt.snapDir = tmp.path();
-    app.reset();
-    con.reset();
     row25.clear();
-    std::filesystem::remove(tmp.file("REPORT.PRN"));
-    fe = std::make_unique<HeadlessFrontend>(std::move(items), opt);
-    con = std::make_unique<Console>(*fe, ConsoleOptions{tmp.file("REPORT.PRN"), 212000});
-    app = std::make_unique<App>(*con, 4000, 212000, Switches{});
+    StartApp(keys, test::AppSetup::Sized(4000, 212000));
     app->settings.AnglPrec = 1;
     app->settings.DistPrec = 2;
     app->ui.showStatus = [this] {

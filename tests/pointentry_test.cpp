@@ -6,31 +6,20 @@
 
 #include <memory>
 
+#include "app_fixture.h"
 #include "cogo/report.h"
 #include "main/app.h"
 #include "platform/headless.h"
-#include "scenario.h"
 
 namespace platrix {
 namespace {
 
 // The command on an App over a headless console.
-struct PointEntry : ::testing::Test {
-  test::TempDir tmp;
-  std::unique_ptr<HeadlessFrontend> fe;
-  std::unique_ptr<Console> con;
-  std::unique_ptr<App> app;
+struct PointEntry : ::testing::Test, test::AppOnScript<> {
   bool ended = false;
 
   void Start(const std::string& keys) {
-    std::vector<ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(ParseKeyScript(keys, items, error)) << error;
-    HeadlessFrontend::Options opt;
-    opt.snapDir = tmp.path();
-    fe = std::make_unique<HeadlessFrontend>(std::move(items), opt);
-    con = std::make_unique<Console>(*fe, ConsoleOptions{tmp.file("REPORT.PRN"), 100000});
-    app = std::make_unique<App>(*con, 100, 100000, Switches{});
+    StartApp(keys);
     ended = false;
   }
   void Run() {

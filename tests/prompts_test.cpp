@@ -7,31 +7,20 @@
 #include <functional>
 #include <memory>
 
+#include "app_fixture.h"
 #include "main/app.h"
 #include "platform/headless.h"
-#include "scenario.h"
 #include "store/storeui.h"
 
 namespace platrix {
 namespace {
 
-struct Prompts : ::testing::Test {
-  test::TempDir tmp;
-  std::unique_ptr<HeadlessFrontend> fe;
-  std::unique_ptr<Console> con;
-  std::unique_ptr<App> app;
+struct Prompts : ::testing::Test, test::AppOnScript<> {
   std::vector<std::string> messages;  // row 25 each time the status line is put back
   bool ended = false;                 // the script ran out while a field waited
 
   void Start(const std::string& keys) {
-    std::vector<ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(ParseKeyScript(keys, items, error)) << error;
-    HeadlessFrontend::Options opt;
-    opt.snapDir = tmp.path();
-    fe = std::make_unique<HeadlessFrontend>(std::move(items), opt);
-    con = std::make_unique<Console>(*fe, ConsoleOptions{tmp.file("REPORT.PRN"), 100000});
-    app = std::make_unique<App>(*con, 100, 100000, Switches{});
+    StartApp(keys);
     app->ui.showStatus = [this] {
       messages.push_back(con->RowText(25));
       app->ShowStatus();

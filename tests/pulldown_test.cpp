@@ -5,6 +5,7 @@
 #include "platform/headless.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
+#include "scenario.h"
 
 namespace platrix {
 namespace {
@@ -29,12 +30,7 @@ struct Bar {
       ended = true;
     }
   }
-  static std::vector<ScriptItem> Parse(const std::string& s) {
-    std::vector<ScriptItem> items;
-    std::string err;
-    EXPECT_TRUE(ParseKeyScript(s, items, err)) << err;
-    return items;
-  }
+  static std::vector<ScriptItem> Parse(const std::string& s) { return test::ScriptItems(s); }
   std::string Row(int r) const { return Cp437ToUtf8(con.RowText(r)); }
   // Cells col..col+count-1 (1-based) as UTF-8.
   std::string Cells(int r, int col, int count) const {

@@ -13,24 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app_fixture.h"
 #include "main/app.h"
 #include "platform/headless.h"
-#include "scenario.h"
 
 namespace platrix::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A file's bytes: each line followed by carriage return and line feed.
-std::string Lines(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (std::string_view line : lines) {
-    out += line;
-    out += "\r\n";
-  }
-  return out;
-}
 
 // A small job as this program writes it: points 1, 2, 3 and 5 (4 is free), elevations with and
 // without descriptions, two lines and a curve; layers 1 and 3 with a layer run over the free 4.
@@ -92,34 +82,24 @@ class OnConsole {
  public:
   explicit OnConsole(const std::string& keys, int maxPts = 4000,
                      std::vector<std::pair<std::string, std::string>> files = {}) {
-    for (const auto& [name, bytes] : files) dir_.Write(name, bytes);
-    std::vector<ScriptItem> items;
-    std::string error;
-    if (!ParseKeyScript(keys, items, error)) throw std::runtime_error(error);
-    HeadlessFrontend::Options opt;
-    opt.snapDir = dir_.path();
-    fe_ = std::make_unique<HeadlessFrontend>(std::move(items), opt);
-    con_ = std::make_unique<Console>(*fe_, ConsoleOptions{dir_.file("REPORT.PRN"), 212000});
+    for (const auto& [name, bytes] : files) run_.tmp.Write(name, bytes);
     cwd_ = fs::current_path();
-    fs::current_path(dir_.path());
-    app_ = std::make_unique<App>(*con_, maxPts, 212000, Switches{});
+    fs::current_path(run_.tmp.path());
+    run_.StartApp(keys, AppSetup::Sized(maxPts, 212000));
   }
   ~OnConsole() { fs::current_path(cwd_); }
 
-  App& app() { return *app_; }
-  Store& store() { return app_->store; }
-  const TempDir& dir() const { return dir_; }
+  App& app() { return *run_.app; }
+  Store& store() { return run_.app->store; }
+  const TempDir& dir() const { return run_.tmp; }
   std::string printed() {
-    con_->PrinterPort().Flush();
-    return dir_.Read("REPORT.PRN");
+    run_.con->PrinterPort().Flush();
+    return run_.tmp.Read("REPORT.PRN");
   }
 
  private:
-  TempDir dir_;
-  std::unique_ptr<HeadlessFrontend> fe_;
-  std::unique_ptr<Console> con_;
+  AppOnScript<> run_;
   fs::path cwd_;
-  std::unique_ptr<App> app_;
 };
 
 // ---- Loading

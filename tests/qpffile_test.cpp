@@ -7,18 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "scenario.h"
+
 namespace platrix {
 namespace {
 
-// A file's bytes: each line followed by carriage return and line feed.
-std::string Lines(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (std::string_view line : lines) {
-    out += line;
-    out += "\r\n";
-  }
-  return out;
-}
+using test::Lines;
 
 const std::string kEmptyQpf = Lines({"4,0,0", "0 0 0", "0 -1 0", "-999"});
 const std::string kDefaultLayers =

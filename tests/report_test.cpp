@@ -7,36 +7,23 @@
 #include <functional>
 #include <memory>
 
+#include "app_fixture.h"
 #include "main/app.h"
 #include "platform/headless.h"
-#include "scenario.h"
 
 namespace platrix {
 namespace {
 
 // An App on a headless console whose printer is a file in a scratch directory.
-struct Report : ::testing::Test {
-  test::TempDir tmp;
-  std::unique_ptr<HeadlessFrontend> fe;
-  std::unique_ptr<Console> con;
-  std::unique_ptr<App> app;
-
+struct Report : ::testing::Test, test::AppOnScript<> {
   void SetUp() override { Start(""); }
 
   void Start(const std::string& keys, const std::string& printer = "REPORT.PRN",
              std::tm start = Clock(2026, 12, 22, 15, 0)) {
-    std::vector<ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(ParseKeyScript(keys, items, error)) << error;
-    HeadlessFrontend::Options opt;
-    opt.snapDir = tmp.path();
-    opt.start = start;
-    app.reset();
-    con.reset();
-    std::filesystem::remove(tmp.file(printer));
-    fe = std::make_unique<HeadlessFrontend>(std::move(items), opt);
-    con = std::make_unique<Console>(*fe, ConsoleOptions{tmp.file(printer), 100000});
-    app = std::make_unique<App>(*con, 100, 100000, Switches{});
+    test::AppSetup setup;
+    setup.printer = printer;
+    setup.frontend.start = start;
+    StartApp(keys, setup);
     app->settings.AnglPrec = 1;
     app->settings.DistPrec = 2;
   }

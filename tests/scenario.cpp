@@ -36,13 +36,28 @@ void TempDir::Write(const std::string& name, const std::string& bytes) const {
   out << bytes;
 }
 
+std::string Lines(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  for (std::string_view line : lines) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::vector<ScriptItem> ScriptItems(std::string_view keys) {
+  std::vector<ScriptItem> items;
+  std::string error;
+  if (!ParseKeyScript(keys, items, error)) throw std::runtime_error(error);
+  return items;
+}
+
 Scenario::Scenario(const std::string& keys, ScenarioOptions options)
     : dir_(std::make_unique<TempDir>()) {
   for (const auto& [name, bytes] : options.files) dir_->Write(name, bytes);
   for (const auto& name : options.dirs) std::filesystem::create_directory(dir_->file(name));
-  std::vector<ScriptItem> items;
+  std::vector<ScriptItem> items = ScriptItems(keys);
   std::string error;
-  if (!ParseKeyScript(keys, items, error)) throw std::runtime_error(error);
   HeadlessFrontend::Options hopt;
   hopt.snapDir = dir_->path();
   std::vector<std::string> args = {"--now", options.now, "--memory",
@@ -84,8 +99,12 @@ std::string Scenario::cells(int r, int col, int count) const {
   return out;
 }
 
-int Scenario::attr(int r, int c) const { return console_->At(r, c).attr; }
+int Scenario::attr(int r, int c) const {
+  return console_->At(r, c).attr;
+}
 
-std::string Scenario::printed() const { return dir_->Read("REPORT.PRN"); }
+std::string Scenario::printed() const {
+  return dir_->Read("REPORT.PRN");
+}
 
 }  // namespace platrix::test

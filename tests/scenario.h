@@ -1,8 +1,10 @@
 // Runs the real program on a headless console from a key script and keeps what it left.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,12 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A file's bytes: each line followed by carriage return and line feed.
+std::string Lines(std::initializer_list<std::string_view> lines);
+
+// The items of a key script; a script that does not parse throws, naming the fault.
+std::vector<ScriptItem> ScriptItems(std::string_view keys);
 
 struct ScenarioOptions {
   std::vector<std::string> args;  // extra command-line arguments (the tail)

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app_fixture.h"
 #include "main/app.h"
 #include "platform/headless.h"
-#include "scenario.h"
 
 namespace platrix {
 namespace {
@@ -35,45 +35,40 @@ constexpr double kTol = 1e-6;
 class Walk {
  public:
   explicit Walk(const std::string& keys, const std::function<void(App&)>& setup = nullptr) {
-    std::vector<ScriptItem> items;
-    std::string error;
-    if (!ParseKeyScript(keys, items, error)) throw std::runtime_error(error);
-    HeadlessFrontend::Options opt;
-    opt.snapDir = dir_.path();
-    opt.start.tm_year = 2026 - 1900;
-    opt.start.tm_mon = 11;
-    opt.start.tm_mday = 22;
-    opt.start.tm_hour = 14;
-    opt.start.tm_min = 5;
-    fe_ = std::make_unique<HeadlessFrontend>(std::move(items), opt);
-    con_ = std::make_unique<Console>(*fe_, ConsoleOptions{dir_.file("REPORT.PRN"), 212000});
-    app_ = std::make_unique<App>(*con_, CapacityFor(212000), 212000, Switches{});
+    test::AppSetup options = test::AppSetup::Sized(CapacityFor(212000), 212000);
+    std::tm& start = options.frontend.start;
+    start.tm_year = 2026 - 1900;
+    start.tm_mon = 11;
+    start.tm_mday = 22;
+    start.tm_hour = 14;
+    start.tm_min = 5;
+    run_.StartApp(keys, options);
     const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
+    std::filesystem::current_path(run_.tmp.path());
     try {
-      StartUp(*app_);
-      if (setup) setup(*app_);
-      CommandLoop(*app_);
+      StartUp(*run_.app);
+      if (setup) setup(*run_.app);
+      CommandLoop(*run_.app);
     } catch (const ScriptEnded&) {
     }
     std::filesystem::current_path(cwd);
-    con_->PrinterPort().Flush();
+    run_.con->PrinterPort().Flush();
   }
 
-  App& app() { return *app_; }
-  const CogoState& cogo() const { return app_->cogo; }
-  const Store& store() const { return app_->store; }
-  const PointRecord& pt(int n) const { return app_->store.PointTable[static_cast<size_t>(n)]; }
+  App& app() { return *run_.app; }
+  const CogoState& cogo() const { return run_.app->cogo; }
+  const Store& store() const { return run_.app->store; }
+  const PointRecord& pt(int n) const { return run_.app->store.PointTable[static_cast<size_t>(n)]; }
   // The work-area part of a row (columns 2 to 79).
-  std::string work(int r) const { return con_->RowText(r).substr(1, 78); }
-  std::string row(int r) const { return con_->RowText(r); }
-  int attr(int r, int c) const { return con_->At(r, c).attr; }
-  int cursorRow() const { return con_->CursorRow(); }
-  int cursorCol() const { return con_->CursorCol(); }
-  std::string printed() const { return dir_.Read("REPORT.PRN"); }
+  std::string work(int r) const { return run_.con->RowText(r).substr(1, 78); }
+  std::string row(int r) const { return run_.con->RowText(r); }
+  int attr(int r, int c) const { return run_.con->At(r, c).attr; }
+  int cursorRow() const { return run_.con->CursorRow(); }
+  int cursorCol() const { return run_.con->CursorCol(); }
+  std::string printed() const { return run_.tmp.Read("REPORT.PRN"); }
   // Row r (1-based) of a snapshot taken with <Snap name>.
   std::string snapRow(const std::string& name, int r) const {
-    std::istringstream in(dir_.Read(name + ".txt"));
+    std::istringstream in(run_.tmp.Read(name + ".txt"));
     std::string line;
     for (int i = 0; i < r && std::getline(in, line); ++i) {
     }
@@ -81,10 +76,7 @@ class Walk {
   }
 
  private:
-  test::TempDir dir_;
-  std::unique_ptr<HeadlessFrontend> fe_;
-  std::unique_ptr<Console> con_;
-  std::unique_ptr<App> app_;
+  test::AppOnScript<> run_;
 };
 
 std::string Pad78(const std::string& s) {

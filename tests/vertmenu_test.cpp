@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/headless.h"
+#include "scenario.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
 
@@ -34,12 +35,9 @@ struct PickListTest : ::testing::Test {
   std::string key;
 
   void Script(std::string_view text, bool mouse = true) {
-    std::vector<ScriptItem> script;
-    std::string error;
-    ASSERT_TRUE(ParseKeyScript(text, script, error)) << error;
     HeadlessFrontend::Options opt;
     opt.snapDir = ::testing::TempDir();
-    fe = std::make_unique<HeadlessFrontend>(std::move(script), opt);
+    fe = std::make_unique<HeadlessFrontend>(test::ScriptItems(text), opt);
     con = std::make_unique<Console>(*fe, ConsoleOptions{"/dev/null", 100000});
     ui = std::make_unique<Ui>(*con);
     ui->colours.MousePresent = con->MouseInit() && mouse;
@@ -499,12 +497,9 @@ TEST_F(PickListTest, ThumbDragPassesOverASeparator) {
 }
 
 TEST(RunPickList, ReturnsTheKeyAndLeavesTheScreenAsItWas) {
-  std::vector<ScriptItem> script;
-  std::string error;
-  ASSERT_TRUE(ParseKeyScript("<Down><F10>", script, error));
   HeadlessFrontend::Options opt;
   opt.snapDir = ::testing::TempDir();
-  HeadlessFrontend fe(std::move(script), opt);
+  HeadlessFrontend fe(test::ScriptItems("<Down><F10>"), opt);
   Console con(fe, {"/dev/null", 100000});
   Ui ui(con);
   const Screen before = con.ScreenState();

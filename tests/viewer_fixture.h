@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app_fixture.h"
 #include "cogoplot/canvas.h"
 #include "cogoplot/plotview.h"
 #include "main/app.h"
 #include "platform/headless.h"
 #include "platform/picture.h"
-#include "scenario.h"
 
 namespace platrix::test {
 
@@ -70,25 +70,13 @@ class ViewerFrontend : public HeadlessFrontend {
   }
 };
 
-struct ViewerTest : ::testing::Test {
-  TempDir tmp;
-  std::unique_ptr<ViewerFrontend> fe;
-  std::unique_ptr<Console> con;
-  std::unique_ptr<App> app;
-
+struct ViewerTest : ::testing::Test, AppOnScript<ViewerFrontend> {
   // A fresh App of maxPts points on a display of that kind, typing the script.
   void Start(const std::string& keys, int displayKind = 7, int maxPts = 100) {
-    std::vector<ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(ParseKeyScript(keys, items, error)) << error;
-    HeadlessFrontend::Options opt;
-    opt.snapDir = tmp.path();
-    opt.displayKind = displayKind;
-    app.reset();
-    con.reset();
-    fe = std::make_unique<ViewerFrontend>(std::move(items), opt);
-    con = std::make_unique<Console>(*fe, ConsoleOptions{tmp.file("REPORT.PRN"), 100000});
-    app = std::make_unique<App>(*con, maxPts, 100000, Switches{});
+    AppSetup setup;
+    setup.maxPts = maxPts;
+    setup.frontend.displayKind = displayKind;
+    StartApp(keys, setup);
     app->ui.colours.DisplayKind = static_cast<int16_t>(displayKind);
   }
 
