@@ -80,47 +80,33 @@ void BM_FullRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedraw);
 
+// One cell changes again and again. Near: right after the last cell written, with the cursor
+// hidden. Away (argument 1): the cursor is visible in an entry field on row 21 and goes back
+// there, and the new character changes the colour too.
 void BM_OneCellChange(benchmark::State& state) {
+  const bool away = state.range(0) != 0;
   FileTerminal t;
   Screen s;
   FillScreen(s, 0);
+  if (away) {
+    s.cursorVisible = true;
+    s.cursorRow = 21;
+    s.cursorCol = 20;
+  }
   t.fe->Present(s);
   long before = t.Written();
   bool flip = false;
   for (auto _ : state) {
     flip = !flip;
-    s.at(10, 40) = Cell{static_cast<uint8_t>(flip ? 'X' : 'Y'), 0x0B};
+    const uint8_t attr = away && flip ? 0x0E : 0x0B;
+    s.at(10, 40) = Cell{static_cast<uint8_t>(flip ? 'X' : 'Y'), attr};
     s.dirty[9 * kCols + 39] = true;
     t.fe->Present(s);
   }
   state.counters["bytes"] = benchmark::Counter(static_cast<double>(t.Written() - before),
                                                benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_OneCellChange);
-
-// The harder case: the cell lies far from the cursor, which is visible in an entry field on
-// row 21 and goes back there, and the new character changes the colour too.
-void BM_OneCellChangeAwayFromTheCursor(benchmark::State& state) {
-  FileTerminal t;
-  Screen s;
-  FillScreen(s, 0);
-  s.cursorVisible = true;
-  s.cursorRow = 21;
-  s.cursorCol = 20;
-  t.fe->Present(s);
-  long before = t.Written();
-  bool flip = false;
-  for (auto _ : state) {
-    flip = !flip;
-    s.at(10, 40) =
-        Cell{static_cast<uint8_t>(flip ? 'X' : 'Y'), static_cast<uint8_t>(flip ? 0x0E : 0x0B)};
-    s.dirty[9 * kCols + 39] = true;
-    t.fe->Present(s);
-  }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(t.Written() - before),
-                                               benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_OneCellChangeAwayFromTheCursor);
+BENCHMARK(BM_OneCellChange)->ArgName("awayFromTheCursor")->Arg(0)->Arg(1);
 
 // The program's own screens, from a headless run: the snapshot files read back into cells.
 std::string ReadAll(const std::filesystem::path& path) {

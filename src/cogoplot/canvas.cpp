@@ -313,10 +313,13 @@ void Canvas::PixelArc(double cx, double cy, double rx, double ry, double start, 
     double cosA = std::cos(start + t0);
     double sinA = std::sin(start + t0);
     CanvasPoint from = at(t0);
+    auto plotInside = [&](double x, double y) {
+      if (x >= 0 && x < width_ && y >= 0 && y < height_)
+        Plot(static_cast<int>(x), static_cast<int>(y), colour);
+    };
     double lastX = RoundPixel(from.x);
     double lastY = RoundPixel(from.y);
-    if (lastX >= 0 && lastX < width_ && lastY >= 0 && lastY < height_)
-      Plot(static_cast<int>(lastX), static_cast<int>(lastY), colour);
+    plotInside(lastX, lastY);
     for (int i = 1; i <= n; ++i) {
       const double c = cosA * rotCos - sinA * rotSin;
       sinA = sinA * rotCos + cosA * rotSin;
@@ -324,12 +327,10 @@ void Canvas::PixelArc(double cx, double cy, double rx, double ry, double start, 
       const CanvasPoint to = i == n ? at(t1) : CanvasPoint{cx + rx * cosA, cy - ry * sinA};
       const double x = RoundPixel(to.x);
       const double y = RoundPixel(to.y);
-      if (std::fabs(x - lastX) <= 1 && std::fabs(y - lastY) <= 1) {
-        if (x >= 0 && x < width_ && y >= 0 && y < height_)
-          Plot(static_cast<int>(x), static_cast<int>(y), colour);
-      } else {
+      if (std::fabs(x - lastX) <= 1 && std::fabs(y - lastY) <= 1)
+        plotInside(x, y);
+      else
         PixelLine(from.x, from.y, to.x, to.y, colour, 0xFFFF);
-      }
       from = to;
       lastX = x;
       lastY = y;

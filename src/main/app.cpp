@@ -55,18 +55,10 @@ void KeepingMode(App& app, F&& f) {
   app.loop.CmdMode = mode;
   app.loop.ModeTitle = title;
   app.loop.KeyHint = hint;
-  const Settings& now = app.settings;
-  const bool same = app.store.CurPt == curPt && now.AzToggle == settings.AzToggle &&
-                    now.DescToggle == settings.DescToggle &&
-                    now.LinesToggle == settings.LinesToggle && now.PrToggle == settings.PrToggle &&
-                    now.ZenToggle == settings.ZenToggle;
-  if (same) {
-    const int row = app.con.CursorRow(), col = app.con.CursorCol();
+  if (app.store.CurPt == curPt && app.settings == settings)
     app.con.RestoreRect(25, 1, 25, 80, statusRow);
-    app.con.Locate(row, col);
-  } else {
+  else
     app.ShowStatus();
-  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ struct Settings {
   bool LinesToggle = false;  // never saved
   bool PrToggle = false;
   bool ZenToggle = false;
+
+  bool operator==(const Settings&) const = default;
 };
 
 }  // namespace platrix

@@ -388,17 +388,13 @@ void PickList::Press(int row, int col) {
   // The frame rows belong to the area, so that holding above or below the list scrolls it.
   ui_.con.MouseArea(top_ - 1, left_, last_ + 1, Right());
   confined_ = true;
+  if (const std::string key = RepeatKeyFor(z); !key.empty()) {
+    Repeat(key);
+    return;
+  }
   switch (z) {
     case Zone::List:
       PointAt(row);
-      break;
-    case Zone::UpArrow:
-    case Zone::Above:
-      Repeat(keys::Ext(keys::kUp));
-      break;
-    case Zone::DownArrow:
-    case Zone::Below:
-      Repeat(keys::Ext(keys::kDown));
       break;
     case Zone::BarAbove:
       HandleKey(keys::Ext(keys::kPgUp));
@@ -424,23 +420,13 @@ void PickList::Held(int row, int col) {
     }
     return;
   }
-  switch (ZoneAt(row, col)) {
-    case Zone::List:
-      repeatKey_.clear();
-      PointAt(row);
-      break;
-    case Zone::UpArrow:
-    case Zone::Above:
-      Repeat(keys::Ext(keys::kUp));
-      break;
-    case Zone::DownArrow:
-    case Zone::Below:
-      Repeat(keys::Ext(keys::kDown));
-      break;
-    default:
-      repeatKey_.clear();
-      break;
+  const Zone z = ZoneAt(row, col);
+  if (const std::string key = RepeatKeyFor(z); !key.empty()) {
+    Repeat(key);
+    return;
   }
+  repeatKey_.clear();
+  if (z == Zone::List) PointAt(row);
 }
 
 void PickList::Release(int row, int col) {
@@ -458,6 +444,19 @@ void PickList::PointAt(int row) {
   if (line == choice_ || line < 1 || line > count_ || IsSeparator(line)) return;
   choice_ = line;
   Moved();
+}
+
+std::string PickList::RepeatKeyFor(Zone z) {
+  switch (z) {
+    case Zone::UpArrow:
+    case Zone::Above:
+      return keys::Ext(keys::kUp);
+    case Zone::DownArrow:
+    case Zone::Below:
+      return keys::Ext(keys::kDown);
+    default:
+      return "";
+  }
 }
 
 void PickList::Repeat(const std::string& k) {

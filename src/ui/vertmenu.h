@@ -79,6 +79,9 @@ class PickList {
   void Held(int row, int col);
   void Release(int row, int col);
   void PointAt(int row);
+  // The key a held button repeats over a zone: Up over the up arrow and above the list, Down
+  // over the down arrow and below it; "" elsewhere.
+  static std::string RepeatKeyFor(Zone z);
   void Repeat(const std::string& k);
   void DragTo(int row);
   void FreeMouse();
