@@ -17,7 +17,7 @@ namespace platrix {
 namespace {
 
 namespace fs = std::filesystem;
-using Parts = std::vector<std::string>;
+using Components = std::vector<std::string>;
 
 // Characters no name of the program may hold, besides the codes 0 to 32.
 constexpr std::string_view kRefused = "\"/[]*+,;<=>?|";
@@ -44,8 +44,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-Parts Split(std::string_view s, char sep) {
-  Parts out;
+Components Split(std::string_view s, char sep) {
+  Components out;
   size_t start = 0;
   while (start <= s.size()) {
     size_t end = s.find(sep, start);
@@ -56,7 +56,7 @@ Parts Split(std::string_view s, char sep) {
   return out;
 }
 
-std::string Join(const Parts& parts, std::string_view sep, size_t count) {
+std::string Join(const Components& parts, std::string_view sep, size_t count) {
   std::string out;
   for (size_t i = 0; i < count && i < parts.size(); ++i) {
     if (i) out.append(sep);
@@ -65,7 +65,7 @@ std::string Join(const Parts& parts, std::string_view sep, size_t count) {
   return out;
 }
 
-std::string HostPath(const Parts& parts) {
+std::string HostPath(const Components& parts) {
   std::string out;
   for (const auto& p : parts) out.append("/").append(p);
   return out.empty() ? "/" : out;
@@ -96,14 +96,14 @@ std::string HostCwd() {
 }
 
 // A drive's directory as the host resolves it, so that it compares with getcwd().
-Parts RootParts(const std::string& dir) {
+Components RootComponents(const std::string& dir) {
   std::error_code ec;
   fs::path p = fs::weakly_canonical(dir, ec);
   if (ec) p = fs::path(dir).lexically_normal();
   return Split(p.string(), '/');
 }
 
-bool StartsWith(const Parts& whole, const Parts& prefix) {
+bool StartsWith(const Components& whole, const Components& prefix) {
   return whole.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), whole.begin());
 }
 
@@ -206,13 +206,13 @@ std::string HostFs::ToHost(std::string_view dosName) const {
     if (!DriveValid(drive)) return "";
     rest.remove_prefix(2);
   }
-  const Parts root = RootParts(drives_.at(drive));
-  const Parts cwd = Split(HostCwd(), '/');
+  const Components root = RootComponents(drives_.at(drive));
+  const Components cwd = Split(HostCwd(), '/');
   const bool cwdOnDrive = StartsWith(cwd, root);
   const bool absolute = !rest.empty() && rest[0] == '\\';
 
-  Parts names;  // the DOS components still to find
-  Parts here;   // the host directory reached so far
+  Components names;  // the DOS components still to find
+  Components here;   // the host directory reached so far
   size_t floor = root.size();
   if (absolute) {
     // ".." is settled on the written name: it cannot leave the drive's directory.
@@ -401,12 +401,12 @@ bool HostFs::DriveReady(char letter) const {
 }
 
 char HostFs::CurrentDrive() const {
-  const Parts cwd = Split(HostCwd(), '/');
+  const Components cwd = Split(HostCwd(), '/');
   char best = 'C';
   size_t bestLen = 0;
   bool found = false;
   for (const auto& [letter, dir] : drives_) {
-    Parts root = RootParts(dir);
+    Components root = RootComponents(dir);
     if (StartsWith(cwd, root) && (!found || root.size() > bestLen)) {
       best = letter;
       bestLen = root.size();
@@ -419,8 +419,8 @@ char HostFs::CurrentDrive() const {
 std::string HostFs::CurrentDir(char letter) const {
   letter = Upper(letter);
   if (!DriveValid(letter) || letter != CurrentDrive()) return "\\";
-  const Parts root = RootParts(drives_.at(letter));
-  const Parts cwd = Split(HostCwd(), '/');
+  const Components root = RootComponents(drives_.at(letter));
+  const Components cwd = Split(HostCwd(), '/');
   if (!StartsWith(cwd, root)) return "\\";
   std::string out;
   for (size_t i = root.size(); i < cwd.size(); ++i) out.append("\\").append(ShownSpelling(cwd[i]));
