@@ -14,7 +14,7 @@
 
 #include "main/cli.h"
 #include "platform/terminal.h"
-#include "ui/cp437.h"
+#include "platform/cp437.h"
 
 namespace platrix {
 namespace {

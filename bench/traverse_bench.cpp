@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "main/app.h"
+#include "main/shell.h"
 #include "main/cli.h"
 #include "platform/headless.h"
 #include "ui/console.h"

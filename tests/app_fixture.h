@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "main/app.h"
+#include "main/shell.h"
 #include "platform/headless.h"
 #include "scenario.h"
 
@@ -45,6 +45,7 @@ struct AppOnScript {
     fe = std::make_unique<Frontend>(ScriptItems(keys), setup.frontend);
     con = std::make_unique<Console>(*fe, ConsoleOptions{tmp.file(setup.printer), setup.memory});
     app = std::make_unique<App>(*con, setup.maxPts, setup.memory, Switches{});
+    InstallShellHooks(*app);
   }
 };
 

@@ -9,7 +9,7 @@
 
 #include "app_fixture.h"
 #include "cogo/inversecalc.h"
-#include "main/app.h"
+#include "main/shell.h"
 #include "platform/headless.h"
 
 namespace platrix {

@@ -8,7 +8,7 @@
 
 #include "platform/headless.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
+#include "platform/cp437.h"
 #include "scenario.h"
 
 namespace platrix {

@@ -9,8 +9,8 @@
 
 #include "scenario.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platrix {
 namespace {

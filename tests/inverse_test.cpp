@@ -10,7 +10,7 @@
 
 #include "app_fixture.h"
 #include "cogo/inversecalc.h"
-#include "main/app.h"
+#include "main/shell.h"
 #include "platform/headless.h"
 
 namespace platrix {

@@ -21,8 +21,8 @@
 #include "main/cli.h"
 #include "png_reader.h"
 #include "store/store.h"
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 #include "viewer_fixture.h"
 
 namespace platrix {

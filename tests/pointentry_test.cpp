@@ -8,7 +8,7 @@
 
 #include "app_fixture.h"
 #include "cogo/report.h"
-#include "main/app.h"
+#include "main/shell.h"
 #include "platform/headless.h"
 
 namespace platrix {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 #include "scenario.h"
 
 namespace platrix {

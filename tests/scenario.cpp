@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "main/app.h"
-#include "ui/cp437.h"
+#include "main/shell.h"
+#include "platform/cp437.h"
 
 namespace platrix::test {
 

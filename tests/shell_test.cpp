@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "main/app.h"
+#include "main/shell.h"
 #include "platform/headless.h"
 #include "scenario.h"
 

@@ -26,8 +26,8 @@
 #include "platform/picture.h"
 #include "platform/termkeys.h"
 #include "scenario.h"
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platrix {
 namespace {

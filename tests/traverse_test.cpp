@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "main/app.h"
+#include "main/shell.h"
 #include "platform/headless.h"
 
 namespace platrix {

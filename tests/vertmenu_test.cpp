@@ -7,8 +7,8 @@
 
 #include "platform/headless.h"
 #include "scenario.h"
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platrix {
 namespace {

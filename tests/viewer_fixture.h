@@ -17,7 +17,7 @@
 #include "app_fixture.h"
 #include "cogoplot/canvas.h"
 #include "cogoplot/plotview.h"
-#include "main/app.h"
+#include "main/shell.h"
 #include "platform/headless.h"
 #include "platform/picture.h"
 

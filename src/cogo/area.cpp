@@ -4,7 +4,7 @@
 
 #include "cogo/inversecalc.h"
 #include "cogo/report.h"
-#include "main/app.h"
+#include "app/app.h"
 
 namespace platrix {
 

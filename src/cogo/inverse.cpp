@@ -9,7 +9,7 @@
 #include "cogo/numtext.h"
 #include "cogo/prompts.h"
 #include "cogo/report.h"
-#include "main/app.h"
+#include "app/app.h"
 #include "store/storeui.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"

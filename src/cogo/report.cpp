@@ -5,7 +5,7 @@
 
 #include "cogo/masks.h"
 #include "cogo/numtext.h"
-#include "main/app.h"
+#include "app/app.h"
 #include "ui/dialogs.h"
 
 namespace platrix {

@@ -6,10 +6,10 @@
 
 #include "cogo/numtext.h"
 #include "cogoplot/canvas.h"
-#include "main/app.h"
+#include "app/app.h"
 #include "store/store.h"
 #include "ui/console.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace platrix {
 namespace {

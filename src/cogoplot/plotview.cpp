@@ -14,10 +14,10 @@
 #include "cogoplot/canvas.h"
 #include "cogoplot/linework.h"
 #include "files/qpffile.h"
-#include "main/app.h"
+#include "app/app.h"
 #include "store/store.h"
 #include "ui/console.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/ui.h"
 
 namespace platrix {

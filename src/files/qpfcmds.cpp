@@ -13,11 +13,11 @@
 
 #include "cogo/report.h"
 #include "files/qpffile.h"
-#include "main/app.h"
+#include "app/app.h"
 #include "store/store.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/vertmenu.h"
 
 namespace platrix {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "main/app.h"
+#include "main/shell.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
 #include "ui/console.h"

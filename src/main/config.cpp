@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cogo/report.h"
-#include "main/app.h"
+#include "main/shell.h"
 #include "main/configfile.h"
 #include "store/store.h"
 #include "ui/dialogs.h"

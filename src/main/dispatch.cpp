@@ -6,7 +6,7 @@
 #include "cogo/traverse.h"
 #include "cogoplot/linework.h"
 #include "files/qpfcmds.h"
-#include "main/app.h"
+#include "main/shell.h"
 #include "main/settingscmds.h"
 #include "store/pointentry.h"
 

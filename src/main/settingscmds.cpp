@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "main/app.h"
+#include "main/shell.h"
 #include "main/config.h"
 #include "main/configfile.h"
 #include "store/store.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/vertmenu.h"
 
 namespace platrix {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <map>
 
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platrix {
 namespace {

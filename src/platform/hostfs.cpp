@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "ui/cp437.h"
+#include "platform/cp437.h"
 
 namespace platrix {
 namespace {

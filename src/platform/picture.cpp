@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp437.h"
+#include "platform/cp437.h"
 
 namespace platrix {
 namespace {

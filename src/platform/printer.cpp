@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "ui/cp437.h"
+#include "platform/cp437.h"
 
 namespace platrix {
 

@@ -25,7 +25,7 @@
 
 #include "platform/picture.h"
 #include "platform/termkeys.h"
-#include "ui/cp437.h"
+#include "platform/cp437.h"
 
 namespace platrix {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platrix::termkeys {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/vertmenu.h"
 
 namespace platrix {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace platrix {
 

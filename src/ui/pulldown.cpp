@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace platrix {
 namespace {

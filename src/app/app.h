@@ -1,13 +1,13 @@
-// The program: the one record that lives for the whole run, start-up and the command loop.
+// The one record that lives for the whole run, and the status line every command redraws.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/settings.h"
 #include "cogo/angles.h"
 #include "cogoplot/plotview.h"
-#include "main/cli.h"
-#include "main/settings.h"
 #include "store/store.h"
 #include "ui/console.h"
 #include "ui/pulldown.h"
@@ -72,26 +72,10 @@ class App {
   void ShowFileName();
 };
 
-// The capacity rule: (F - 36000) / 44 rounded half to even, at most 4000.
-int CapacityFor(long freeMemory);
-
-// Start-up steps, then the command loop until Quit. Returns the exit status.
-int RunApplication(Console& con, const CommandLine& cl);
-void StartUp(App& app);
-void CommandLoop(App& app);
-// The disabled flags of the menu table for the current store and directory.
-void RecomputeDisabled(App& app);
-// Runs the command of a menu choice (the dispatch table).
-void Dispatch(App& app, int menuNo, int itemNo);
-
-// The commands of the shell.
-void ResetProgram(App& app);
-void Capacity(App& app);
-void Quit(App& app);
 // The store part of a reset with what it clears on screen and in the angle state.
 void ResetStore(App& app);
+// Blanks the work area inside the frame.
+void ClearWorkArea(App& app);
 
-// --plot-png: draws a coordinate file into a PNG without opening the screen.
-int PlotToPng(const CommandLine& cl);
 
 }  // namespace platrix

@@ -1,4 +1,4 @@
-#include "main/app.h"
+#include "main/shell.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,13 +7,10 @@
 #include "files/qpfcmds.h"
 #include "main/config.h"
 #include "ui/dialogs.h"
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 namespace platrix {
 namespace {
-
-constexpr const char* kStatusTemplate =
-    "                                Toggles:      Mode:              ";
 
 void DrawFrame(App& app) {
   Console& con = app.con;
@@ -35,10 +32,6 @@ void ShowAboutBox(App& app) {
   con.PutTextAt(what, 11, 41 - static_cast<int>(what.size()) / 2, cs.ItemColour);
   con.PaintRect(9, 61, 14, 62, 8);
   con.PaintRect(14, 23, 14, 62, 8);
-}
-
-void ClearWorkArea(App& app) {
-  app.con.FillRect(3, 2, 19, 79, 0);
 }
 
 // Runs a hook from inside an entry field without disturbing the running command's mode.
@@ -63,80 +56,16 @@ void KeepingMode(App& app, F&& f) {
 
 }  // namespace
 
-Switches Switches::FromTail(const std::string& tail) {
-  std::string t = tail;
-  size_t lead = t.find_first_not_of(' ');
-  t = lead == std::string::npos ? "" : t.substr(lead);
-  for (char& c : t)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  Switches s;
-  s.Ega = t.find("/E") != std::string::npos;
-  s.Vga = t.find("/V") != std::string::npos;
-  s.Mono = t.find("/B") != std::string::npos;
-  s.Reload = t.find("/L") != std::string::npos;
-  return s;
-}
-
 int CapacityFor(long freeMemory) {
   long n = RoundHalfEven((static_cast<double>(freeMemory) - 36000.0) / 44.0);
   if (n > 4000) n = 4000;
   return static_cast<int>(n);
 }
 
-App::App(Console& console, int maxPts, long freeMem, Switches sw)
-    : con(console),
-      ui(console),
-      store(maxPts),
-      menu(MenuTable::Standard()),
-      bar(ui),
-      switches(sw),
-      freeMemory(freeMem) {
-  ui.showStatus = [this] { ShowStatus(); };
-  ui.curPt = [this] { return static_cast<int>(store.CurPt); };
-  ui.flipToggle = [this](char letter) { FlipToggle(*this, letter); };
-  ui.area = [this] { KeepingMode(*this, [this] { Dispatch(*this, 3, 3); }); };
-  ui.viewPlot = [this] { KeepingMode(*this, [this] { Dispatch(*this, 2, 1); }); };
-}
-
-void App::ShowStatus() {
-  const ColourSet& cs = colours();
-  int row = con.CursorRow(), col = con.CursorCol();
-  con.PutTextAt(kStatusTemplate, 25, 1, cs.BoxColour);
-  con.PutTextAt(loop.ModeTitle, 25, 52, cs.ItemColour);
-  int cur = store.CurPt;
-  int layer =
-      cur >= 0 && cur <= store.MaxPts ? store.PointTable[static_cast<size_t>(cur)].Layer : 0;
-  con.PutTextAt(FreeInt(cur) + "   ", 25, 66, layer + 8);
-  int curLayer = store.CurLayer;
-  con.PutTextAt(" " + store.LayerName[static_cast<size_t>(curLayer)], 25, 71, curLayer + 8);
-  con.PutTextAt(loop.KeyHint, 25, 1, cs.BoxColour);
-  std::string letters;
-  if (settings.AzToggle) letters += 'A';
-  if (settings.DescToggle) letters += 'D';
-  if (settings.LinesToggle) letters += 'L';
-  if (settings.PrToggle) letters += 'P';
-  if (settings.ZenToggle) letters += 'Z';
-  letters.resize(5, ' ');
-  con.PutTextAt(letters, 25, 41, cs.ItemColour);
-  con.Locate(row, col);
-}
-
-void App::ShowFileName() {
-  std::string cells = " " + store.CurFile;
-  cells.resize(14, ' ');
-  con.PutTextAt(cells, 2, 34, colours().ItemColour);
-}
-
-void ResetStore(App& app) {
-  app.store.Reset();
-  app.con.PutTextAt(std::string(14, ' '), 2, 34, app.colours().ItemColour);
-  app.cogo.CurCode = 0;
-  app.cogo.CurBearing = 0;
-  app.cogo.AreaSum = 0;
-  bool shown = app.con.MouseShown();
-  app.con.MouseHide();
-  ClearWorkArea(app);
-  if (shown) app.con.MouseShow();
+void InstallShellHooks(App& app) {
+  app.ui.flipToggle = [&app](char letter) { FlipToggle(app, letter); };
+  app.ui.area = [&app] { KeepingMode(app, [&app] { Dispatch(app, 3, 3); }); };
+  app.ui.viewPlot = [&app] { KeepingMode(app, [&app] { Dispatch(app, 2, 1); }); };
 }
 
 void StartUp(App& app) {
@@ -325,6 +254,7 @@ int RunApplication(Console& con, const CommandLine& cl) {
     return 1;
   }
   App app(con, maxPts, freeMemory, Switches::FromTail(cl.tail));
+  InstallShellHooks(app);
   StartUp(app);
   CommandLoop(app);
   return 0;
