@@ -49,12 +49,14 @@ TEST_F(ConsoleFixture, SaveRestoreAndScroll) {
   EXPECT_EQ(con.RowText(4).substr(1, 6), "GHIJKL");
   EXPECT_EQ(con.At(4, 2).attr, 0x14);
 
-  // Scrolling moves characters only; the attributes stay where they were.
+  // Scrolling moves characters and attributes together; the freed row is blanked but keeps
+  // its attribute.
   con.ScrollUp(3, 2, 5, 7, 1);
   EXPECT_EQ(con.RowText(3).substr(1, 6), "GHIJKL");
   EXPECT_EQ(con.RowText(4).substr(1, 6), "MNOPQR");
   EXPECT_EQ(con.RowText(5).substr(1, 6), "      ");
-  EXPECT_EQ(con.At(3, 2).attr, 0x13);
+  EXPECT_EQ(con.At(3, 2).attr, 0x14);
+  EXPECT_EQ(con.At(4, 2).attr, 0x15);
   EXPECT_EQ(con.At(5, 2).attr, 0x15);
   // Cells outside the rectangle are untouched.
   EXPECT_EQ(con.RowText(3)[0], ' ');

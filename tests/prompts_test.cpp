@@ -501,7 +501,7 @@ TEST_F(Prompts, NewPointField) {
 TEST_F(Prompts, NewPointEscClearsItsCells) {
   Start("<Esc>");
   con->PutTextAt(std::string(80, 'x'), 22, 1, 3);
-  NewPointField f{22, 51, "Next Point #: ", 1, true, -1, 29};
+  NewPointField f{22, 51, "Next Point #: ", 1, true, -1, 29, {}};
   NewPoint p;
   Run([&] { p = EnterNewPoint(*app, f); });
   EXPECT_EQ(p.status, Exit::Esc);

@@ -125,6 +125,22 @@ TEST(Traverse, ExistingStartIsShownAndWalkedFrom) {
   EXPECT_EQ(w.store().CurPt, 5);
 }
 
+// Every line of the work area stays readable as it scrolls up: each keeps the text colour it
+// was written in, not the black-on-black of the cleared area it lands on.
+TEST(Traverse, OlderResultLinesKeepTheirColourAsTheyScroll) {
+  Walk w(kOpen + kStart + kNorth100 + "1<Enter>90<Enter>100<Enter><Enter>");
+  const int text = w.app().colours().TextColour;
+  ASSERT_NE(text, 0);
+  int lines = 0;
+  for (int r = 3; r <= 19; ++r) {
+    if (w.work(r).find_first_not_of(' ') == std::string::npos) continue;
+    ++lines;
+    const int last = static_cast<int>(w.work(r).find_last_not_of(' ')) + 2;  // a coordinate
+    EXPECT_EQ(w.attr(r, last), text) << "row " << r << ": " << w.work(r);
+  }
+  EXPECT_GE(lines, 4);
+}
+
 TEST(Traverse, StartNumberOutOfRangeBeepsAndAsksAgain) {
   Walk w(kOpen + "4001<Enter>");
   EXPECT_EQ(w.row(21).substr(0, 17), "Starting Pt:     ");

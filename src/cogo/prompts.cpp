@@ -1,5 +1,7 @@
 #include "cogo/prompts.h"
 
+#include <algorithm>
+
 #include <functional>
 
 #include "cogo/masks.h"
@@ -308,7 +310,8 @@ NewPoint EnterNewPoint(App& app, const NewPointField& field) {
       }
       n = ReadPointNumber(text);
     } while (n == 0);
-    if (n > app.store.MaxPts) {
+    if (n > app.store.MaxPts ||
+        std::find(field.refused.begin(), field.refused.end(), n) != field.refused.end()) {
       app.con.Beep();
       continue;
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cogo/angles.h"
 #include "ui/ui.h"
@@ -117,13 +118,16 @@ struct NewPointField {
   bool plus = true;     // "+" as the first key gives plusBase + 1
   int plusBase = -1;    // -1: CurPt
   int clearCount = 0;   // cells cleared from (row, col) on Esc; 0 = to the end of the row
+  // Numbers the field refuses with a beep: the command's own input points and the numbers it
+  // already took for other new points of the same run (an overwrite would destroy them).
+  std::vector<int> refused;
 };
 struct NewPoint {
   Exit status = Exit::Esc;
   int number = 0;
 };
-// Open until a non-zero number is given; above MaxPts beeps and asks again, and an existing
-// point asks ConfirmOverwrite, a refusal asking again.
+// Open until a non-zero number is given; above MaxPts or one of field.refused beeps and asks
+// again, and an existing point asks ConfirmOverwrite, a refusal asking again.
 NewPoint EnterNewPoint(App& app, const NewPointField& field);
 
 // The direction of a course from the code just entered: codes 6-9 show the turned angle and

@@ -53,7 +53,7 @@ void Store::SetLayerName(int layer, std::string_view name) {
 
 bool Store::StorePoint(int n, double northing, double easting, bool descriptionToggleOn,
                        std::string_view typedDescription) {
-  if (!ValidNumber(n)) return false;
+  if (!ValidNumber(n) || !StorableNorthing(northing)) return false;
   CurPt = n;
   PointTable[n].Layer = static_cast<int16_t>(CurLayer);
   if (descriptionToggleOn) SetDescription(n, typedDescription);

@@ -49,6 +49,15 @@ bool StorePointFor(App& app, int n, double north, double east) {
   return app.store.StorePoint(n, north, east, app.settings.DescToggle, app.cogo.LastDescr);
 }
 
+bool CheckStorable(App& app, std::initializer_list<double> northings) {
+  for (double n : northings) {
+    if (StorableNorthing(n)) continue;
+    ShowError(app.ui, kUnstorableMessage);
+    return false;
+  }
+  return true;
+}
+
 std::string CleanDescription(std::string_view typed) {
   const size_t first = typed.find_first_not_of('"');
   if (first == std::string_view::npos) return {};

@@ -2,6 +2,7 @@
 // missing-point message, the overwrite question and the store step of the computations.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,15 @@ void ReportNoPoint(App& app);
 void ConfirmOverwrite(App& app, const std::string& numberText, Exit& status);
 
 // The store step of the computations: CurPt, the current layer, the description last typed
-// (cogo.LastDescr) when the description toggle is on, the coordinates and HighPt. False for a
-// number outside 1..MaxPts.
+// (cogo.LastDescr) when the description toggle is on, the coordinates and HighPt. False, with
+// nothing stored, for a number outside 1..MaxPts or a northing that cannot be stored.
 bool StorePointFor(App& app, int n, double north, double east);
+
+// The computing commands' guard before their first store: when any of the computed northings
+// could not be stored (StorableNorthing), shows kUnstorableMessage as an error (ShowError) and
+// returns false, so that nothing of the run is stored.
+inline constexpr std::string_view kUnstorableMessage = " POINT AT NORTHING 0, NOTHING STORED ";
+bool CheckStorable(App& app, std::initializer_list<double> northings);
 
 // A typed description as it is kept: leading double quotes removed, trailing blanks cut.
 std::string CleanDescription(std::string_view typed);

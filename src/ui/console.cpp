@@ -137,9 +137,13 @@ void Console::ScrollUp(int top, int left, int bottom, int right, int count) {
   for (int r = top; r <= bottom; ++r) {
     for (int c = left; c <= right; ++c) {
       if (!OnScreen(r, c)) continue;
+      // Characters and attributes move together, so a line keeps the colour it was written
+      // in; the rows freed at the bottom are blanked but keep their attributes.
       int src = r + count;
-      uint8_t ch = (src <= bottom && OnScreen(src, c)) ? screen_.at(src, c).ch : ' ';
-      Put(r, c, ch, screen_.at(r, c).attr);
+      if (src <= bottom && OnScreen(src, c))
+        Put(r, c, screen_.at(src, c).ch, screen_.at(src, c).attr);
+      else
+        Put(r, c, ' ', screen_.at(r, c).attr);
     }
   }
 }
