@@ -156,6 +156,7 @@ void Store::Reset() {
   CurPt = 0;
   HighPt = 0;
   CurLayer = 1;
+  CurFileHost.clear();
   CurFile.clear();
   PlotRescale = true;
 }

@@ -115,6 +115,9 @@ class Store {
   int CurPt = 0;        // the current point, 0 when none
   int HighPt = 0;       // highest number stored since the last Reset; deleting never lowers it
   std::string CurFile;  // "NAME.QPF" in upper case, empty when none
+  // The host path of the file CurFile was last loaded from or saved to; empty when CurFile came
+  // from elsewhere (an import), so that a save under that name is a new file.
+  std::string CurFileHost;
   bool PlotRescale = true;
 
   // 1 <= n <= MaxPts.
