@@ -137,6 +137,15 @@ TEST_F(PointEntry, NorthingAndEastingOfZeroKeepTheFieldOpen) {
   EXPECT_EQ(con->ToneCount(), 0);
 }
 
+// A northing the coordinate file would write as 0.00000000 would vanish on the next load, so
+// the field takes it as it takes 0.
+TEST_F(PointEntry, NorthingTooSmallToBeKeptKeepsTheFieldOpen) {
+  Start("1<Enter><Enter>.000000004<Enter>10<Enter>20<Enter><Enter><Enter><Esc>");
+  Run();
+  EXPECT_EQ(P(1).Northing(), 10);
+  EXPECT_EQ(P(1).Easting(), 20);
+}
+
 // ---- Through the whole program
 
 // "<Right>" opens Edit from the File menu, "P" highlights edit/enter Points.

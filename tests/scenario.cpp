@@ -1,6 +1,10 @@
 #include "scenario.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,7 +74,7 @@ Scenario::Scenario(const std::string& keys, ScenarioOptions options)
   hopt.mouse = !cl.noMouse;
   frontend_ = std::make_unique<HeadlessFrontend>(std::move(items), hopt);
   ConsoleOptions copt;
-  copt.printer = dir_->file("REPORT.PRN");
+  copt.printer = cl.printer.empty() ? dir_->file("REPORT.PRN") : cl.printer;
   copt.freeMemory = cl.memory;
   auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir_->path());
@@ -105,6 +109,37 @@ int Scenario::attr(int r, int c) const {
 
 std::string Scenario::printed() const {
   return dir_->Read("REPORT.PRN");
+}
+
+ProcessRun RunProgram(const TempDir& dir, const std::vector<std::string>& args,
+                      long fileSizeLimit) {
+  const std::string errFile = dir.file("stderr.out");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(99);
+    const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = open("/dev/null", O_RDONLY);
+    if (fd < 0 || in < 0) _exit(99);
+    dup2(fd, 2);
+    dup2(fd, 1);
+    dup2(in, 0);
+    if (fileSizeLimit > 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("platrix"));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(PLATRIX_BINARY, argv.data());
+    _exit(98);
+  }
+  ProcessRun run;
+  int st = 0;
+  if (pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st)) run.status = WEXITSTATUS(st);
+  run.err = dir.Read("stderr.out");
+  return run;
 }
 
 }  // namespace platrix::test

@@ -70,4 +70,14 @@ class Scenario {
   int status_ = 0;
 };
 
+// The real program run as a process in dir, its standard input /dev/null and its output to
+// dir/stderr.out. fileSizeLimit > 0 runs it under that limit on the size of a file it writes
+// (with SIGXFSZ ignored, so a write past it fails), as on a full disk.
+struct ProcessRun {
+  int status = -1;  // the exit status; -1 when it did not exit normally
+  std::string err;
+};
+ProcessRun RunProgram(const TempDir& dir, const std::vector<std::string>& args,
+                      long fileSizeLimit = 0);
+
 }  // namespace platrix::test

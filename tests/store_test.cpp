@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 namespace platrix {
@@ -62,6 +64,21 @@ TEST(StorePoint, SetsCurrentPointLayerCoordinatesAndHighPoint) {
   store.StorePoint(3, 1.0, 1.0, false, "");
   EXPECT_EQ(store.HighPt, 12) << "a lower number never lowers HighPt";
   EXPECT_EQ(store.CurPt, 3);
+}
+
+// Northing 0 means no point, and the file keeps eight decimals: a northing that would read
+// back as 0 (or is not a number) is refused with nothing changed.
+TEST(StorePoint, NorthingThatCannotBeKeptIsRefused) {
+  Store store(20);
+  ASSERT_TRUE(store.StorePoint(5, 100.0, 100.0, false, ""));
+  for (double north : {0.0, -0.0, 4.9e-9, -4.9e-9, std::nan(""), HUGE_VAL}) {
+    EXPECT_FALSE(store.StorePoint(7, north, 10.0, false, "")) << north;
+    EXPECT_FALSE(store.PointExists(7)) << north;
+    EXPECT_EQ(store.CurPt, 5) << north;
+    EXPECT_EQ(store.HighPt, 5) << north;
+  }
+  EXPECT_TRUE(store.StorePoint(7, 5e-9, 10.0, false, ""));
+  EXPECT_TRUE(store.StorePoint(8, -5e-9, 10.0, false, ""));
 }
 
 TEST(StorePoint, OverwriteKeepsElevationAndUntypedDescription) {

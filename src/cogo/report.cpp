@@ -82,10 +82,12 @@ void PrintBlock(App& app, std::initializer_list<std::string_view> lines, int pag
   if (!Printing(app)) return;
   if (app.report.LineCount > pageAfter) NewPage(app);
   if (readyCheck && !PrinterCheck(app)) return;
+  bool sending = true;
   for (std::string_view line : lines) {
     std::string text(line);
     text += '\n';
-    app.con.PrinterWrite(text);
+    // After Esc at a failed write the rest of the block is dropped with it.
+    sending = sending && PrintText(app.ui, text);
   }
   app.report.LineCount = static_cast<int16_t>(app.report.LineCount + lines.size());
 }
@@ -121,17 +123,16 @@ bool PrinterCheck(App& app) {
 void PrintHeader(App& app) {
   if (!PrinterCheck(app)) return;
   std::tm now = app.con.Now();
-  app.con.PrinterWrite(HeaderLine(now.tm_mon + 1, now.tm_mday, now.tm_year + 1900, now.tm_hour,
-                                  now.tm_min, now.tm_sec, app.store.CurFile) +
-                       "\n\n");
+  PrintText(app.ui, HeaderLine(now.tm_mon + 1, now.tm_mday, now.tm_year + 1900, now.tm_hour,
+                               now.tm_min, now.tm_sec, app.store.CurFile) +
+                        "\n\n");
   app.report.HeaderPending = false;
   app.report.LineCount = 2;
 }
 
 void NewPage(App& app) {
   if (!PrinterCheck(app)) return;
-  app.con.PrinterWrite("\f\n");
-  PrintHeader(app);
+  if (PrintText(app.ui, "\f\n")) PrintHeader(app);
 }
 
 // ---- Result lines

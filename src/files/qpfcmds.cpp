@@ -121,7 +121,7 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
                 21, 1, kBrightWhite);
   if (app.settings.PrToggle && PrinterCheck(app)) {
     if (app.report.LineCount > kLoadPageAfter) NewPage(app);
-    con.PrinterWrite(
+    PrintText(app.ui,
         "\n" +
         std::string(merge ? " MERGING COORDINATE FILE NAMED " : " USING COORDINATE FILE NAMED ") +
         shownName + "\n\n");
@@ -431,7 +431,7 @@ void SaveFile(App& app) {
     }
     if (app.settings.PrToggle && PrinterCheck(app)) {
       if (app.report.LineCount > kSavePageAfter) NewPage(app);
-      con.PrinterWrite("\n SAVED FILE NAMED " + app.store.CurFile + "\n\n");
+      PrintText(app.ui, "\n SAVED FILE NAMED " + app.store.CurFile + "\n\n");
       app.report.LineCount = static_cast<int16_t>(app.report.LineCount + 3);
     }
     ShowCurrentFile(app);

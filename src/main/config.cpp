@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cogo/report.h"
+#include "files/qpfcmds.h"
 #include "main/shell.h"
 #include "main/configfile.h"
 #include "store/store.h"
@@ -65,10 +66,8 @@ bool ReadConfig(App& app) {
 bool WriteConfig(App& app) {
   const std::string host = app.con.Files().ToHost(kConfigFile);
   if (host.empty()) return false;
-  std::ofstream out(host, std::ios::binary | std::ios::trunc);
-  out << FormatConfig(app.settings);
-  out.close();
-  return static_cast<bool>(out);
+  // Written beside the old file and renamed into place, so a failed write leaves it as it was.
+  return ReplaceFiles({{host, FormatConfig(app.settings)}});
 }
 
 bool ReadPlotIni(App& app) {

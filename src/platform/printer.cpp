@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,10 +29,21 @@ std::string Printer::DefaultDestination() {
 }
 
 bool Printer::Open() {
-  if (out_) return true;
+  if (fd_ >= 0) return true;
   if (!dest_.empty() && dest_[0] == '|') return StartCommand();
-  out_ = std::fopen(dest_.c_str(), "abe");
-  return out_ != nullptr;
+  // Opened without blocking, so a FIFO nobody reads is a printer that is not ready instead of
+  // a program that hangs; once open, writes block as they do on any file.
+  fd_ = ::open(dest_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd_ < 0) return false;
+  struct stat st{};
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  return true;
 }
 
 bool Printer::StartCommand() {
@@ -48,7 +61,8 @@ bool Printer::StartCommand() {
     close(data[1]);
     return false;
   }
-  // A printer command that dies must not take the program with it.
+  // A printer command that dies must not take the program with it: its broken pipe comes back
+  // as a failed write.
   signal(SIGPIPE, SIG_IGN);
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
@@ -86,49 +100,59 @@ bool Printer::StartCommand() {
     waitpid(pid, nullptr, 0);
     return false;
   }
-  out_ = fdopen(data[1], "w");
-  if (!out_) {
-    close(data[1]);
-    waitpid(pid, nullptr, 0);
-    return false;
-  }
+  fd_ = data[1];
   pipePid_ = pid;
   return true;
 }
 
 void Printer::Close(bool broken) {
-  if (out_) std::fclose(out_);
-  out_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   if (pipePid_ > 0) {
     // A command whose pipe broke may never end by itself; one that is closed normally gets
-    // the end of its input and the time to finish printing.
+    // the end of its input and a few seconds to finish printing. One that still runs then is
+    // left to finish on its own, so that leaving the program never hangs on it.
     if (broken && waitpid(pipePid_, nullptr, WNOHANG) == 0) kill(pipePid_, SIGTERM);
-    waitpid(pipePid_, nullptr, 0);
+    for (int waited = 0; waitpid(pipePid_, nullptr, WNOHANG) == 0; waited += 20) {
+      if (waited >= kCloseWaitMs) break;
+      const timespec step{0, 20 * 1000 * 1000};
+      nanosleep(&step, nullptr);
+    }
   }
   pipePid_ = -1;
 }
 
 bool Printer::Ready() {
   if (pipePid_ > 0 && waitpid(pipePid_, nullptr, WNOHANG) == pipePid_) {
-    // The command has ended: nothing more can be printed through it until it is started again.
     pipePid_ = -1;
     Close(false);
-    return false;
+    commandEnded_ = true;
   }
-  // A destination that failed is opened afresh, so that a printer put right becomes ready.
-  if (out_ && std::ferror(out_)) Close(true);
-  return Open();
+  if (commandEnded_ || !Open()) return false;
+  return SendPending();
+}
+
+bool Printer::SendPending() {
+  while (!pending_.empty()) {
+    const ssize_t n = ::write(fd_, pending_.data(), pending_.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // The destination failed: a file is opened afresh next time, so that a printer put right
+      // (a file system with room again) becomes ready; a command that broke its pipe waits for
+      // the user.
+      if (pipePid_ > 0) commandEnded_ = true;
+      Close(true);
+      return false;
+    }
+    pending_.erase(0, static_cast<size_t>(n));
+  }
+  return true;
 }
 
 bool Printer::Write(std::string_view cp437) {
-  if (!Open()) return false;
-  std::string text = Cp437ToUtf8(cp437);
-  bool ok = std::fwrite(text.data(), 1, text.size(), out_) == text.size();
-  return std::fflush(out_) == 0 && ok;
-}
-
-void Printer::Flush() {
-  if (out_) std::fflush(out_);
+  pending_ += Cp437ToUtf8(cp437);
+  if (commandEnded_ || !Open()) return false;
+  return SendPending();
 }
 
 }  // namespace platrix

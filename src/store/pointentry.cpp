@@ -70,8 +70,10 @@ Step AskNumber(App& app, Form& f) {
   }
 }
 
-// A coordinate field, open until a value other than 0 is given (0 means "no point").
-Exit AskCoordinate(App& app, int row, int col, std::string_view label, double& value) {
+// A coordinate field, open until a value other than 0 is given (0 means "no point"); a
+// northing so small that the coordinate file would keep it as 0 is no answer either.
+Exit AskCoordinate(App& app, int row, int col, std::string_view label, double& value,
+                   bool northing) {
   Prompt(app, row, col, label);
   constexpr int kCoordLen = 12;
   const std::string offered = Default("########.####", value, kCoordLen);
@@ -81,19 +83,19 @@ Exit AskCoordinate(App& app, int row, int col, std::string_view label, double& v
   do {
     if (Field(app, row, fieldCol, text, kCoordLen, true, ".-") == Exit::Esc) return Exit::Esc;
     typed = FieldValue(text, offered, value);
-  } while (typed == 0);
+  } while (typed == 0 || (northing && !StorableNorthing(typed)));
   value = typed;
   return Exit::Accept;
 }
 
 Step AskNorthing(App& app, Form& f) {
   ClearRow(app, 22);
-  return AskCoordinate(app, 21, 16, "Northing: ", f.north) == Exit::Esc ? Step::Number
+  return AskCoordinate(app, 21, 16, "Northing: ", f.north, true) == Exit::Esc ? Step::Number
                                                                         : Step::Easting;
 }
 
 Step AskEasting(App& app, Form& f) {
-  if (AskCoordinate(app, 21, 39, "Easting: ", f.east) == Exit::Accept) return Step::Elevation;
+  if (AskCoordinate(app, 21, 39, "Easting: ", f.east, false) == Exit::Accept) return Step::Elevation;
   ClearCells(app, 21, 26, 54);
   return Step::Northing;
 }

@@ -79,7 +79,14 @@ Exit WaitPrinter(Ui& ui) {
     con.Pause(2);
     key = con.ReadKey();
   }
-  return key == keys::kEsc ? Exit::Esc : Exit::Accept;
+  if (key != keys::kEsc) return Exit::Accept;
+  // Given up: what a failed write still owed the printer goes, and it is tried afresh later.
+  con.PrinterPort().Drop();
+  return Exit::Esc;
+}
+
+bool PrintText(Ui& ui, std::string_view text) {
+  return ui.con.PrinterWrite(text) || WaitPrinter(ui) != Exit::Esc;
 }
 
 bool CheckPath(Ui& ui, std::string_view path, std::string_view directory, std::string& pathDrive) {

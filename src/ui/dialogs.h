@@ -21,8 +21,13 @@ Exit AskYesNo(Ui& ui, std::string& answer, int attr);
 // Asks AskYesNo at (row, col) until it is not Back; true when the answer was accepted and is
 // not "N".
 bool ConfirmAt(Ui& ui, int row, int col, std::string answer = "Y");
-// Flashes " PRINTER NOT READY, <ESC> TO CANCEL " until the printer is ready or Esc is read.
+// Flashes " PRINTER NOT READY, <ESC> TO CANCEL " until the printer is ready or Esc is read;
+// Esc gives up any text a failed write still owed the printer.
 Exit WaitPrinter(Ui& ui);
+// Sends report text to the printer. A write that fails (a full disk, a broken pipe) is a
+// printer that is not ready: WaitPrinter flashes and sends the rest again once it can; Esc
+// there drops it, and then the answer is false.
+bool PrintText(Ui& ui, std::string_view text);
 // Tests a configured path and its directory; true when it is bad. pathDrive gets the drive
 // letter of the path ("" when it names none).
 bool CheckPath(Ui& ui, std::string_view path, std::string_view directory, std::string& pathDrive);

@@ -1,0 +1,117 @@
+// What the program writes survives failures: the printed report, the settings file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "main/configfile.h"
+#include "platform/printer.h"
+#include "scenario.h"
+
+namespace platrix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// From the start-up File menu: Settings, View/save, and Enter to save.
+constexpr const char* kViewSave = "<Left><Left>V<Enter><Enter>";
+
+TEST(SettingsFile, FailedSaveLeavesTheOldFileByteForByte) {
+  TempDir dir;
+  Settings old;
+  old.QPFPath = "C:\\SOME\\LONG\\DIRECTORY\\OF\\JOBS\\";
+  old.ImpPath = "C:\\AND\\ANOTHER\\ONE\\FOR\\EXCHANGE\\";
+  const std::string before = FormatConfig(old);
+  dir.Write("cogo.ini", before);
+  // Toggles changed so that the new file differs; the file-size limit lets its first bytes
+  // out and stops the rest, as a disk that fills up.
+  dir.Write("keys.txt", std::string("<A-A><A-Z>") + kViewSave);
+  fs::create_directory(dir.file("snaps"));
+  const ProcessRun run = RunProgram(dir, {"--keys", "keys.txt", "--snap-dir", "snaps"},
+                                    static_cast<long>(before.size() / 2));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.Read("cogo.ini"), before);
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find("$$$"), std::string::npos) << e.path();
+}
+
+// ---- The printed report
+
+TEST(PrinterPort, FailedWriteIsNotReadyUntilTheTextGoesOut) {
+  // /dev/full opens but takes nothing: the text is kept and tried again by every Ready.
+  Printer full("/dev/full");
+  EXPECT_TRUE(full.Ready());
+  EXPECT_FALSE(full.Write("line\r\n"));
+  EXPECT_FALSE(full.Ready());
+  EXPECT_FALSE(full.Ready());
+  full.Drop();
+  EXPECT_TRUE(full.Ready()) << "given up: nothing is owed any more";
+
+  // A command that ends at once: its broken pipe is a failed write, never a signal.
+  Printer gone("|true");
+  bool failed = false;
+  for (int i = 0; i < 200 && !failed; ++i) {
+    failed = !gone.Write(std::string(4096, 'x'));
+    if (!failed) usleep(10000);
+  }
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(gone.Ready());
+  EXPECT_FALSE(gone.Ready()) << "not started again behind the user's back";
+  gone.Drop();
+  EXPECT_TRUE(gone.Ready()) << "given up, the next line starts it again";
+}
+
+TEST(PrinterPort, FifoWithoutAReaderIsNotReadyAndDoesNotBlock) {
+  TempDir dir;
+  const std::string fifo = dir.file("lp");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Printer p(fifo);
+  EXPECT_FALSE(p.Ready());
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(p.Ready());
+  EXPECT_TRUE(p.Write("ok\r\n"));
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 4);
+  EXPECT_STREQ(got, "ok\r\n");
+  close(reader);
+}
+
+TEST(PrinterPort, ClosingDoesNotWaitForeverForTheCommand) {
+  // A hang here (the test timing out) is the fault: closing waits a bounded time and goes.
+  Printer p("|sleep 1000");
+  EXPECT_TRUE(p.Write("text\r\n"));
+}
+
+TEST(PrintedReport, FullDiskShowsTheWaitAndEscGivesTheLinesUp) {
+  // The printer goes on at Alt-P; its header cannot be written, so the wait flashes.
+  Scenario s("<A-P><Snap wait><Esc><Snap after>", {.args = {"--printer", "/dev/full"}, .files = {}, .dirs = {}});
+  EXPECT_NE(s.dir().Read("wait.txt").find(" PRINTER NOT READY, <ESC> TO CANCEL "),
+            std::string::npos);
+  EXPECT_EQ(s.dir().Read("after.txt").find("PRINTER NOT READY"), std::string::npos);
+  EXPECT_TRUE(s.scriptUsedUp());
+}
+
+TEST(PrintedReport, LinesHeldBackAreWrittenOnceThePrinterTakesThem) {
+  // A FIFO whose reader comes and goes stands for a printer that is switched off and on.
+  TempDir dir;
+  const std::string fifo = dir.file("lp");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Printer p(fifo);
+  EXPECT_FALSE(p.Write("first\r\n")) << "nobody reads yet";
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(p.Ready()) << "the held line goes out";
+  EXPECT_TRUE(p.Write("second\r\n"));
+  char got[32] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 15);
+  EXPECT_STREQ(got, "first\r\nsecond\r\n");
+  close(reader);
+}
+
+}  // namespace
+}  // namespace platrix::test
