@@ -68,7 +68,6 @@ class HeadlessFrontend : public Frontend {
   std::deque<ScriptItem> queue_;
   Options options_;
   long ticks_ = 0;
-  int waitLeft_ = -1;
   bool finished_ = false;
 };
 

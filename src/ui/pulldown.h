@@ -17,7 +17,8 @@ enum MenuActionCode : int { kMenuRun = 0, kMenuClose = 5 };
 
 struct MenuTable {
   // [row][menu]: row 0 holds the titles; an empty string ends a menu; "-" is a separator.
-  std::array<std::array<std::string, kMenus>, kMenuRows> MenuText{};
+  // Strings start empty by themselves; an initializer here crashes clang 14.
+  std::array<std::array<std::string, kMenus>, kMenuRows> MenuText;
   std::array<std::array<bool, kMenus>, kMenuRows> MenuDisabled{};
 
   // The program's menus, with the title of menu 0 "COGO" and nothing disabled.
