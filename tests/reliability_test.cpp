@@ -10,6 +10,7 @@
 
 #include "main/configfile.h"
 #include "platform/printer.h"
+#include "platform/readfile.h"
 #include "scenario.h"
 
 namespace platrix::test {
@@ -111,6 +112,43 @@ TEST(PrintedReport, LinesHeldBackAreWrittenOnceThePrinterTakesThem) {
   EXPECT_EQ(read(reader, got, sizeof got), 15);
   EXPECT_STREQ(got, "first\r\nsecond\r\n");
   close(reader);
+}
+
+// ---- Reading outside files with a bound
+
+TEST(BoundedRead, EveryKindOfFileEndsWithinTheLimit) {
+  TempDir dir;
+  dir.Write("small", "12345");
+  dir.Write("big", std::string(11, 'x'));
+  fs::create_directory(dir.file("adir"));
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    bool ok;
+    const char* bytesOrWhy;
+  } cases[] = {
+      {dir.file("small"), true, "12345"},
+      {dir.file("big"), false, "larger than 10 bytes"},
+      {"/dev/zero", false, "larger than 10 bytes"},
+      {dir.file("adir"), false, "Is a directory"},
+      {dir.file("missing"), false, "No such file"},
+      {dir.file("fifo"), true, ""},  // nobody writes: empty, without waiting
+  };
+  for (const Case& c : cases) {
+    std::string bytes, why;
+    EXPECT_EQ(ReadFileBounded(c.path, 10, bytes, why), c.ok) << c.path;
+    if (c.ok)
+      EXPECT_EQ(bytes, c.bytesOrWhy) << c.path;
+    else
+      EXPECT_NE(why.find(c.bytesOrWhy), std::string::npos) << c.path << ": " << why;
+  }
+}
+
+TEST(BoundedRead, KeyScriptThatNeverEndsIsRefused) {
+  TempDir dir;
+  const ProcessRun run = RunProgram(dir, {"--keys", "/dev/zero"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("larger than"), std::string::npos) << run.err;
 }
 
 }  // namespace

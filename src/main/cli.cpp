@@ -15,6 +15,7 @@
 
 #include "main/shell.h"
 #include "platform/headless.h"
+#include "platform/readfile.h"
 #include "platform/terminal.h"
 #include "ui/console.h"
 
@@ -68,34 +69,13 @@ std::string SnapDirProblem(const std::string& dir) {
   return "";
 }
 
-// The whole key script from a file ("-" is standard input); false with the reason.
+// The whole key script from a file ("-" is standard input); false with the reason. A few
+// million keys are more than any session types, so a larger script is refused rather than
+// read into memory without end.
+constexpr size_t kMaxScriptBytes = 4u << 20;
 bool ReadScript(const std::string& file, std::string& text, std::string& reason) {
-  if (file == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    if (std::cin.bad()) {
-      reason = "reading standard input failed";
-      return false;
-    }
-    return true;
-  }
-  struct stat st {};
-  if (stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    reason = std::strerror(EISDIR);
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) {
-    reason = "reading it failed";
-    return false;
-  }
-  text = all.str();
-  return true;
+  if (file == "-") return ReadFdBounded(0, kMaxScriptBytes, text, reason);
+  return ReadFileBounded(file, kMaxScriptBytes, text, reason);
 }
 
 }  // namespace
