@@ -157,6 +157,7 @@ void Store::Reset() {
   HighPt = 0;
   CurLayer = 1;
   CurFileHost.clear();
+  savedHash_ = 0;
   CurFile.clear();
   PlotRescale = true;
 }
@@ -177,6 +178,58 @@ void Store::BuildPlotList() {
   PlotList[14] = std::string(18, kHorizontal);
   PlotList[15] = "< OK >";
   for (int i = 1; i <= kPlotSwitches; ++i) PlotShow[i] = true;
+}
+
+namespace {
+
+// FNV-1a over the bytes of each value in turn.
+class Fnv {
+ public:
+  template <typename T>
+  void Add(const T& value) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&value);
+    for (size_t i = 0; i < sizeof value; ++i) Byte(p[i]);
+  }
+  void Add(const std::string& text) {
+    Add(text.size());
+    for (unsigned char c : text) Byte(c);
+  }
+  uint64_t Value() const { return h_; }
+
+ private:
+  void Byte(unsigned char c) {
+    h_ ^= c;
+    h_ *= 1099511628211ull;
+  }
+  uint64_t h_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+uint64_t Store::ContentHash() const {
+  Fnv f;
+  for (int n = 1; n <= MaxPts; ++n) {
+    const PointRecord& p = PointTable[static_cast<size_t>(n)];
+    if (p.Northing() == 0 && p.Layer == 0) continue;
+    f.Add(n);
+    f.Add(p.Northing());
+    f.Add(p.Easting());
+    f.Add(p.Elevation);
+    f.Add(p.Description);
+    f.Add(p.Layer);
+  }
+  for (int i = 1; i < LineList.NextLine && i <= MaxPts; ++i) {
+    f.Add(LineList.FromPt[static_cast<size_t>(i)]);
+    f.Add(LineList.ToPt[static_cast<size_t>(i)]);
+  }
+  for (int i = 1; i < CurveList.NextCurve && i <= MaxPts; ++i) {
+    f.Add(CurveList.StartPt[static_cast<size_t>(i)]);
+    f.Add(CurveList.RadiusPt[static_cast<size_t>(i)]);
+    f.Add(CurveList.EndPt[static_cast<size_t>(i)]);
+  }
+  for (const std::string& name : LayerName) f.Add(name);
+  for (int16_t t : LayerLinetype) f.Add(t);
+  return f.Value();
 }
 
 }  // namespace platrix

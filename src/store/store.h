@@ -164,6 +164,16 @@ class Store {
 
   // The plot label list from the layer names, with every layer and plot switch turned on.
   void BuildPlotList();
+
+  // What a saved job would hold (points, lines, curves, layer names and linetypes), as one
+  // number: the store has unsaved work when it differs from the one taken at the last load or
+  // save. Compared rather than tracked, so no command can forget to report a change.
+  uint64_t ContentHash() const;
+  void MarkSaved() { savedHash_ = ContentHash(); }
+  bool Unsaved() const { return HighPt > 0 && ContentHash() != savedHash_; }
+
+ private:
+  uint64_t savedHash_ = 0;
 };
 
 }  // namespace platrix
