@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -335,6 +336,33 @@ TEST_F(HostFsTree, DrivesAndFreeSpace) {
   EXPECT_GT(hfs.DiskFree('D'), 0u);
   EXPECT_EQ(hfs.DiskFree('E'), 0u);
   EXPECT_EQ(hfs.DiskFree('Q'), 0u);
+}
+
+TEST_F(HostFsTree, FreeSpaceIsThatOfTheDirectoryItself) {
+  // /proc is a file system of its own with nothing free, under a drive whose root has room.
+  HostFs host{{{'C', "/"}}};
+  ASSERT_GT(host.DiskFree('C'), 0u);
+  EXPECT_EQ(host.DirectoryFree("C:\\PROC\\"), 0u);
+  EXPECT_GT(hfs.DirectoryFree("D:\\JOBS\\"), 0u);
+  EXPECT_EQ(hfs.DirectoryFree("E:\\"), 0u) << "a drive that is not ready";
+}
+
+TEST_F(HostFsTree, CreatingInADirectoryLeavesItAsItWas) {
+  Write(jobs + "/LIKE-WOW.MAN", "mine");
+  const auto before = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(jobs)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> names = before();
+  EXPECT_TRUE(hfs.CanCreateIn("D:\\JOBS\\"));
+  EXPECT_TRUE(hfs.CanCreateIn("d:\\jobs\\"));
+  EXPECT_EQ(before(), names);
+  EXPECT_EQ(tmp.Read("d/JOBS/LIKE-WOW.MAN"), "mine");
+  EXPECT_FALSE(hfs.CanCreateIn("D:\\NOWHERE\\"));
+  EXPECT_FALSE(hfs.CanCreateIn("D:\\JOBS\\lot12.qpf\\")) << "a file, not a directory";
+  EXPECT_FALSE(hfs.CanCreateIn("Q:\\"));
 }
 
 TEST(HostFsEnvironment, DrivesComeFromPlatrixDrives) {

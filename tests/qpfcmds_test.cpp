@@ -3,9 +3,13 @@
 #include "files/qpfcmds.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -75,6 +79,10 @@ constexpr const char* kOpenFirst = "<Enter><Enter>";
 constexpr const char* kSave = "FS<Enter>";
 constexpr const char* kOpen = "FO<Enter>";
 constexpr const char* kMerge = "FM<Enter>";
+// From the start-up File menu, point 7 keyed in through "edit/enter Points", then back at the
+// bar (Save needs a point).
+constexpr const char* kKeyInPoint =
+    "<Right>P<Enter>7<Enter>5000<Enter>4000<Enter><Enter><Enter><Esc>";
 
 // An App on a headless console in a scratch directory, without the start-up, so that a test
 // can run one command and look into the store it leaves.
@@ -461,6 +469,273 @@ TEST(ReplaceFiles, KeepsModeAndFollowsLinks) {
   EXPECT_FALSE(ReplaceFiles({{d.file("a.lay"), "a"}, {d.file("dir.qpf"), "b"}}));
   EXPECT_FALSE(fs::exists(d.file("a.lay")));
   EXPECT_FALSE(fs::exists(d.file(TemporaryFor("a.lay"))));
+}
+
+// ---- Which file a save may replace unasked
+
+TEST(SaveFile, OnlyTheFileLoadedOrLastSavedIsReplacedUnasked) {
+  const std::string other = "another job's file";
+  struct Case {
+    const char* what;
+    const char* keys;  // after the load of SITE.QPF
+    bool asks;
+    bool otherKept;
+  } cases[] = {
+      // "set qpf Path" to a directory with its own SITE.QPF, then Save with the offered name.
+      {"same name, other directory", "FP<Enter>OTHER<Enter>FS<Enter><Enter><Snap ask><Esc>", true,
+       true},
+      {"answered Y there", "FP<Enter>OTHER<Enter>FS<Enter><Enter><Snap ask>Y", true, false},
+      // Saved there once, it is the current file: the next save goes through unasked.
+      {"saved there, saved again",
+       "FP<Enter>OTHER<Enter>FS<Enter><Enter>Y"
+       "FS<Enter><Enter><Snap ask>",
+       false, false},
+      {"back in the directory it came from", "FS<Enter><Enter><Snap ask>", false, true},
+  };
+  for (const Case& c : cases) {
+    ScenarioOptions o = WithFiles({{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
+    o.dirs = {"OTHER"};
+    o.files.push_back({"OTHER/SITE.QPF", other});
+    o.files.push_back({"OTHER/SITE.LAY", other});
+    Scenario s(std::string(kOpenFirst) + c.keys, o);
+    const std::string row = SnapRow(s, "ask", 25);
+    EXPECT_EQ(row.find("OTHER\\SITE.QPF Exists, Overwrite?") == 0, c.asks) << c.what << ": " << row;
+    EXPECT_EQ(s.dir().Read("OTHER/SITE.QPF") == other, c.otherKept) << c.what;
+    EXPECT_EQ(s.dir().Read("OTHER/SITE.LAY") == other, c.otherKept) << c.what;
+    if (!c.otherKept) {
+      EXPECT_EQ(s.dir().Read("OTHER/SITE.QPF"), kSiteQpf) << c.what;
+    }
+    EXPECT_EQ(s.dir().Read("SITE.QPF"), kSiteQpf) << c.what;
+  }
+}
+
+TEST(SaveFile, ANameThatCameFromElsewhereIsNotTheFileOnDisk) {
+  // As an import leaves it: a current name, but no file it was read from.
+  OnConsole t("<Enter><Snap ask><Esc>", 4000, {{"SITE.QPF", kSiteQpf}});
+  t.store().CurFile = "SITE.QPF";
+  t.store().StorePoint(1, 7000, 8000, false, "");
+  EXPECT_FALSE(SaveJob(t.app()));
+  EXPECT_NE(t.dir().Read("ask.txt").find("SITE.QPF Exists, Overwrite?"), std::string::npos);
+  EXPECT_EQ(t.dir().Read("SITE.QPF"), kSiteQpf);
+  EXPECT_EQ(t.store().CurFile, "SITE.QPF");
+}
+
+TEST(SaveJob, TrueOnlyWhenBothFilesWereWritten) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    bool written;
+  } cases[] = {
+      {"saved", "NEW<Enter>", true},
+      {"Esc at the name", "<Esc>", false},
+      {"Esc at the overwrite question", "TAKEN<Enter><Esc>", false},
+      {"write failed", "BLOCKED<Enter>", false},
+  };
+  for (const Case& c : cases) {
+    OnConsole t(c.keys, 4000, {{"TAKEN.QPF", "x"}});
+    fs::create_directory(t.dir().file(TemporaryFor("BLOCKED.QPF")));
+    EXPECT_EQ(SaveJob(t.app()), c.written) << c.what;
+    EXPECT_EQ(fs::exists(t.dir().file("NEW.QPF")), c.written) << c.what;
+  }
+}
+
+// ---- Loads that do not hold the whole file
+
+TEST(LoadFile, LinesOrCurvesPastTheCapacityAreATruncatedLoad) {
+  // Room for 5 points: the line list holds 5 lines, the curve list 4 curves.
+  const std::string points =
+      Lines({"4,0,0", " 1 10 20", " 2 20 20", " 3 30 30", "0 0 0", "0 -1 0"});
+  const std::string sixLines =
+      points + Lines({" 1 ", " 2 ", " 3 ", " 1 ", " 2 ", " 3 ", " 1 ", "-1", "-999"});
+  const std::string fiveCurves =
+      points + Lines({"-999", " 1  2  3 ", " 1  2  3 ", " 1  2  3 ", " 1  2  3 ", " 3  2  1 "});
+  const std::string fits = points + Lines({" 1 ", " 2 ", "-1", "-999", " 1  2  3 "});
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool cut;
+  } cases[] = {
+      {"six lines", sixLines, true}, {"five curves", fiveCurves, true}, {"what fits", fits, false}};
+  for (const Case& c : cases) {
+    ScenarioOptions o = WithFiles({{"BIG.QPF", c.bytes}});
+    o.memory = 36000 + 44 * 5;
+    Scenario s(std::string(kOpenFirst) + "<Snap cut><Space>" + kSave + "<Snap name><Esc>", o);
+    EXPECT_EQ(SnapRow(s, "cut", 25).find(" LOAD TRUNCATED, LINE OR CURVE LIST FULL ") == 0, c.cut)
+        << c.what << ": " << SnapRow(s, "cut", 25);
+    // Not the file any more: no name to save the cut-down job over the whole one.
+    EXPECT_EQ(s.cells(2, 34, 14), c.cut ? std::string(14, ' ') : " BIG.QPF      ") << c.what;
+    EXPECT_EQ(SnapRow(s, "name", 21).substr(0, 29),
+              c.cut ? "Save QPF File named:         " : "Save QPF File named: BIG     ")
+        << c.what;
+    EXPECT_EQ(s.dir().Read("BIG.QPF"), c.bytes) << c.what;
+  }
+}
+
+TEST(MergeFile, LinesPastTheCapacityAreReportedAndTheNameStays) {
+  const std::string job = Lines({"4,0,0", " 1 10 20", " 2 20 20", "0 0 0", "0 -1 0", " 1 ", " 2 ",
+                                 " 1 ", " 2 ", "-1", "-999"});
+  ScenarioOptions o = WithFiles({{"A.QPF", job}, {"B.QPF", job}});
+  o.memory = 36000 + 44 * 5;
+  Scenario s(std::string(kOpenFirst) + kMerge + "<Space><Down><Enter><Snap cut>", o);
+  EXPECT_EQ(SnapRow(s, "cut", 25).substr(0, 41), " LOAD TRUNCATED, LINE OR CURVE LIST FULL ");
+  EXPECT_EQ(s.cells(2, 34, 14), " A.QPF        ") << "a merge never changes the current file";
+}
+
+// ---- Open with points never saved
+
+TEST(LoadFile, PointsNotSavedAreWarnedOfFirst) {
+  struct Case {
+    const char* what;
+    const char* answer;
+    bool kept;
+  } cases[] = {{"Esc keeps them", "<Esc>", true}, {"a key goes on", "<Space><Enter>", false}};
+  for (const Case& c : cases) {
+    Scenario s(kKeyInPoint + std::string(kOpen) + "<Snap warn>" + c.answer + kSave + "KEPT<Enter>",
+               WithFiles({{"SITE.QPF", kSiteQpf}}));
+    EXPECT_EQ(SnapRow(s, "warn", 25).substr(0, 35), " POINTS NOT SAVED, <ESC> TO CANCEL ")
+        << c.what;
+    EXPECT_EQ(SnapAttr(s, "warn", 25, 1), 79) << c.what;
+    const std::string saved = s.dir().Read("KEPT.QPF");
+    EXPECT_EQ(saved.find(" 7    5000.00000000    4000.00000000") != std::string::npos, c.kept)
+        << c.what;
+    EXPECT_EQ(saved.find(" 5    5000.25000000") != std::string::npos, !c.kept) << c.what;
+  }
+  // With nothing keyed in the list comes at once, as before.
+  Scenario none(std::string("<Enter><Snap list>"), WithFiles({{"SITE.QPF", kSiteQpf}}));
+  EXPECT_EQ(SnapRow(none, "list", 21).substr(0, 11), "Select File");
+}
+
+// ---- Saves that must fail and leave the old files
+
+TEST(SaveFile, ReadOnlyTargetIsAFailedSave) {
+  for (const char* locked : {"SITE.QPF", "SITE.LAY"}) {
+    OnConsole t("<Enter><Enter><Snap failed>", 4000,
+                {{"SITE.QPF", kHandEditedQpf}, {"SITE.LAY", kSiteLay}});
+    LoadFile(t.app());
+    fs::permissions(t.dir().file(locked), fs::perms(0444));
+    t.store().StorePoint(9, 7000, 8000, false, "");
+    EXPECT_FALSE(SaveJob(t.app())) << locked;
+    EXPECT_NE(t.dir().Read("failed.txt").find(" SAVE FAILED, FILE NOT WRITTEN "), std::string::npos)
+        << locked;
+    EXPECT_EQ(t.dir().Read("SITE.QPF"), kHandEditedQpf) << locked;
+    EXPECT_EQ(t.dir().Read("SITE.LAY"), kSiteLay) << locked;
+    EXPECT_EQ(fs::status(t.dir().file(locked)).permissions(), fs::perms(0444)) << locked;
+    for (const char* name : {"SITE.QPF", "SITE.LAY"})
+      EXPECT_FALSE(fs::exists(t.dir().file(TemporaryFor(name)))) << locked << ": " << name;
+  }
+}
+
+TEST(SaveFile, FileSizeLimitIsAFailedSaveNotTheEnd) {
+  // Thirty points typed short in the file are written long: the save passes the limit, the
+  // load does not. The limit is set in a child, so that it cannot reach other tests.
+  std::string job = "4,0,0\r\n";
+  for (int n = 1; n <= 30; ++n) job += std::to_string(n) + " 50 40\r\n";
+  job += "0 0 0\r\n";
+  ASSERT_LT(job.size(), 400u);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct rlimit limit = {600, 600};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int faults = 0;
+    {
+      Scenario s(std::string(kOpenFirst) + kSave + "COPY<Enter>", WithFiles({{"JOB.QPF", job}}));
+      if (fs::exists(s.dir().file("COPY.QPF"))) faults |= 1;
+      for (const char* name : {"COPY.QPF", "COPY.LAY"})
+        if (fs::exists(s.dir().file(TemporaryFor(name)))) faults |= 2;
+      if (s.cells(2, 34, 14) != " JOB.QPF      ") faults |= 4;
+      if (s.dir().Read("JOB.QPF") != job) faults |= 8;
+    }
+    _exit(faults);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 written, 2 temporaries left, 4 name, 8 old file";
+}
+
+// A file system of one page mounted under the directory, filled; where mounting is not
+// allowed the test cannot be made.
+class FullFileSystem {
+ public:
+  explicit FullFileSystem(const std::string& dir) : dir_(dir) {
+    fs::create_directory(dir_);
+    mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=4k") == 0;
+    if (mounted_) {
+      std::ofstream(dir_ + "/fill", std::ios::binary) << std::string(4096, 'x');
+    }
+  }
+  ~FullFileSystem() {
+    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string dir_;
+  bool mounted_ = false;
+};
+
+TEST(SaveFile, FullFileSystemUnderTheDriveIsAFullDisk) {
+  TempDir jobs;
+  FullFileSystem full(jobs.file("FULL"));
+  if (!full.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  std::string dos = "C:";
+  for (char c : fs::canonical(jobs.file("FULL")).string()) dos += c == '/' ? '\\' : c;
+  ScenarioOptions o;
+  o.files = {{"cogo.ini", "QPFPath," + dos + "\\\r\n"}};
+  Scenario s(std::string(kKeyInPoint) + kSave + "JOB<Enter><Snap full>", o);
+  EXPECT_EQ(SnapRow(s, "full", 25).substr(0, 25), " DISK IN DRIVE C IS FULL ")
+      << SnapRow(s, "full", 25);
+  EXPECT_FALSE(fs::exists(jobs.file("FULL/JOB.QPF")));
+}
+
+// ---- The path check's probe
+
+TEST(SaveFile, PathCheckNeverTouchesAUserFile) {
+  // The check runs on a configured path.
+  for (const std::string name : {"like-wow.man", "LIKE-WOW.MAN", "Like-Wow.Man"}) {
+    ScenarioOptions o;
+    o.dirs = {"JOBS"};
+    o.files = {{"cogo.ini", "QPFPath,JOBS\\\r\n"}, {"JOBS/" + name, "the user's notes"}};
+    Scenario s(std::string(kKeyInPoint) + kSave + "JOB<Enter>", o);
+    EXPECT_EQ(s.dir().Read("JOBS/" + name), "the user's notes") << name;
+    EXPECT_TRUE(fs::exists(s.dir().file("JOBS/JOB.QPF"))) << name;
+    for (const auto& e : fs::directory_iterator(s.dir().file("JOBS")))
+      EXPECT_EQ(e.path().filename().string().find("probe"), std::string::npos)
+          << name << ": " << e.path();
+  }
+}
+
+// ---- The overwrite question on a long path
+
+TEST(SaveFile, OverwriteQuestionOnALongPathFitsTheRow) {
+  // 52 characters, the longest path the settings take; with the name the question would need
+  // 83 columns.
+  const std::string path = "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFF\\";
+  ASSERT_EQ(path.size(), 52u);
+  ScenarioOptions o;
+  o.dirs = {"AAAAAAAA",
+            "AAAAAAAA/BBBBBBBB",
+            "AAAAAAAA/BBBBBBBB/CCCCCCCC",
+            "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD",
+            "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE",
+            "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFF"};
+  o.files = {{"cogo.ini", "QPFPath," + path + "\r\n"},
+             {"AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFF/TAKEN.QPF", "old"}};
+  Scenario s(std::string(kKeyInPoint) + kSave + "TAKEN<Enter><Snap ask><Enter>", o);
+  // The directory cut from the left behind "...", the question, and the answer in column 80.
+  const std::string question =
+      "..." + path.substr(path.size() - 46) + "TAKEN.QPF Exists, Overwrite? Y ";
+  ASSERT_EQ(question.size(), 80u);
+  EXPECT_EQ(SnapRow(s, "ask", 25), question);
+  EXPECT_EQ(SnapAttr(s, "ask", 25, 79), 113) << "the answer field";
+  EXPECT_EQ(SnapAttr(s, "ask", 25, 78), 79);
+  EXPECT_NE(s.dir()
+                .Read("AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFF/TAKEN.QPF")
+                .find(" 7    5000.00000000    4000.00000000"),
+            std::string::npos)
+      << "the answer Y in its field overwrote the file";
 }
 
 // ---- Reload at start-up

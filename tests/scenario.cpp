@@ -58,8 +58,9 @@ std::vector<ScriptItem> ScriptItems(std::string_view keys) {
 
 Scenario::Scenario(const std::string& keys, ScenarioOptions options)
     : dir_(std::make_unique<TempDir>()) {
-  for (const auto& [name, bytes] : options.files) dir_->Write(name, bytes);
+  // Directories first, so that files may go into them.
   for (const auto& name : options.dirs) std::filesystem::create_directory(dir_->file(name));
+  for (const auto& [name, bytes] : options.files) dir_->Write(name, bytes);
   std::vector<ScriptItem> items = ScriptItems(keys);
   std::string error;
   HeadlessFrontend::Options hopt;

@@ -11,13 +11,13 @@
 #include <memory>
 #include <optional>
 
+#include "app/app.h"
 #include "cogo/report.h"
 #include "files/qpffile.h"
-#include "app/app.h"
+#include "platform/keys.h"
 #include "store/store.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"
-#include "platform/keys.h"
 #include "ui/vertmenu.h"
 
 namespace platrix {
@@ -91,6 +91,16 @@ void ShowCurrentFile(App& app) {
   BlankRow(app, 22);
 }
 
+// Which file on the disk a host path names, so that two spellings of one file compare equal
+// (a relative path setting and an absolute one, a link and its file).
+std::string FileIdentity(const std::string& hostPath) {
+  if (hostPath.empty()) return hostPath;
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(hostPath, ec);
+  if (ec) p = std::filesystem::absolute(hostPath, ec).lexically_normal();
+  return ec ? hostPath : p.string();
+}
+
 // Load and merge from the layer file on; also the reload at start-up. `name` is in `dir`.
 void ReadFilePair(App& app, const std::string& dir, const std::string& name, bool merge) {
   Console& con = app.con;
@@ -111,7 +121,10 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
   if (!readable) {
     // Naming such a file as the current one would let the next save replace it unasked.
     ShowError(app.ui, qpf ? " NOT A QPF FILE " : " QPF FILE NOT READ ");
-    store.CurFile = merge ? keep : std::string();
+    if (!merge) {
+      store.CurFile.clear();
+      store.CurFileHost.clear();
+    }
     ShowCurrentFile(app);
     return;
   }
@@ -129,13 +142,21 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
   }
 
   const QpfReadResult result = ReadQpf(*qpf, store);
-  if (result.Truncated) WaitOnMessage(app, " LOAD TRUNCATED, DETECTED POINT # TOO HIGH ");
+  if (result.Truncated)
+    WaitOnMessage(app, " LOAD TRUNCATED, DETECTED POINT # TOO HIGH ");
+  else if (result.ListFull)
+    WaitOnMessage(app, " LOAD TRUNCATED, LINE OR CURVE LIST FULL ");
   // A truncated load is not the file: saving it back under the same name without a question
-  // would drop every point the store could not hold.
-  if (merge)
+  // would drop every point, line or curve the store could not hold.
+  if (merge) {
     store.CurFile = keep;
-  else
-    store.CurFile = result.Truncated ? std::string() : shownName;
+  } else if (result.Truncated || result.ListFull) {
+    store.CurFile.clear();
+    store.CurFileHost.clear();
+  } else {
+    store.CurFile = shownName;
+    store.CurFileHost = FileIdentity(con.Files().ToHost(dir + name));
+  }
   ShowCurrentFile(app);
 }
 
@@ -147,6 +168,11 @@ void LoadOrMerge(App& app, bool merge) {
   const std::string keep = app.store.CurFile;
   app.ShowStatus();
   if (!keep.empty() && WaitOnMessage(app, " EXISTING FILE LOADED, <ESC> TO CANCEL ") == keys::kEsc)
+    return;
+  // Points keyed in and never saved would go with the reset below, even when no file is then
+  // chosen.
+  if (!merge && keep.empty() && app.store.HighPt > 0 &&
+      WaitOnMessage(app, " POINTS NOT SAVED, <ESC> TO CANCEL ") == keys::kEsc)
     return;
 
   con.PutTextAt("Select File" + std::string(69, ' '), 21, 1, cs.TextColour);
@@ -189,12 +215,24 @@ bool AskSaveName(App& app, const std::string& defaultName, std::string& name) {
 
 enum class Overwrite { Yes, No, Esc };
 
+// The directory as the overwrite question shows it: cut from the left, behind "...", so that
+// the question and its answer field stay on the row.
+std::string ShownDirectory(const std::string& dir, const std::string& file) {
+  constexpr std::string_view kQuestion = " Exists, Overwrite?   ";
+  constexpr std::string_view kCut = "...";
+  // The name is at most 12 characters, so the room is never negative.
+  const size_t room = static_cast<size_t>(kCols) - kQuestion.size() - file.size();
+  if (dir.size() <= room) return dir;
+  return std::string(kCut) + dir.substr(dir.size() - (room - kCut.size()));
+}
+
 Overwrite AskOverwrite(App& app, const std::string& dir) {
   Console& con = app.con;
   con.Beep();
   const std::string& file = app.store.CurFile;
-  con.PutTextAt(dir + file + " Exists, Overwrite?   ", 25, 1, app.colours().HighlightColour);
-  const int col = static_cast<int>(dir.size() + file.size()) + 21;
+  const std::string shown = ShownDirectory(dir, file);
+  con.PutTextAt(shown + file + " Exists, Overwrite?   ", 25, 1, app.colours().HighlightColour);
+  const int col = static_cast<int>(shown.size() + file.size()) + 21;
   std::string answer = "Y";
   Exit r;
   do {
@@ -256,6 +294,9 @@ class Replacement {
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     // Renaming onto a directory or a device would fail only after other files were replaced.
     if (exists && !S_ISREG(st.st_mode)) return false;
+    // A read-only file is not to be replaced, whoever saves (the rename would do it even where
+    // the file itself cannot be written).
+    if (exists && ((st.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) return false;
     // A temporary left by an earlier run that died is ours to replace; anything else is not.
     struct stat old;
     if (::lstat(temp_.c_str(), &old) == 0) {
@@ -378,9 +419,14 @@ void MergeFile(App& app) {
 }
 
 void SaveFile(App& app) {
+  SaveJob(app);
+}
+
+bool SaveJob(App& app) {
   Console& con = app.con;
   const ColourSet& cs = app.colours();
   const bool mouseShown = con.MouseShown();
+  bool written = false;
   for (;;) {
     con.MouseHide();
     app.loop.ModeTitle = "SAVE QPF FILE";
@@ -402,14 +448,19 @@ void SaveFile(App& app) {
       continue;
     }
     const std::string base = Upper(name);
-    const bool isNew = base != Upper(defaultName);
+    // Only the very file loaded or last saved may be replaced unasked: the same name in
+    // another directory is another job's file.
+    const std::string target = FileIdentity(con.Files().ToHost(dir + base + ".QPF"));
+    const bool isNew = app.store.CurFileHost.empty() || target != app.store.CurFileHost;
     app.store.CurFile = base + ".QPF";
 
     if (CheckPath(app.ui, app.settings.QPFPath, dir, app.PathDrive)) {
       SaveNotDone(app, previous);
       break;
     }
-    if (!app.PathDrive.empty() && con.DiskFree(app.PathDrive[0]) <= kFullDisk) {
+    // Measured where the files go: a file system mounted under the drive may be full while the
+    // drive's own is not.
+    if (!app.PathDrive.empty() && con.DirectoryFree(dir) <= kFullDisk) {
       ShowNotice(app.ui, " DISK IN DRIVE " + app.PathDrive + " IS FULL ");
       SaveNotDone(app, previous);
       break;
@@ -429,6 +480,8 @@ void SaveFile(App& app) {
       SaveNotDone(app, previous);
       break;
     }
+    written = true;
+    app.store.CurFileHost = target;
     if (app.settings.PrToggle && PrinterCheck(app)) {
       if (app.report.LineCount > kSavePageAfter) NewPage(app);
       PrintText(app.ui, "\n SAVED FILE NAMED " + app.store.CurFile + "\n\n");
@@ -438,6 +491,7 @@ void SaveFile(App& app) {
     break;
   }
   if (mouseShown) con.MouseShow();
+  return written;
 }
 
 void ReloadHandedOverFile(App& app) {

@@ -42,6 +42,9 @@ void LoadFile(App& app);
 void MergeFile(App& app);
 // "Save qpf file": the store written as a coordinate file and a layer file.
 void SaveFile(App& app);
+// SaveFile for a caller that goes on only after a save: true when both files were written,
+// false when the user left the command or the save failed.
+bool SaveJob(App& app);
 // Start-up with "/L": takes the transfer file (read and deleted) and loads the file it names;
 // when there is nothing to load the work area is cleared and the store stays empty.
 void ReloadHandedOverFile(App& app);

@@ -209,7 +209,10 @@ Section ReadLines(FieldReader& in, Store& store, QpfReadResult& result) {
       const int number = ToNumber(*next);
       if (number == kChainEnd) break;
       if (number == kSectionEnd) return Section::Ended;
-      if (!store.AppendLine(previous, number)) ++result.Dropped;
+      if (!store.AppendLine(previous, number)) {
+        ++result.Dropped;
+        if (store.LineListFull()) result.ListFull = true;
+      }
       previous = number;
     }
   }
@@ -225,7 +228,10 @@ void ReadCurves(FieldReader& in, Store& store, QpfReadResult& result) {
       ++result.Dropped;
       return;
     }
-    if (!store.AppendCurve(ToNumber(*start), ToNumber(*radius), ToNumber(*end))) ++result.Dropped;
+    if (!store.AppendCurve(ToNumber(*start), ToNumber(*radius), ToNumber(*end))) {
+      ++result.Dropped;
+      if (store.CurveListFull()) result.ListFull = true;
+    }
   }
 }
 

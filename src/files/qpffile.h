@@ -26,6 +26,8 @@ struct QpfReadResult {
   // A point number above MaxPts stopped the reading; the points before it stay, and the
   // elevations, lines and curves of the file were not read.
   bool Truncated = false;
+  // A line or curve of the file found its list full: the store holds less than the file.
+  bool ListFull = false;
   // Records, lines and curves left out because they name numbers outside the store, were
   // cut short by the end of the file, or found the list full.
   int Dropped = 0;

@@ -1,13 +1,14 @@
 #include "main/shell.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 
 #include "cogo/numtext.h"
 #include "files/qpfcmds.h"
 #include "main/config.h"
-#include "ui/dialogs.h"
 #include "platform/keys.h"
+#include "ui/dialogs.h"
 
 namespace platrix {
 namespace {
@@ -243,6 +244,9 @@ void Quit(App& app) {
 }
 
 int RunApplication(Console& con, const CommandLine& cl) {
+  // Under a file-size limit a write past it must fail and be reported as a failed save; the
+  // signal's default would end the program and leave its temporaries behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   long freeMemory = con.FreeMemory();
   int maxPts = CapacityFor(freeMemory);
   if (maxPts < 1) {

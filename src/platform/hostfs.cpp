@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -425,6 +426,32 @@ std::string HostFs::CurrentDir(char letter) const {
   std::string out;
   for (size_t i = root.size(); i < cwd.size(); ++i) out.append("\\").append(ShownSpelling(cwd[i]));
   return out.empty() ? "\\" : out;
+}
+
+uint64_t HostFs::DirectoryFree(std::string_view dosDir) const {
+  const std::string host = ToHost(dosDir);
+  struct statvfs sv;
+  if (host.empty() || statvfs(host.c_str(), &sv) != 0) return 0;
+  return static_cast<uint64_t>(sv.f_bavail) * static_cast<uint64_t>(sv.f_frsize);
+}
+
+bool HostFs::CanCreateIn(std::string_view dosDir) const {
+  const std::string host = ToHost(dosDir);
+  if (host.empty()) return false;
+  const std::string prefix =
+      (host.back() == '/' ? host : host + "/") + ".platrix-probe-" + std::to_string(getpid()) + "-";
+  // A name of that form left by someone else is passed over, never opened.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string probe = prefix + std::to_string(attempt);
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd >= 0) {
+      close(fd);
+      unlink(probe.c_str());
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 uint64_t HostFs::DiskFree(char letter) const {

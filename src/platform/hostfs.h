@@ -62,6 +62,12 @@ class HostFs {
   std::string CurrentDir(char letter) const;
   // Free bytes on a drive (0 when it is not ready).
   uint64_t DiskFree(char letter) const;
+  // Free bytes where files of a directory go: another file system may be mounted under a
+  // drive's directory, full while the drive's own is not. 0 when the directory is unreachable.
+  uint64_t DirectoryFree(std::string_view dosDir) const;
+  // True when a new file can be made in the directory. The probe is created exclusively under
+  // a name no user file has (it is not of DOS form) and removed again; nothing else is touched.
+  bool CanCreateIn(std::string_view dosDir) const;
 
   const std::map<char, std::string>& Drives() const { return drives_; }
 

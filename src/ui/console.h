@@ -136,6 +136,8 @@ class Console {
   char CurrentDrive() const { return fs_.CurrentDrive(); }
   std::string CurrentDir(char letter) const { return fs_.CurrentDir(letter); }
   uint64_t DiskFree(char letter) const { return fs_.DiskFree(letter); }
+  uint64_t DirectoryFree(std::string_view dir) const { return fs_.DirectoryFree(dir); }
+  bool CanCreateIn(std::string_view dir) const { return fs_.CanCreateIn(dir); }
   // True when the current directory holds an executable file of that (host) name.
   bool IsExecutable(const std::string& name) const;
 

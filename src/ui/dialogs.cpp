@@ -105,12 +105,12 @@ bool CheckPath(Ui& ui, std::string_view path, std::string_view directory, std::s
       return true;
     }
   }
-  std::string probe = std::string(directory) + "like-wow.man";
-  if (!con.CreateFile(probe)) {
+  // The probe must never be a file of the user's: a fixed name found case-insensitively could
+  // be one, and would be emptied and deleted.
+  if (!con.CanCreateIn(directory)) {
     ShowNotice(ui, " PATH " + std::string(directory) + " DOES NOT EXIST ");
     return true;
   }
-  con.DeleteFile(probe);
   return false;
 }
 
