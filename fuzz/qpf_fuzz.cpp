@@ -1,0 +1,52 @@
+// The coordinate and layer file readers: any bytes leave a sound store, and what the writers
+// make of it reads back to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "files/qpffile.h"
+#include "fuzz_check.h"
+#include "store/store.h"
+
+namespace {
+
+void CheckSound(const platrix::Store& s) {
+  const size_t slots = static_cast<size_t>(s.MaxPts) + 1;
+  FUZZ_CHECK(s.PointTable.size() == slots);
+  FUZZ_CHECK(s.HighPt >= 0 && s.HighPt <= s.MaxPts);
+  FUZZ_CHECK(s.LineList.NextLine >= 1 && s.LineList.NextLine <= s.MaxPts + 1);
+  FUZZ_CHECK(s.CurveList.NextCurve >= 1 && s.CurveList.NextCurve <= s.MaxPts + 1);
+  for (int i = 1; i < s.LineList.NextLine; ++i) {
+    FUZZ_CHECK(s.LineList.FromPt[i] >= 0 && s.LineList.FromPt[i] <= s.MaxPts);
+    FUZZ_CHECK(s.LineList.ToPt[i] >= 0 && s.LineList.ToPt[i] <= s.MaxPts);
+  }
+  for (const auto& p : s.PointTable) FUZZ_CHECK(p.Layer >= 0 && p.Layer <= 7);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // One input feeds both readers: the bytes up to the first NUL are the coordinate file, the
+  // rest the layer file.
+  const std::string all(reinterpret_cast<const char*>(data), size);
+  const size_t cut = all.find('\0');
+  const std::string qpf = all.substr(0, cut);
+  const std::string lay = cut == std::string::npos ? std::string() : all.substr(cut + 1);
+
+  platrix::Store store(60);
+  platrix::ReadQpf(qpf, store);
+  platrix::ReadLay(lay, store, false);
+  store.BuildPlotList();
+  CheckSound(store);
+
+  const std::string qpf1 = platrix::WriteQpf(store);
+  const std::string lay1 = platrix::WriteLay(store);
+  platrix::Store again(60);
+  platrix::ReadQpf(qpf1, again);
+  platrix::ReadLay(lay1, again, false);
+  again.BuildPlotList();
+  CheckSound(again);
+  FUZZ_CHECK(platrix::WriteQpf(again) == qpf1);
+  FUZZ_CHECK(platrix::WriteLay(again) == lay1);
+  return 0;
+}
