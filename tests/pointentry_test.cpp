@@ -93,7 +93,10 @@ TEST_F(PointEntry, ElevationsFromTenThousandAreRefused) {
     bool accepted;
     float kept;
   } cases[] = {
-      {"9999.9999", true, 9999.9999f},
+      // 9999.9999 is kept as 10000 in single precision; 9999.9995 as 9999.99902.
+      {"9999.9999", false, 5},
+      {"9999.9995", true, 9999.999f},
+      {"9999.999", true, 9999.999f},
       {"10000", false, 5},
       {"12345", false, 5},
       {"-50", true, -50},
@@ -201,6 +204,17 @@ TEST(PointEntryProgram, EscGoesBackOneField) {
   EXPECT_EQ(s.row(22), std::string(80, ' '));
   EXPECT_EQ(s.cells(19, 2, 78), std::string(78, ' '));
   EXPECT_EQ(s.cells(25, 66, 3), " 0 ");
+}
+
+TEST(PointEntryProgram, TheTopElevationIsTheOneTheFileCanHold) {
+  // 9999.9999 would be kept as 10000 and written "%10000.000": refused, the field takes the
+  // next value; and the point edited again offers its elevation and keeps it.
+  test::Scenario s(kOpen + "1<Enter>5000<Enter>4000<Enter>9999.9999<Enter>9999.999<Enter><Enter>" +
+                   "1<Enter><Enter><Enter><Snap offer><Enter><Enter><Esc>FS<Enter>TOP<Enter>");
+  EXPECT_EQ(SnapRow(s, "offer", 22).substr(19, 16), "Elev: 9999.9990 ");
+  EXPECT_EQ(s.dir().Read("TOP.QPF"),
+            "4,0,0\r\n 1    5000.00000000    4000.00000000\r\n0 0 0\r\n 1 9999.999 0\r\n"
+            "0 -1 0\r\n-999\r\n");
 }
 
 TEST(PointEntryProgram, PlusGivesTheNumberAfterTheCurrentPoint) {

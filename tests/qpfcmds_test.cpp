@@ -738,6 +738,25 @@ TEST(SaveFile, OverwriteQuestionOnALongPathFitsTheRow) {
       << "the answer Y in its field overwrote the file";
 }
 
+// ---- Layer names from outside
+
+TEST(SaveFile, LayerNamesFromPlotIniCannotBreakTheLayerFile) {
+  // A quoted comma, a NUL and a tab in plot.ini's names.
+  const std::string plotIni =
+      "0,0\r\n0,0\r\n1,\"A,B\",3\r\n2,\"N" + std::string(1, '\0') + "L\",2\r\n3,\"T\tX\",4\r\n";
+  Scenario s(std::string(kKeyInPoint) + kSave + "JOB<Enter>" + kOpen + "<Space><Enter>" + kSave +
+                 "BACK<Enter>",
+             WithFiles({{"plot.ini", plotIni}}));
+  const std::string lay =
+      Lines({"NET, 1 ", "CONTOUR, 1 ", "A.B      , 3 ", "N.L      , 2 ", "T.X      , 4 ",
+             "EASEMENT , 1 ", "STREET   , 1 ", "BUILDING , 1 ", "UTILITY  , 1 ", " 7 , 7 , 1 "});
+  EXPECT_EQ(s.dir().Read("JOB.LAY"), lay);
+  // Read back as written: the names, the linetypes and the point's layer in their places.
+  EXPECT_EQ(s.cells(2, 34, 14), " BACK.QPF     ");
+  EXPECT_EQ(s.dir().Read("BACK.LAY"), lay);
+  EXPECT_EQ(s.cells(25, 71, 10), " A.B      ");
+}
+
 // ---- Reload at start-up
 
 TEST(Reload, StartsWithTheHandedOverFile) {

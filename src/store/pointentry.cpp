@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/app.h"
 #include "cogo/numtext.h"
 #include "cogo/prompts.h"
 #include "cogo/report.h"
-#include "app/app.h"
 #include "store/storeui.h"
 #include "ui/ctextin.h"
 
@@ -111,7 +111,9 @@ Step AskElevation(App& app, Form& f) {
       return Step::Easting;
     }
     const double elev = FieldValue(text, offered, f.elev);
-    if (elev < kElevationLimit) {
+    // Tested as it will be kept: 9999.9999 becomes 10000 in single precision, which the file
+    // cannot hold and the field would then refuse as its own default.
+    if (static_cast<float>(elev) < kElevationLimit) {
       f.elev = elev;
       return Step::Description;
     }

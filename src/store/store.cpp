@@ -48,7 +48,13 @@ void Store::SetDescription(int n, std::string_view text) {
 }
 
 void Store::SetLayerName(int layer, std::string_view name) {
-  if (layer >= 1 && layer <= kUserLayers) LayerName[layer] = PadText(name, kLayerNameWidth);
+  if (layer < 1 || layer > kUserLayers) return;
+  std::string text = PadText(name, kLayerNameWidth);
+  // The layer file is split at commas and read as text: a comma would shift every later field,
+  // a NUL would make the whole file look like no text file at all.
+  for (char& c : text)
+    if (c == ',' || static_cast<unsigned char>(c) < 32) c = '.';
+  LayerName[layer] = text;
 }
 
 bool Store::StorePoint(int n, double northing, double easting, bool descriptionToggleOn,

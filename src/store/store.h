@@ -14,7 +14,8 @@ namespace platrix {
 // Northing 0 means "no point", and the coordinate file keeps eight decimals: a northing that
 // would be written as 0.00000000 (or is not a finite number) cannot be a point.
 inline bool StorableNorthing(double northing) {
-  return northing == northing && northing - northing == 0 && (northing >= 5e-9 || northing <= -5e-9);
+  return northing == northing && northing - northing == 0 &&
+         (northing >= 5e-9 || northing <= -5e-9);
 }
 
 inline constexpr int kMaxPtsLimit = 4000;
@@ -129,7 +130,8 @@ class Store {
   void SetCoordinates(int n, double northing, double easting);
   // The description of n cut or padded to 12 characters.
   void SetDescription(int n, std::string_view text);
-  // The name of layer 1..7 cut or padded to 9 characters.
+  // The name of layer 1..7 cut or padded to 9 characters; commas, control characters and NUL
+  // become ".", since names come from files the program did not write.
   void SetLayerName(int layer, std::string_view name);
 
   // The store step every command ends with: CurPt, the layer, the typed description when the
