@@ -43,6 +43,7 @@ struct BearingEntry {
   int16_t code = 1;         // 1..4
   PackedDms bearing = 0.0;  // within the quadrant
   double azimuth = 0.0;     // the same direction
+  int fromPt = 0, toPt = 0; // the two points of a recalled bearing, 0 when it was typed
 };
 
 // "Bearing FROM Point #:" on `row`: an angle code 1-5 (help variant 3) and, for 1-4, the angle;
@@ -80,10 +81,14 @@ struct AngleCodeSet {
 };
 inline constexpr AngleCodeSet kTraverseCodes{1, "-", ""};  // 0-9 and "-"
 inline constexpr AngleCodeSet kShotCodes{2, "", "0"};      // 1-9
+inline constexpr AngleCodeSet kBacksightCodes{3, "", "06789"};  // 1-5
 
 // The one-character angle-code field after label at (row, col), LastCodeText as default; open
 // until a code is given, which is kept in LastCodeText.
 Exit EnterAngleCode(App& app, int row, int col, std::string_view label, const AngleCodeSet& set);
+// The same field with another default.
+Exit EnterAngleCode(App& app, int row, int col, std::string_view label, const AngleCodeSet& set,
+                    std::string offered);
 
 // "Angle: " at (row, col) with the limits of the current code (CurCode); a value beyond them
 // is reported and asked again. The accepted value becomes CurBearing, and the help hint of
