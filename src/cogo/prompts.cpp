@@ -170,8 +170,7 @@ BearingEntry RecallBearing(App& app, int row, int col) {
                           "Angle:" + FormatUsing(AngleMask(prec), RoundDms(r.bearing, prec)),
                       row, col, app.colours().TextColour);
     ClearRow(app, ask);
-    return {Exit::Accept, r.code, r.bearing, r.azimuth, ReadPointNumber(from),
-            ReadPointNumber(to)};
+    return {Exit::Accept, r.code, r.bearing, r.azimuth, ReadPointNumber(from), ReadPointNumber(to)};
   }
 }
 

@@ -43,7 +43,8 @@ struct BearingEntry {
   int16_t code = 1;         // 1..4
   PackedDms bearing = 0.0;  // within the quadrant
   double azimuth = 0.0;     // the same direction
-  int fromPt = 0, toPt = 0; // the two points of a recalled bearing, 0 when it was typed
+  // The two points of a recalled bearing; 0 when the bearing was typed.
+  int fromPt = 0, toPt = 0;
 };
 
 // "Bearing FROM Point #:" on `row`: an angle code 1-5 (help variant 3) and, for 1-4, the angle;
@@ -81,7 +82,8 @@ struct AngleCodeSet {
 };
 inline constexpr AngleCodeSet kTraverseCodes{1, "-", ""};  // 0-9 and "-"
 inline constexpr AngleCodeSet kShotCodes{2, "", "0"};      // 1-9
-inline constexpr AngleCodeSet kBacksightCodes{3, "", "06789"};  // 1-5
+// 1-5: a backsight is a bearing, typed or recalled.
+inline constexpr AngleCodeSet kBacksightCodes{3, "", "06789"};
 
 // The one-character angle-code field after label at (row, col), LastCodeText as default; open
 // until a code is given, which is kept in LastCodeText.
