@@ -36,7 +36,7 @@ TEST(TopoCalc, TypedDeltaElevOf999OrNothingIsNone) {
     std::optional<double> delta;
   } cases[] = {
       {"", std::nullopt}, {"   ", std::nullopt}, {"999", std::nullopt}, {"999.0", std::nullopt},
-      {"0", 0.0},         {"-2", -2.0},         {"998.5", 998.5},        {"-999", -999.0},
+      {"0", 0.0},         {"-2", -2.0},          {"998.5", 998.5},      {"-999", -999.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");
@@ -66,10 +66,10 @@ TEST(TopoCalc, StadiaVerticalAngle) {
     bool zenith;
     double angle;
   } cases[] = {
-      {30, false, 30},   {-10.3, false, -10.5}, {0, false, 0},
-      {60, true, 30},    {120, true, -30},      {90, true, 0},
-      {300, true, 30},   // taken with the telescope reversed
-      {240, true, -30},  {180, true, -90},      {0, true, -270},
+      {30, false, 30},  {-10.3, false, -10.5}, {0, false, 0},   {60, true, 30},
+      {120, true, -30}, {90, true, 0},         {300, true, 30},  // taken with the telescope
+                                                                 // reversed
+      {240, true, -30}, {180, true, -90},      {0, true, -270},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.reading) + (c.zenith ? " zenith" : " vertical"));
@@ -104,10 +104,8 @@ TEST(TopoCalc, BootedElevation) {
     float elevation, amount;
     std::optional<float> booted;
   } cases[] = {
-      {100, -2.5f, 97.5f},
-      {97.5f, 2.5f, 100},
-      {0, 10, std::nullopt},  // no elevation stays none
-      {2.5f, -2.5f, 0.0f},    // brought to 0: the point then has none
+      {100, -2.5f, 97.5f}, {97.5f, 2.5f, 100}, {0, 10, std::nullopt},  // no elevation stays none
+      {2.5f, -2.5f, 0.0f},  // brought to 0: the point then has none
       {-5, 1.25f, -3.75f},
   };
   for (const Case& c : cases) {

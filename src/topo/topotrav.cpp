@@ -307,7 +307,10 @@ class TopoRun {
       }
       cogo_.CurBearing = bearing;
       cogo_.CurCode = ReverseQuadrant(bsCode_);
-      cogo_.CurAzimuth = BearingToAzimuth(cogo_.CurCode, bearing, cogo_.CurAzimuth);
+      // A north-east bearing is any azimuth up to 360, and its reverse would reach 540.
+      double into = BearingToAzimuth(cogo_.CurCode, bearing, cogo_.CurAzimuth);
+      while (into > 360) into -= 360;
+      cogo_.CurAzimuth = into;
       backAzimuth_ = cogo_.CurAzimuth + 180 > 360 ? cogo_.CurAzimuth - 180 : cogo_.CurAzimuth + 180;
       backsightPt_ = 0;
       return BacksightTaken();
