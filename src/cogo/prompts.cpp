@@ -106,6 +106,17 @@ bool Typed(std::string_view text) {
   return text.find_first_not_of(' ') != std::string_view::npos;
 }
 
+Exit EnterNonZero(App& app, int row, int col, std::string_view label, std::string& text, int maxLen,
+                  std::string_view allowed) {
+  Prompt(app, row, col, label);
+  const int fieldCol = col + static_cast<int>(label.size());
+  do {
+    app.con.Locate(row, fieldCol);
+    if (Field(app, text, maxLen, allowed) == Exit::Esc) return Exit::Esc;
+  } while (ReadNumber(text) == 0);
+  return Exit::Accept;
+}
+
 std::string NextFreePoint(const Store& store, int start) {
   return NextFreePoint(start, store.MaxPts, [&store](int n) { return store.PointExists(n); });
 }

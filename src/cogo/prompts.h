@@ -32,6 +32,9 @@ void ShowExitHint(App& app);
 void ShowHelpHint(App& app);
 // True when a field's text holds something other than blanks.
 bool Typed(std::string_view text);
+// A numeric field after label at (row, col), open again until its value is not 0.
+Exit EnterNonZero(App& app, int row, int col, std::string_view label, std::string& text, int maxLen,
+                  std::string_view allowed);
 
 // The default of a new-point field: the first free number from `start`, or empty.
 std::string NextFreePoint(const Store& store, int start);

@@ -8,7 +8,6 @@
 #include "cogo/prompts.h"
 #include "cogo/report.h"
 #include "topo/topocalc.h"
-#include "ui/ctextin.h"
 
 namespace platrix {
 namespace {
@@ -52,25 +51,11 @@ class BootRun {
   }
 
  private:
-  // A number field after its label, open again until its value is not 0.
-  Exit NonZeroField(int row, int col, std::string_view label, std::string& text, int maxLen,
-                    std::string_view allowed) {
-    Prompt(app_, row, col, label);
-    const int fieldCol = col + static_cast<int>(label.size());
-    do {
-      app_.con.Locate(row, fieldCol);
-      if (EditField(app_.ui, kNoHelp, text, maxLen, true, false, allowed, "",
-                    app_.colours().BarColour) == Exit::Esc)
-        return Exit::Esc;
-    } while (static_cast<float>(ReadNumber(text)) == 0);
-    return Exit::Accept;
-  }
-
   Step First() {
     ShowExitHint(app_);
     ClearRow(app_, 21);
     firstText_ = store_.CurPt > 0 ? std::to_string(store_.CurPt) : std::string();
-    if (NonZeroField(21, 1, "FIRST Point # to boot: ", firstText_, 4, "") == Exit::Esc)
+    if (EnterNonZero(app_, 21, 1, "FIRST Point # to boot: ", firstText_, 4, "") == Exit::Esc)
       return Step::Leave;
     ClearRow(app_, 22);
     first_ = ReadPointNumber(firstText_);
@@ -84,7 +69,8 @@ class BootRun {
   Step Last() {
     for (;;) {
       std::string text = firstText_;
-      if (NonZeroField(21, 29, "LAST Point #: ", text, 5, "") == Exit::Esc) return Step::First;
+      if (EnterNonZero(app_, 21, 29, "LAST Point #: ", text, 5, "") == Exit::Esc)
+        return Step::First;
       last_ = ReadPointNumber(text);
       if (last_ <= store_.MaxPts) return Step::Amount;
       app_.con.Beep();
@@ -93,7 +79,7 @@ class BootRun {
 
   Step Amount() {
     std::string text = amount_ ? SingleText(*amount_) : std::string();
-    if (NonZeroField(22, 1, "Amount of Elevation Boot: ", text, 8, ".-") == Exit::Esc) {
+    if (EnterNonZero(app_, 22, 1, "Amount of Elevation Boot: ", text, 8, ".-") == Exit::Esc) {
       ClearRow(app_, 22);
       return Step::Last;
     }

@@ -146,12 +146,6 @@ class TopoRun {
                   std::string_view allowed) {
     return FieldUntil(row, col, label, text, maxLen, allowed, Typed);
   }
-  Exit NonZeroField(int row, int col, std::string_view label, std::string& text, int maxLen,
-                    std::string_view allowed) {
-    return FieldUntil(row, col, label, text, maxLen, allowed,
-                      [](const std::string& t) { return ReadNumber(t) != 0; });
-  }
-
   // An HI or rod reading: typed, and below 100 (a reading of 100 or more beeps).
   Exit HeightField(int row, int col, std::string_view label, std::string offered, int maxLen,
                    float& height) {
@@ -182,7 +176,7 @@ class TopoRun {
       ShowExitHint(app_);
       ClearRow(app_, 21);
       std::string text = store_.CurPt >= 1 ? std::to_string(store_.CurPt) : std::string();
-      if (NonZeroField(21, 1, "Setup Pt #: ", text, 4, "") == Exit::Esc) return Step::Leave;
+      if (EnterNonZero(app_, 21, 1, "Setup Pt #: ", text, 4, "") == Exit::Esc) return Step::Leave;
       ClearRow(app_, 22);
       const int n = ReadPointNumber(text);
       if (!store_.ValidNumber(n)) {
@@ -211,7 +205,7 @@ class TopoRun {
 
   Step Easting() {
     std::string text;
-    if (NonZeroField(21, 41, "Easting:", text, 12, ".-") == Exit::Esc) {
+    if (EnterNonZero(app_, 21, 41, "Easting:", text, 12, ".-") == Exit::Esc) {
       ClearCells(app_, 21, 41, 39);
       return Step::Northing;
     }
@@ -409,7 +403,7 @@ class TopoRun {
   Step StadiaInterval() {
     std::string text;
     // An interval of 0 would put the shot on the setup point.
-    if (NonZeroField(22, 1, "Stadia Interval: ", text, 5, "") == Exit::Esc) {
+    if (EnterNonZero(app_, 22, 1, "Stadia Interval: ", text, 5, "") == Exit::Esc) {
       ClearRow(app_, 22);
       return Step::Vertical;
     }
