@@ -275,5 +275,15 @@ TEST(TopoTraverse, ShotAtNorthing0IsNotStored) {
   EXPECT_EQ(Trimmed(w.row(21)), "FS Angle Code: 2");
 }
 
+TEST(TopoTraverse, KeyedSetupNorthingMustMakeAPoint) {
+  // A northing written out as 0.00000000 would leave the setup with no point behind it.
+  Walk w(kRadial + "1<Enter>0.000000001<Enter><Snap open>0<Enter>5000<Enter>5000<Enter>IP<Enter>");
+  EXPECT_EQ(Trimmed(w.snapRow("open", 21)), "Setup Pt #: 1     Northing:0.000000001");
+  EXPECT_EQ(w.snapRow("open", 21).substr(40, 8), "        ") << "no easting asked";
+  EXPECT_TRUE(w.store().PointExists(1));
+  EXPECT_EQ(w.pt(1).Description, "IP          ");
+  EXPECT_EQ(Trimmed(w.row(22)), std::string(18, ' ') + "Ground Elev:");
+}
+
 }  // namespace
 }  // namespace platrix
