@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <functional>
+#include <utility>
 
 #include "cogo/masks.h"
 #include "cogo/numtext.h"
@@ -105,6 +106,17 @@ bool Typed(std::string_view text) {
   return text.find_first_not_of(' ') != std::string_view::npos;
 }
 
+Exit EnterNonZero(App& app, int row, int col, std::string_view label, std::string& text, int maxLen,
+                  std::string_view allowed) {
+  Prompt(app, row, col, label);
+  const int fieldCol = col + static_cast<int>(label.size());
+  do {
+    app.con.Locate(row, fieldCol);
+    if (Field(app, text, maxLen, allowed) == Exit::Esc) return Exit::Esc;
+  } while (ReadNumber(text) == 0);
+  return Exit::Accept;
+}
+
 std::string NextFreePoint(const Store& store, int start) {
   return NextFreePoint(start, store.MaxPts, [&store](int n) { return store.PointExists(n); });
 }
@@ -169,7 +181,7 @@ BearingEntry RecallBearing(App& app, int row, int col) {
                           "Angle:" + FormatUsing(AngleMask(prec), RoundDms(r.bearing, prec)),
                       row, col, app.colours().TextColour);
     ClearRow(app, ask);
-    return {Exit::Accept, r.code, r.bearing, r.azimuth};
+    return {Exit::Accept, r.code, r.bearing, r.azimuth, ReadPointNumber(from), ReadPointNumber(to)};
   }
 }
 
@@ -227,9 +239,14 @@ PointTriple EnterPointTriple(App& app) {
 // ---- The angle entry of the walking commands
 
 Exit EnterAngleCode(App& app, int row, int col, std::string_view label, const AngleCodeSet& set) {
+  return EnterAngleCode(app, row, col, label, set, app.cogo.LastCodeText);
+}
+
+Exit EnterAngleCode(App& app, int row, int col, std::string_view label, const AngleCodeSet& set,
+                    std::string offered) {
   Prompt(app, row, col, label);
   const int fieldCol = col + static_cast<int>(label.size());
-  std::string code = app.cogo.LastCodeText;
+  std::string code = std::move(offered);
   do {
     app.con.Locate(row, fieldCol);
     if (Field(app, code, 1, set.allowed, set.forbidden, set.helpCtx) == Exit::Esc) return Exit::Esc;

@@ -32,6 +32,9 @@ void ShowExitHint(App& app);
 void ShowHelpHint(App& app);
 // True when a field's text holds something other than blanks.
 bool Typed(std::string_view text);
+// A numeric field after label at (row, col), open again until its value is not 0.
+Exit EnterNonZero(App& app, int row, int col, std::string_view label, std::string& text, int maxLen,
+                  std::string_view allowed);
 
 // The default of a new-point field: the first free number from `start`, or empty.
 std::string NextFreePoint(const Store& store, int start);
@@ -43,6 +46,8 @@ struct BearingEntry {
   int16_t code = 1;         // 1..4
   PackedDms bearing = 0.0;  // within the quadrant
   double azimuth = 0.0;     // the same direction
+  // The two points of a recalled bearing; 0 when the bearing was typed.
+  int fromPt = 0, toPt = 0;
 };
 
 // "Bearing FROM Point #:" on `row`: an angle code 1-5 (help variant 3) and, for 1-4, the angle;
@@ -80,10 +85,15 @@ struct AngleCodeSet {
 };
 inline constexpr AngleCodeSet kTraverseCodes{1, "-", ""};  // 0-9 and "-"
 inline constexpr AngleCodeSet kShotCodes{2, "", "0"};      // 1-9
+// 1-5: a backsight is a bearing, typed or recalled.
+inline constexpr AngleCodeSet kBacksightCodes{3, "", "06789"};
 
 // The one-character angle-code field after label at (row, col), LastCodeText as default; open
 // until a code is given, which is kept in LastCodeText.
 Exit EnterAngleCode(App& app, int row, int col, std::string_view label, const AngleCodeSet& set);
+// The same field with another default.
+Exit EnterAngleCode(App& app, int row, int col, std::string_view label, const AngleCodeSet& set,
+                    std::string offered);
 
 // "Angle: " at (row, col) with the limits of the current code (CurCode); a value beyond them
 // is reported and asked again. The accepted value becomes CurBearing, and the help hint of

@@ -164,10 +164,10 @@ void ShowCurrentCourse(App& app, double distance, bool radial) {
   }
 }
 
-void ShowZenith(App& app, PackedDms zenith, double slopeDistance) {
+void ShowZenith(App& app, PackedDms zenith, double slopeDistance, std::string_view tail) {
   // The zenith is shown as typed: it was never computed, so it has nothing to round.
-  const std::string text =
-      "ZA" + FormatUsing(AngleMask(app.settings.AnglPrec), zenith) + Dist(app, slopeDistance);
+  const std::string text = "ZA" + FormatUsing(AngleMask(app.settings.AnglPrec), zenith) +
+                           Dist(app, slopeDistance) + std::string(tail);
   ShowLine(app, "    " + text);
   PrintLine(app, "     " + text);
 }

@@ -66,8 +66,8 @@ void ShowCourse(App& app, int code, PackedDms angle, double distance, bool radia
 // The course along the current direction: the current bearing, or with the azimuth toggle on
 // code 1 and the azimuth, so that the line reads "NA".
 void ShowCurrentCourse(App& app, double distance, bool radial = false);
-// The zenith angle as typed (not rounded) and the slope distance.
-void ShowZenith(App& app, PackedDms zenith, double slopeDistance);
+// The zenith angle as typed (not rounded) and the slope distance, then tail on the same line.
+void ShowZenith(App& app, PackedDms zenith, double slopeDistance, std::string_view tail = "");
 // The coordinate line of CurPt, with PointNote in the bearing columns.
 void ShowPoint(App& app);
 // ShowPoint with a note for this one line; PointNote is back at rest afterwards.

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "app/app.h"
 #include "cogo/curvecalc.h"
 #include "cogo/masks.h"
 #include "cogo/numtext.h"
 #include "cogo/prompts.h"
 #include "cogo/report.h"
-#include "app/app.h"
 #include "store/storeui.h"
 #include "ui/ctextin.h"
 
@@ -98,16 +98,9 @@ class TraverseRun {
                      app_.colours().BarColour);
   }
 
-  // A numeric field after its prompt, open again until its value is not 0.
   Exit NonZeroField(int row, int col, std::string_view label, std::string& text, int maxLen,
                     std::string_view allowed) {
-    Prompt(app_, row, col, label);
-    const int fieldCol = col + static_cast<int>(label.size());
-    do {
-      app_.con.Locate(row, fieldCol);
-      if (Field(text, maxLen, allowed) == Exit::Esc) return Exit::Esc;
-    } while (ReadNumber(text) == 0);
-    return Exit::Accept;
+    return EnterNonZero(app_, row, col, label, text, maxLen, allowed);
   }
 
   void ClearPrompts() {

@@ -9,6 +9,8 @@
 #include "main/shell.h"
 #include "main/settingscmds.h"
 #include "store/pointentry.h"
+#include "topo/elevboot.h"
+#include "topo/topotrav.h"
 
 namespace platrix {
 namespace {
@@ -64,10 +66,10 @@ constexpr std::array kCommands = {
     Command{4, 8, -1, nullptr, 0},        // Knuckle
     Command{4, 9, -1, nullptr, 0},        // right of Way
     Command{4, 11, 411, Inverse, 0},      // Lot summary
-    Command{5, 1, 51, nullptr, 0},        // Traverse/elev
-    Command{5, 2, -1, nullptr, 0},        // Stadia
-    Command{5, 3, 53, nullptr, 0},        // Radial topo
-    Command{5, 4, -1, nullptr, 0},        // Elev boot
+    Command{5, 1, 51, TopoTraverse, 0},   // Traverse/elev
+    Command{5, 2, -1, Stadia, 0},         // Stadia
+    Command{5, 3, 53, TopoTraverse, 0},   // Radial topo
+    Command{5, 4, -1, ElevBoot, 0},       // Elev boot
     Command{6, 1, -1, nullptr, 0},        // Triangles
     Command{6, 2, -1, nullptr, 0},        // Curve solution
     Command{6, 4, -1, nullptr, 0},        // Grades
