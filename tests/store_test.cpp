@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include <string>
 
@@ -312,4 +314,52 @@ TEST(SetLayerName, CutsAndPadsToNine) {
 }
 
 }  // namespace
+// Names come from files the program did not write; each must read back from the layer file
+// as it stands in the store.
+TEST(SetLayerName, KeepsOnlyWhatTheLayerFileCanHold) {
+  const struct {
+    const char* given;
+    const char* kept;
+  } cases[] = {
+      {"ROADS", "ROADS    "},   {" ROADS", "ROADS    "},  {"A,B", "A.B      "},
+      {"X\x01Y", "X.Y      "}, {"LONGERNAME", "LONGERNAM"}, {"   ", "         "},
+  };
+  for (const auto& c : cases) {
+    Store store(5);
+    store.SetLayerName(3, c.given);
+    EXPECT_EQ(store.LayerName[3], c.kept) << c.given;
+  }
+}
+
+// Unsaved work is what differs from the job as last loaded or saved, whichever way it changed.
+TEST(Unsaved, AnyChangeToTheJobCountsAndSavingClearsIt) {
+  Store store(10);
+  EXPECT_FALSE(store.Unsaved()) << "an empty store has nothing to lose";
+  store.StorePoint(2, 100, 200, false, "");
+  EXPECT_TRUE(store.Unsaved());
+  store.MarkSaved();
+  EXPECT_FALSE(store.Unsaved());
+  const std::vector<std::function<void(Store&)>> changes = {
+      [](Store& s) { s.StorePoint(3, 1, 1, false, ""); },
+      [](Store& s) { s.SetCoordinates(2, 100, 201); },
+      [](Store& s) { s.PointTable[2].Elevation = 5; },
+      [](Store& s) { s.SetDescription(2, "IP"); },
+      [](Store& s) { s.PointTable[2].Layer = 4; },
+      [](Store& s) { s.AddLine(2, 3); },
+      [](Store& s) { s.SetLayerName(1, "MINE"); },
+      [](Store& s) { s.DeletePoint(2); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    Store s(10);
+    s.StorePoint(2, 100, 200, false, "");
+    s.StorePoint(3, 150, 250, false, "");
+    s.MarkSaved();
+    changes[i](s);
+    EXPECT_TRUE(s.Unsaved()) << "change " << i;
+  }
+  store.CurPt = 0;
+  store.CurLayer = 5;
+  EXPECT_FALSE(store.Unsaved()) << "where the user is is not part of the job";
+}
+
 }  // namespace platrix

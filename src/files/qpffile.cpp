@@ -127,7 +127,9 @@ Section TakeCoordinate(int n, double northing, double easting, Store& store,
     return Section::Stopped;
   }
   if (n == 0) return Section::Ended;
-  if (n < 0) {
+  // A northing the file cannot keep (0, a few billionths, not a number) is no point: stored,
+  // it would be written as 0 and vanish on the next load.
+  if (n < 0 || !StorableNorthing(northing)) {
     ++result.Dropped;
     return Section::Continues;
   }

@@ -130,8 +130,9 @@ class Store {
   void SetCoordinates(int n, double northing, double easting);
   // The description of n cut or padded to 12 characters.
   void SetDescription(int n, std::string_view text);
-  // The name of layer 1..7 cut or padded to 9 characters; commas, control characters and NUL
-  // become ".", since names come from files the program did not write.
+  // The name of layer 1..7 without leading blanks, cut or padded to 9 characters; commas,
+  // control characters and NUL become ".", since names come from files the program did not
+  // write.
   void SetLayerName(int layer, std::string_view name);
 
   // The store step every command ends with: CurPt, the layer, the typed description when the
