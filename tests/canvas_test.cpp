@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -76,6 +77,40 @@ TEST(CanvasLine, MaskStartsAtTheFirstPointWhicheverWayTheLineRuns) {
   c.Line(17, 3, 0, 3, 1, 0xFFFC);
   // From x = 17 leftward: 14 on, 2 off, then on again.
   EXPECT_EQ(RowPicture(c, 3, 0, 17), "##..##############");
+}
+
+TEST(CanvasLine, SamePixelsWhicheverEndComesFirst) {
+  // Slopes where the two stepping directions round differently, fractional ends, a line
+  // clipped at both edges, and a steep one.
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2;
+  } cases[] = {
+      {"shallow", 0, 0, 40, 15}, {"half", 3, 20, 43, 0},      {"fractional", 1.5, 2.5, 37.5, 19.5},
+      {"steep", 5, 1, 12, 26},   {"clipped", -20, 3, 90, 21}, {"two thirds", 60, 2, 0, 27},
+  };
+  for (const Case& k : cases) {
+    Canvas forward(64, 28), backward(64, 28);
+    forward.Line(k.x1, k.y1, k.x2, k.y2, 5);
+    backward.Line(k.x2, k.y2, k.x1, k.y1, 5);
+    EXPECT_TRUE(std::equal(forward.Data().begin(), forward.Data().end(), backward.Data().begin()))
+        << k.name;
+    // Drawn one way and wiped the other, nothing is left.
+    forward.Line(k.x2, k.y2, k.x1, k.y1, 0);
+    EXPECT_EQ(LitCount(forward), 0) << k.name;
+  }
+  // The dash pattern still runs from the first end, over the same pixels.
+  Canvas c(64, 28);
+  c.Line(40, 15, 0, 0, 1, 0xFF00);
+  Canvas solid(64, 28);
+  solid.Line(0, 0, 40, 15, 1);
+  for (int x = 0; x <= 40; ++x)
+    for (int y = 0; y < 28; ++y)
+      if (c.Pixel(x, y)) {
+        EXPECT_TRUE(solid.Pixel(x, y) && (40 - x) % 16 < 8) << x << "," << y;
+      }
+  EXPECT_EQ(c.Pixel(40, 15), 1);
+  EXPECT_EQ(LitCount(c), 8 + 8 + 8);
 }
 
 TEST(CanvasLine, ClippedStartKeepsThePhaseOfTheWholeLine) {

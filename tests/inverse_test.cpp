@@ -207,6 +207,26 @@ TEST_F(InverseRun, ToPointEqualToFromPoint) {
   EXPECT_EQ(app->cogo.AreaSum, 7);
 }
 
+TEST_F(InverseRun, WithTheLinesToggleACourseToItsOwnPointAddsNothing) {
+  struct Case {
+    const char* keys;
+    int nextLine, nextCurve;
+  } cases[] = {
+      {"2<Enter>2<Enter>3<Enter><Esc><Esc>", 2, 1},  // 2-2 skipped, 2-3 added
+      {"2<Enter>-5<Enter>2<Enter><Esc><Esc>", 1, 1},
+  };
+  for (const Case& c : cases) {
+    Start(c.keys);
+    Lot();
+    app->settings.LinesToggle = true;
+    Run(kInverseMode);
+    ASSERT_TRUE(returned) << c.keys;
+    EXPECT_FALSE(app->store.HasLine(2, 2)) << c.keys;
+    EXPECT_EQ(app->store.LineList.NextLine, c.nextLine) << c.keys;
+    EXPECT_EQ(app->store.CurveList.NextCurve, c.nextCurve) << c.keys;
+  }
+}
+
 TEST_F(InverseRun, CurveEndingWhereItStartsHasNoDelta) {
   Start("2<Enter>-5<Enter>2<Enter><Esc><Esc>");
   Lot();

@@ -128,6 +128,25 @@ TEST_F(Editor, NegativeToPointIsARadiusPointAndTheCurveIsStored) {
   EXPECT_EQ(ColourAt(4500 + 500 * std::sin(a), 5500 + 500 * std::cos(a)), 3);
 }
 
+TEST_F(Editor, LineOrCurveBackToItsOwnPointIsRefusedWithABeep) {
+  struct Case {
+    const char* keys;
+    std::vector<Line> lines;
+    std::vector<Curve> curves;
+  } cases[] = {
+      // The from point stays; the next number goes on from it.
+      {"5<Enter>5<Enter>6<Enter><Wait 1><Esc><Esc>", {{5, 6}}, {}},
+      // The end number stays in its field to be corrected.
+      {"10<Enter>-20<Enter>10<Enter><BS><BS>30<Enter><Wait 1><Esc><Esc>", {}, {{10, 20, 30}}},
+  };
+  for (const Case& c : cases) {
+    Edit(c.keys);
+    EXPECT_EQ(Lines(), c.lines) << c.keys;
+    EXPECT_EQ(Curves(), c.curves) << c.keys;
+    EXPECT_EQ(con->ToneCount(), 1) << c.keys;
+  }
+}
+
 TEST_F(Editor, PlusInRadiusModeTakesTheNumberAfterTheRadiusPoint) {
   Start("<Wait 1>10<Enter>-11<Enter>+<Esc><Esc>");
   Job();
@@ -185,6 +204,45 @@ TEST_F(Editor, ErasingTakesEveryCopyOfTheLineOffThePlot) {
   EXPECT_EQ(app->store.CurPt, 6);
   EXPECT_EQ(ColourAt(5000, 5200), 0);
   EXPECT_EQ(ColourAt(5200, 5400), 1);
+}
+
+TEST_F(Editor, ErasingFromTheOtherEndLeavesNoGhost) {
+  // Drawn from a point on layer 3 (colour 3) to one on another layer, erased the other way.
+  struct Case {
+    int from, to;
+  } cases[] = {{10, 5}, {11, 8}, {12, 7}, {10, 8}};
+  for (const Case& c : cases) {
+    const std::string from = std::to_string(c.from), to = std::to_string(c.to);
+    Start("<Wait 1>" + from + "<Enter>" + to + "<Enter><Wait 1><Esc><Esc>" + "<Wait 1>" + to +
+          "<Enter>" + from + "<Enter><Wait 1><Esc><Esc>");
+    Job();
+    Point(11, 4500, 6300, 3);
+    Point(12, 4500, 6600, 3);
+    const PointRecord& a = app->store.PointTable[static_cast<size_t>(c.from)];
+    const PointRecord& b = app->store.PointTable[static_cast<size_t>(c.to)];
+    // The pixels along the line, away from the point marks and labels at its ends.
+    auto lineColourPixels = [&] {
+      const CanvasPoint p = PixelOf(a.Northing(), a.Easting());
+      const CanvasPoint q = PixelOf(b.Northing(), b.Easting());
+      const double len = std::hypot(q.x - p.x, q.y - p.y);
+      int count = 0;
+      for (int y = 0; y < fe->height; ++y) {
+        for (int x = 0; x < fe->width; ++x) {
+          const double t = ((x - p.x) * (q.x - p.x) + (y - p.y) * (q.y - p.y)) / (len * len);
+          if (t * len < 16 || (1 - t) * len < 16) continue;
+          const double off = std::fabs((x - p.x) * (q.y - p.y) - (y - p.y) * (q.x - p.x)) / len;
+          if (off <= 1.5 && fe->Pixel(x, y) == 3) ++count;
+        }
+      }
+      return count;
+    };
+    Run(PlotMode::Draw);
+    ASSERT_EQ(Lines(), (std::vector<Line>{{c.from, c.to}})) << from << "-" << to;
+    EXPECT_GT(lineColourPixels(), 20) << from << "-" << to << ": drawn";
+    Run(PlotMode::Erase);
+    EXPECT_TRUE(Lines().empty()) << from << "-" << to;
+    EXPECT_EQ(lineColourPixels(), 0) << from << "-" << to << ": erased as " << to << "-" << from;
+  }
 }
 
 TEST_F(Editor, LineNotFoundKeepsTheFromPoint) {

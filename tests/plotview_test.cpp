@@ -19,10 +19,10 @@
 #include "cogoplot/canvas.h"
 #include "files/qpffile.h"
 #include "main/cli.h"
-#include "png_reader.h"
-#include "store/store.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "png_reader.h"
+#include "store/store.h"
 #include "viewer_fixture.h"
 
 namespace platrix {
@@ -896,6 +896,31 @@ TEST_F(PlotPng, FileThatCannotBeReadGivesStatusTwo) {
   EXPECT_EQ(RunWith({"--plot-png", tmp.file("out.png"), tmp.path()}), 2);
   EXPECT_EQ(RunWith({"--plot-png", tmp.file("out.png")}), 2);
   EXPECT_FALSE(std::filesystem::exists(tmp.file("out.png")));
+}
+
+TEST_F(PlotPng, WhatTheOpenCommandRefusesIsRefusedWithStatusTwo) {
+  tmp.Write("BIN.QPF", std::string("4,0,0\r\n 7 5000 4000\r\n\0\x01", 24));
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {{"NUL bytes", tmp.file("BIN.QPF")}, {"a device", "/dev/null"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunWith({"--plot-png", tmp.file("out.png"), c.file}), 2) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("out.png"))) << c.what;
+  }
+}
+
+TEST_F(PlotPng, OnlyTheTwoWordsAfterItAreItsArguments) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({"/E", "--plot-png", "out.png", "JOB.QPF", "/V"}, cl, error));
+  EXPECT_EQ(cl.plotPng, "out.png");
+  EXPECT_EQ(cl.plotQpf, "JOB.QPF");
+  EXPECT_EQ(cl.tail, "/E /V");
+  ASSERT_EQ(RunWith({"--plot-png", tmp.file("out.png"), tmp.file("JOB.QPF"), "/E"}), 0);
+  const PngImage img = ReadPng(tmp.file("out.png"));
+  ASSERT_TRUE(img.ok);
+  EXPECT_EQ(AlongTheLine(img), std::vector<int>(32, 1));
 }
 
 }  // namespace

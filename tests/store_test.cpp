@@ -129,6 +129,17 @@ TEST(AddLine, BothOrdersAreStoredOnce) {
   EXPECT_TRUE(store.HasLine(3, 2));
 }
 
+TEST(AddLine, ALineOrCurveBackToItsOwnPointIsNotAdded) {
+  Store store(10);
+  EXPECT_FALSE(store.AddLine(4, 4));
+  EXPECT_FALSE(store.AddCurve(4, 2, 4));
+  EXPECT_EQ(store.LineList.NextLine, 1);
+  EXPECT_EQ(store.CurveList.NextCurve, 1);
+  // A file may hold them; its reader keeps what it holds.
+  EXPECT_TRUE(store.AppendLine(4, 4));
+  EXPECT_TRUE(store.AppendCurve(4, 2, 4));
+}
+
 TEST(AddLine, FullListRefusesMore) {
   Store store(3);
   EXPECT_TRUE(store.AddLine(1, 2));

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "cogoplot/font.h"
 #include "platform/png.h"
@@ -192,6 +193,12 @@ void Canvas::PixelLine(double x1, double y1, double x2, double y2, uint8_t colou
   const double startX = RoundPixel(x1);
   const double startY = RoundPixel(y1);
   const bool alongX = std::fabs(RoundPixel(x2) - startX) >= std::fabs(RoundPixel(y2) - startY);
+  // The pixels are walked in one direction whichever end comes first, so that a line drawn
+  // from one end is wiped out completely by the same line drawn from the other.
+  if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
 
   // Clipping in floating point first keeps far-away points from overflowing the integer
   // stepping or making it walk millions of pixels off the canvas.
@@ -209,8 +216,11 @@ void Canvas::PixelLine(double x1, double y1, double x2, double y2, uint8_t colou
   int ay = clampY(y1);
   const int bx = clampX(x2);
   const int by = clampY(y2);
-  const double skipped = alongX ? std::fabs(ax - startX) : std::fabs(ay - startY);
-  int phase = static_cast<int>(std::fmod(skipped, 16.0));
+  // A pixel's place in the dash pattern: its distance along the line from the first end.
+  auto phaseAt = [&](int x, int y) {
+    const double along = alongX ? std::fabs(x - startX) : std::fabs(y - startY);
+    return static_cast<int>(std::fmod(along, 16.0));
+  };
 
   const int dx = std::abs(bx - ax);
   const int dy = -std::abs(by - ay);
@@ -218,8 +228,7 @@ void Canvas::PixelLine(double x1, double y1, double x2, double y2, uint8_t colou
   const int stepY = ay < by ? 1 : -1;
   int err = dx + dy;
   while (true) {
-    if (mask & (0x8000u >> phase)) Plot(ax, ay, colour);
-    phase = (phase + 1) & 15;
+    if (mask & (0x8000u >> phaseAt(ax, ay))) Plot(ax, ay, colour);
     if (ax == bx && ay == by) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {

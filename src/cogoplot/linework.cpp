@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/app.h"
 #include "cogo/numtext.h"
 #include "cogoplot/canvas.h"
-#include "app/app.h"
+#include "platform/keys.h"
 #include "store/store.h"
 #include "ui/console.h"
-#include "platform/keys.h"
 
 namespace platrix {
 namespace {
@@ -260,6 +260,13 @@ void LineworkEditor::EnterTo() {
     return;
   }
   const int layer = LayerOfPoint(store_, fromPt_);
+  if (mode_ == PlotMode::Draw && n == fromPt_) {
+    // A line from a point to itself would show nothing.
+    toText_.clear();
+    ShowField(kToCol, "", kFieldWidth);
+    con_.Beep();
+    return;
+  }
   if (mode_ == PlotMode::Draw) {
     if (store_.HasLine(fromPt_, n)) {
       ShowMessage({"DUPLICATE LINE", 67});
@@ -291,6 +298,10 @@ void LineworkEditor::EnterEnd() {
   const float radius = PlotDistance(store_, radiusPt_, fromPt_);
   if (std::fabs(PlotDistance(store_, radiusPt_, end) - radius) > kRadiusTolerance) {
     ShowMessage({"RADII NOT EQUAL", 66});
+    return;
+  }
+  if (mode_ == PlotMode::Draw && end == fromPt_) {
+    con_.Beep();  // a curve back to its start would show nothing
     return;
   }
   if (mode_ == PlotMode::Draw) {

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/app.h"
 #include "cogoplot/canvas.h"
 #include "cogoplot/linework.h"
 #include "files/qpffile.h"
-#include "app/app.h"
+#include "platform/keys.h"
 #include "store/store.h"
 #include "ui/console.h"
-#include "platform/keys.h"
 #include "ui/ui.h"
 
 namespace platrix {
@@ -266,6 +266,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     why = "it is a directory";
+    return false;
+  }
+  // A device or a pipe could be read for ever.
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    why = "it is not a plain file";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
@@ -636,6 +641,11 @@ bool PlotFileToPng(const std::string& qpfPath, const std::string& pngPath, std::
   std::string bytes, why;
   if (!ReadWholeFile(qpfPath, bytes, why)) {
     message = "cannot read the coordinate file " + qpfPath + ": " + why;
+    return false;
+  }
+  // Refused as the Open command refuses it: no text file holds a NUL.
+  if (bytes.find('\0') != std::string::npos) {
+    message = qpfPath + " is not a coordinate file";
     return false;
   }
   Store store(kMaxPtsLimit);

@@ -141,7 +141,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (a == "--no-mouse") {
       out.noMouse = true;
     } else if (a == "--plot-png") {
+      // Its two words; whatever follows is the command tail as ever.
       if (!value(out.plotPng)) return false;
+      if (i + 1 >= args.size()) {
+        error = "option --plot-png needs a picture and a coordinate file";
+        return false;
+      }
+      out.plotQpf = args[++i];
     } else if (a == "--help") {
       out.help = true;
     } else if (a == "--version") {

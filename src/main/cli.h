@@ -19,8 +19,9 @@ struct CommandLine {
   bool noMouse = false;
   bool help = false;
   bool version = false;
-  std::string plotPng;   // --plot-png OUT
-  std::string tail;      // what remains, joined with blanks
+  std::string plotPng;  // --plot-png OUT FILE: the picture
+  std::string plotQpf;  // and the coordinate file drawn into it
+  std::string tail;     // what remains, joined with blanks
 };
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);

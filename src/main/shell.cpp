@@ -266,7 +266,7 @@ int RunApplication(Console& con, const CommandLine& cl) {
 
 int PlotToPng(const CommandLine& cl) {
   std::string message;
-  const bool drawn = PlotFileToPng(cl.tail, cl.plotPng, message);
+  const bool drawn = PlotFileToPng(cl.plotQpf, cl.plotPng, message);
   if (!message.empty()) std::fprintf(stderr, "platrix: %s\n", message.c_str());
   return drawn ? 0 : 2;
 }

@@ -93,7 +93,8 @@ bool Store::AppendLine(int a, int b) {
 }
 
 bool Store::AddLine(int a, int b) {
-  if (HasLine(a, b)) return false;
+  // A line from a point to itself draws nothing and only fills the list.
+  if (a == b || HasLine(a, b)) return false;
   return AppendLine(a, b);
 }
 
@@ -120,7 +121,8 @@ bool Store::AppendCurve(int start, int radius, int end) {
 }
 
 bool Store::AddCurve(int start, int radius, int end) {
-  if (HasCurve(start, radius, end)) return false;
+  // Nor does a curve that ends where it starts.
+  if (start == end || HasCurve(start, radius, end)) return false;
   return AppendCurve(start, radius, end);
 }
 

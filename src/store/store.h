@@ -141,11 +141,12 @@ class Store {
   bool StorePoint(int n, double northing, double easting, bool descriptionToggleOn,
                   std::string_view typedDescription);
 
-  // Adds the line a-b unless it is there in either direction, an end lies outside
-  // 1..MaxPts, or the list is full (NextLine past MaxPts). True when it was added.
+  // Adds the line a-b unless a and b are the same point, it is there in either direction, an
+  // end lies outside 1..MaxPts, or the list is full (NextLine past MaxPts). True when added.
   bool AddLine(int a, int b);
-  // Adds a curve unless the same centre with the same ends in either order is there, a
-  // number lies outside 1..MaxPts, or the list is full (NextCurve at MaxPts).
+  // Adds a curve unless its ends are the same point, the same centre with the same ends in
+  // either order is there, a number lies outside 1..MaxPts, or the list is full (NextCurve at
+  // MaxPts).
   bool AddCurve(int start, int radius, int end);
   bool HasLine(int a, int b) const;
   bool HasCurve(int start, int radius, int end) const;
