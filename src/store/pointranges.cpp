@@ -52,14 +52,14 @@ FirstPoint EnterFirstPoint(App& app, int row, int col, std::string_view label,
   for (;;) {
     Prompt(app, row, col, label);
     std::string text = offered;
-    for (;;) {
+    int n = 0;
+    while (n == 0) {
       if (NumberField(app, row, fieldCol, text, letters) == Exit::Esc) return {};
       const std::string typed = TrimRight(text);
       if (typed.size() == 1 && letters.find(typed[0]) != std::string_view::npos)
         return {Exit::Accept, 0, typed[0]};
-      if (ReadPointNumber(typed) != 0) break;
+      n = ReadPointNumber(typed);
     }
-    const int n = ReadPointNumber(TrimRight(text));
     if (app.store.ValidNumber(n)) return {Exit::Accept, n, 0};
     app.con.Beep();
   }
