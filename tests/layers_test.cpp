@@ -149,6 +149,7 @@ TEST_F(LayersTest, RenameWalksOnThroughTheLayersAfterEnter) {
   EXPECT_EQ(SnapRow("field", 21).substr(0, 14), "<OK> when done");
   EXPECT_EQ(SnapRow("field", 25).substr(0, 15), " <F10=ViewPlot>");
   EXPECT_EQ(SnapAttr("field", 8, 60), app->colours().BarColour);
+  EXPECT_NE(SnapRow("field", 9).find("║ TOPO      ║"), std::string::npos) << "the list stays up";
   EXPECT_EQ(SnapAttr("next", 9, 60), app->colours().HighlightColour) << "layer 2 highlighted";
   EXPECT_EQ(SnapAttr("wrapped", 8, 60), app->colours().HighlightColour) << "7 wraps to 1";
   EXPECT_EQ(SnapAttr("stayed", 8, 60), app->colours().HighlightColour) << "Esc stays";
@@ -180,6 +181,7 @@ TEST_F(LayersTest, LinetypeOfALayerFromTheSamples) {
   // The samples list at row 6, column 63, on the current linetype.
   EXPECT_EQ(SnapAttr("samples", 7, 64), app->colours().HighlightColour);
   EXPECT_NE(SnapRow("samples", 8).find("─────"), std::string::npos);
+  EXPECT_NE(SnapRow("samples", 10).find("║ TOPO"), std::string::npos) << "the layers stay up";
   EXPECT_NE(SnapRow("again", 9).find("CONTROL   ─ ─ ─ ─ ─ ─"), std::string::npos);
   EXPECT_NE(SnapRow("again", 10).find("TOPO      ───────────"), std::string::npos);
   EXPECT_EQ(Row(21), std::string(80, ' '));

@@ -249,15 +249,22 @@ void SetCurrentLayer(App& app) {
 void RenameLayers(App& app) {
   SelectLayerPrompt(app, "RENAME LAYER");
   SavedScreen screen(app.con);
+  PickList list(app.ui);
   int choice = app.store.CurLayer;
   for (;;) {
+    // The list stays up while a name is typed over its line.
+    const std::vector<std::string> items = LayerListWithOk(app);
     const std::optional<int> line =
-        PickFromList(app, LayerListWithOk(app), choice, 7, 58, kLayerNameWidth, 20);
-    if (!line || *line == kLayerListOk) break;
-    if (*line < 1 || *line > kUserLayers) continue;  // the separator
-    choice = *line;
-    // Enter walks on to the next layer, so that all seven can be named in one go; Esc stays.
-    if (EditLayerName(app, choice)) choice = choice % kUserLayers + 1;
+        PickAndHold(app, list, items, choice, 7, 58, kLayerNameWidth, 20);
+    if (!line) break;
+    const bool layer = *line >= 1 && *line <= kUserLayers;
+    if (layer) {
+      choice = *line;
+      // Enter walks on to the next layer, so that all seven can be named in one go; Esc stays.
+      if (EditLayerName(app, choice)) choice = choice % kUserLayers + 1;
+    }
+    ClosePick(list, items);
+    if (*line == kLayerListOk) break;
     app.ShowStatus();
   }
   screen.Restore();
@@ -268,13 +275,18 @@ void RenameLayers(App& app) {
 void ChangeLinetype(App& app) {
   Title(app, "CHG LINETYPE");
   SavedScreen screen(app.con);
+  PickList list(app.ui);
   for (;;) {
     RowText(app, 21, "Select Layer");
     ShowExitHint(app);
-    const std::optional<int> line = PickFromList(app, LinetypeList(app.store), app.store.CurLayer,
-                                                 8, 42, kLinetypeListWidth, 20);
-    if (!line || *line == kLinetypeListOk) break;
+    // The layer list stays up under the samples, which open beside the layer's line.
+    const std::vector<std::string> items = LinetypeList(app.store);
+    const std::optional<int> line =
+        PickAndHold(app, list, items, app.store.CurLayer, 8, 42, kLinetypeListWidth, 20);
+    if (!line) break;
     if (*line >= 1 && *line <= kUserLayers) PickLinetype(app, *line);
+    ClosePick(list, items);
+    if (*line == kLinetypeListOk) break;
   }
   screen.Restore();
   ClearRow(app, 21);

@@ -131,6 +131,28 @@ std::optional<int> PickFromList(App& app, const std::vector<std::string>& items,
   }
 }
 
+std::optional<int> PickAndHold(App& app, PickList& list, const std::vector<std::string>& items,
+                               int choice, int row, int col, int width, int bottom) {
+  std::string key;
+  int action = kPickDraw;
+  for (;;) {
+    app.con.Locate(row, col);
+    while (action == kPickDraw || action == kPickPoll)
+      list.Run(items, choice, width, bottom, key, action);
+    if (key == keys::kEnter) return choice;
+    ClosePick(list, items);
+    if (key == keys::kEsc) return std::nullopt;
+    if (app.ui.viewPlot) app.ui.viewPlot();  // F10
+    action = kPickDraw;
+  }
+}
+
+void ClosePick(PickList& list, const std::vector<std::string>& items) {
+  int choice = 0, bottom = 0, action = kPickClose;
+  std::string key;
+  list.Run(items, choice, 0, bottom, key, action);
+}
+
 std::vector<std::string> LayerNames(const App& app) {
   return {app.store.LayerName.begin() + 1, app.store.LayerName.end()};
 }

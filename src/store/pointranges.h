@@ -14,6 +14,7 @@
 namespace platrix {
 
 class App;
+class PickList;
 
 inline constexpr const char* kPlotKeyHint = " <F10=ViewPlot>";
 
@@ -59,6 +60,13 @@ std::optional<DescriptionPattern> EnterDescriptionPattern(App& app);
 // chosen with Enter, or nothing after Esc.
 std::optional<int> PickFromList(App& app, const std::vector<std::string>& items, int choice,
                                 int row, int col, int width, int bottom);
+
+// PickFromList, but after Enter the box stays on the screen (for what is shown over it) until
+// the caller closes `list`. After Esc it is gone.
+std::optional<int> PickAndHold(App& app, PickList& list, const std::vector<std::string>& items,
+                               int choice, int row, int col, int width, int bottom);
+// Takes down a box PickAndHold left up.
+void ClosePick(PickList& list, const std::vector<std::string>& items);
 
 // The seven layer names, and the same followed by a separator and "< OK >   ".
 std::vector<std::string> LayerNames(const App& app);
