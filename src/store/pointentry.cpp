@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/app.h"
 #include "cogo/numtext.h"
 #include "cogo/prompts.h"
 #include "cogo/report.h"
+#include "app/app.h"
 #include "store/storeui.h"
 #include "ui/ctextin.h"
 

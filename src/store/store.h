@@ -14,8 +14,7 @@ namespace platrix {
 // Northing 0 means "no point", and the coordinate file keeps eight decimals: a northing that
 // would be written as 0.00000000 (or is not a finite number) cannot be a point.
 inline bool StorableNorthing(double northing) {
-  return northing == northing && northing - northing == 0 &&
-         (northing >= 5e-9 || northing <= -5e-9);
+  return northing == northing && northing - northing == 0 && (northing >= 5e-9 || northing <= -5e-9);
 }
 
 inline constexpr int kMaxPtsLimit = 4000;

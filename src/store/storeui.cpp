@@ -1,7 +1,7 @@
 #include "store/storeui.h"
 
-#include "app/app.h"
 #include "cogo/numtext.h"
+#include "app/app.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"
 
