@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "cogo/numtext.h"
 #include "cogo/prompts.h"
 #include "platform/keys.h"
 #include "store/pattern.h"
