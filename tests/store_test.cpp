@@ -236,6 +236,46 @@ TEST(RemovePointReferences, IgnoresNumbersOutsideTheStore) {
   EXPECT_EQ(store.LineList.FromPt[2], 0) << "the free slot stays free";
 }
 
+TEST(MovePointReferences, EveryEndOfEveryLineAndCurveAndNothingElse) {
+  Store store(20);
+  store.AppendLine(4, 6);
+  store.AppendLine(6, 4);
+  store.AppendLine(5, 7);
+  store.AppendCurve(4, 4, 4);  // not a real curve, but each field is moved on its own
+  store.AppendCurve(5, 6, 7);
+  store.MovePointReferences(4, 14);
+  EXPECT_EQ(store.LineList.FromPt[1], 14);
+  EXPECT_EQ(store.LineList.ToPt[1], 6);
+  EXPECT_EQ(store.LineList.ToPt[2], 14);
+  EXPECT_EQ(store.LineList.FromPt[3], 5);
+  EXPECT_EQ(store.CurveList.StartPt[1], 14);
+  EXPECT_EQ(store.CurveList.RadiusPt[1], 14);
+  EXPECT_EQ(store.CurveList.EndPt[1], 14);
+  EXPECT_EQ(store.CurveList.RadiusPt[2], 6);
+  // The empty slots hold 0 and the deleted ones -1: neither is a point to move.
+  store.MovePointReferences(0, 9);
+  store.MovePointReferences(-1, 9);
+  store.MovePointReferences(5, 21);
+  EXPECT_EQ(store.LineList.FromPt[4], 0);
+  EXPECT_EQ(store.LineList.FromPt[3], 5);
+  EXPECT_EQ(store.LineList.NextLine, 4);
+}
+
+TEST(ClearPoint, EmptiesTheRecordButLeavesLinesAndCurrentPoint) {
+  Store store(20);
+  store.StorePoint(3, 100, 200, true, "IP");
+  store.PointTable[3].Elevation = 5;
+  store.AddLine(3, 4);
+  store.ClearPoint(3);
+  EXPECT_FALSE(store.PointExists(3));
+  EXPECT_EQ(store.PointTable[3].PlotEasting(), 0.0f);
+  EXPECT_EQ(store.PointTable[3].Elevation, 0.0f);
+  EXPECT_EQ(store.PointTable[3].Layer, 0);
+  EXPECT_EQ(store.PointTable[3].Description, std::string(12, ' '));
+  EXPECT_EQ(store.LineList.FromPt[1], 3);
+  EXPECT_EQ(store.CurPt, 3);
+}
+
 TEST(Reset, EmptiesTheStoreButKeepsTheLayerTable) {
   Store store(10);
   store.StorePoint(4, 1.0, 2.0, true, "X");

@@ -8,6 +8,9 @@
 #include "files/qpfcmds.h"
 #include "main/shell.h"
 #include "main/settingscmds.h"
+#include "store/deletepts.h"
+#include "store/layers.h"
+#include "store/listpoints.h"
 #include "store/pointentry.h"
 #include "topo/elevboot.h"
 #include "topo/topotrav.h"
@@ -40,11 +43,11 @@ constexpr std::array kCommands = {
     Command{2, 3, 23, DrawLines, 0},      // Draw lines
     Command{2, 4, 24, EraseLines, 0},     // Erase lines
     Command{2, 6, -1, EditPoints, 0},     // edit/enter Points
-    Command{2, 7, -1, nullptr, 0},        // Delete points
-    Command{2, 8, -1, nullptr, 0},        // reNumber points
+    Command{2, 7, -1, DeletePoints, 0},   // Delete points
+    Command{2, 8, -1, RenumberPoints, 0}, // reNumber points
     Command{2, 9, -1, nullptr, 0},        // Rotate/translate
-    Command{2, 11, -1, nullptr, 0},       // list Avail points
-    Command{2, 12, -1, nullptr, 0},       // list Used points
+    Command{2, 11, -1, ListFreePoints, 0}, // list Avail points
+    Command{2, 12, -1, ListPoints, 0},     // list Used points
     Command{3, 1, -1, Traverse, 0},       // Traverse
     Command{3, 2, 32, Inverse, 0},        // Inverse
     Command{3, 3, -1, Area, 0},           // Area
@@ -87,11 +90,11 @@ constexpr std::array kCommands = {
     Command{7, 3, -1, nullptr, 0},        // Plot
     Command{8, 1, -1, SetQpfPath, 8},     // qpf Path
     Command{8, 2, -1, SetImpPath, 8},     // Imp/exp path
-    Command{8, 4, -1, nullptr, 8},        // Layer display
-    Command{8, 5, -1, nullptr, 8},        // Change layer
-    Command{8, 6, -1, nullptr, 8},        // Set cur layer
-    Command{8, 7, -1, nullptr, 8},        // reName layers
-    Command{8, 8, -1, nullptr, 8},        // linetYpes
+    Command{8, 4, -1, LayerDisplay, 8},    // Layer display
+    Command{8, 5, -1, ChangeLayer, 8},     // Change layer
+    Command{8, 6, -1, SetCurrentLayer, 8}, // Set cur layer
+    Command{8, 7, -1, RenameLayers, 8},    // reName layers
+    Command{8, 8, -1, ChangeLinetype, 8},  // linetYpes
     Command{8, 10, -1, AnglePrecision, 8},     // Angle prec
     Command{8, 11, -1, DistancePrecision, 8},  // Distance prec
     Command{8, 13, -1, Toggles, 8},            // Toggles

@@ -143,15 +143,43 @@ void Store::RemovePointReferences(int n) {
   }
 }
 
-void Store::DeletePoint(int n) {
+void Store::MovePointReferences(int from, int to) {
+  // Slot NextLine (or NextCurve) is empty and holds 0s: only real numbers are moved.
+  if (!ValidNumber(from) || !ValidNumber(to)) return;
+  const int16_t target = static_cast<int16_t>(to);
+  const int lastLine = std::min(LineList.NextLine, MaxPts);
+  for (int i = 0; i <= lastLine; ++i) {
+    if (LineList.FromPt[i] == from) LineList.FromPt[i] = target;
+    if (LineList.ToPt[i] == from) LineList.ToPt[i] = target;
+  }
+  const int lastCurve = std::min(CurveList.NextCurve, MaxPts);
+  for (int i = 0; i <= lastCurve; ++i) {
+    if (CurveList.RadiusPt[i] == from) CurveList.RadiusPt[i] = target;
+    if (CurveList.StartPt[i] == from) CurveList.StartPt[i] = target;
+    if (CurveList.EndPt[i] == from) CurveList.EndPt[i] = target;
+  }
+}
+
+void Store::ClearPoint(int n) {
   if (!ValidNumber(n)) return;
   SetCoordinates(n, 0.0, 0.0);
   PointRecord& p = PointTable[n];
   p.Elevation = 0.0f;
   p.Layer = 0;
   p.Description = std::string(kDescriptionWidth, ' ');
+}
+
+void Store::DeletePoint(int n) {
+  if (!ValidNumber(n)) return;
+  ClearPoint(n);
   RemovePointReferences(n);
   if (CurPt == n) CurPt = 0;
+}
+
+void Store::CopyPoint(int from, int to) {
+  if (!ValidNumber(from) || !ValidNumber(to)) return;
+  PointTable[to] = PointTable[from];
+  HighPt = std::max(HighPt, to);
 }
 
 void Store::Reset() {

@@ -159,8 +159,15 @@ class Store {
 
   // Every line and curve that uses n is marked deleted (-1).
   void RemovePointReferences(int n);
+  // Every line and curve end at `from` is moved to `to` (renumbering).
+  void MovePointReferences(int from, int to);
+  // Empties the record of n only: its lines and curves are left as they are.
+  void ClearPoint(int n);
   // Empties n and everything drawn to it; CurPt becomes 0 when it was n. HighPt stays.
   void DeletePoint(int n);
+  // Copies point `from` whole (coordinates, elevation, description, layer) to `to`, raising
+  // HighPt; lines and curves stay where they are.
+  void CopyPoint(int from, int to);
 
   // The store part of RESET and LOAD: everything emptied at the same capacity. Layer names,
   // linetypes, visibility and the plot switches stay.
