@@ -2,6 +2,7 @@
 #include <array>
 
 #include "cogo/area.h"
+#include "cogo/intersect.h"
 #include "cogo/inverse.h"
 #include "cogo/traverse.h"
 #include "cogoplot/linework.h"
@@ -50,9 +51,9 @@ constexpr std::array kCommands = {
     Command{3, 6, 36, Inverse, 0},        // Radial inverse
     Command{3, 8, -1, nullptr, 0},        // 3 pt circle
     Command{3, 9, -1, nullptr, 0},        // inscribe Curve
-    Command{3, 11, 311, nullptr, 0},      // Brg-brg
-    Command{3, 12, 312, nullptr, 0},      // brG-dist
-    Command{3, 13, 313, nullptr, 0},      // Dist-dist
+    Command{3, 11, 311, BearingBearingInter, 0},    // Brg-brg
+    Command{3, 12, 312, BearingDistanceInter, 0},   // brG-dist
+    Command{3, 13, 313, DistanceDistanceInter, 0},  // Dist-dist
     Command{3, 14, 314, nullptr, 0},      // taN to curve
     Command{3, 15, -1, nullptr, 0},       // 90 offsets
     Command{3, 16, -1, nullptr, 0},       // Offset inters
