@@ -4,6 +4,7 @@
 #include "cogo/area.h"
 #include "cogo/intersect.h"
 #include "cogo/inverse.h"
+#include "cogo/sideshot.h"
 #include "cogo/traverse.h"
 #include "cogoplot/linework.h"
 #include "files/qpfcmds.h"
@@ -47,7 +48,7 @@ constexpr std::array kCommands = {
     Command{3, 1, -1, Traverse, 0},       // Traverse
     Command{3, 2, 32, Inverse, 0},        // Inverse
     Command{3, 3, -1, Area, 0},           // Area
-    Command{3, 5, -1, nullptr, 0},        // Sideshot
+    Command{3, 5, -1, Sideshot, 0},       // Sideshot
     Command{3, 6, 36, Inverse, 0},        // Radial inverse
     Command{3, 8, -1, nullptr, 0},        // 3 pt circle
     Command{3, 9, -1, nullptr, 0},        // inscribe Curve
