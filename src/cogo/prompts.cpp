@@ -1,13 +1,12 @@
 #include "cogo/prompts.h"
 
 #include <algorithm>
-
 #include <functional>
 
+#include "app/app.h"
 #include "cogo/masks.h"
 #include "cogo/numtext.h"
 #include "cogo/report.h"
-#include "app/app.h"
 #include "store/storeui.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"
@@ -230,6 +229,17 @@ PointTriple EnterPointTriple(App& app) {
       return t;
     }
   }
+}
+
+Exit EnterNumber(App& app, int row, int col, std::string_view label, std::string& text, int maxLen,
+                 std::string_view allowed, const std::function<bool(double)>& accepted) {
+  Prompt(app, row, col, label);
+  const int fieldCol = col + static_cast<int>(label.size());
+  do {
+    app.con.Locate(row, fieldCol);
+    if (Field(app, text, maxLen, allowed) == Exit::Esc) return Exit::Esc;
+  } while (!accepted(ReadNumber(text)));
+  return Exit::Accept;
 }
 
 Exit EnterRightLeft(App& app, int row, int col, std::string_view label, bool& right) {

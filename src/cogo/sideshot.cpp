@@ -73,21 +73,6 @@ class SideshotRun {
     return Step::Leave;
   }
 
-  // A numeric field after its prompt, open again until `done` holds for its value.
-  template <typename Done>
-  Exit NumberField(int row, int col, std::string_view label, std::string& text, int maxLen,
-                   std::string_view allowed, Done done) {
-    Prompt(app_, row, col, label);
-    const int fieldCol = col + static_cast<int>(label.size());
-    do {
-      app_.con.Locate(row, fieldCol);
-      if (EditField(app_.ui, kNoHelp, text, maxLen, true, false, allowed, "",
-                    app_.colours().BarColour) == Exit::Esc)
-        return Exit::Esc;
-    } while (!done(ReadNumber(text)));
-    return Exit::Accept;
-  }
-
   const PointRecord& Setup() const { return store_.PointTable[static_cast<size_t>(setup_)]; }
 
   // ---- The setup point
@@ -97,8 +82,7 @@ class SideshotRun {
       ShowExitHint(app_);
       ClearRow(app_, 21);
       std::string text = store_.CurPt >= 1 ? std::to_string(store_.CurPt) : std::string();
-      const Exit e =
-          NumberField(21, 1, "Sideshot FROM Pt #: ", text, 4, "", [](double v) { return v != 0; });
+      const Exit e = EnterNumber(app_, 21, 1, "Sideshot FROM Pt #: ", text, 4, "", NonZero);
       ClearRow(app_, 22);
       if (e == Exit::Esc) return Step::Leave;
       const int n = ReadPointNumber(text);
@@ -117,7 +101,7 @@ class SideshotRun {
   Step Northing() {
     std::string text;
     // A northing that reads back as 0 would be no point at all.
-    if (NumberField(21, 26, "Northing:", text, 12, ".-", StorableNorthing) == Exit::Esc) {
+    if (EnterNumber(app_, 21, 26, "Northing:", text, 12, ".-", StorableNorthing) == Exit::Esc) {
       ClearCells(app_, 21, 26, 54);
       return Step::SetupPt;
     }
@@ -127,8 +111,7 @@ class SideshotRun {
 
   Step Easting() {
     std::string text;
-    if (NumberField(21, 48, "Easting:", text, 12, ".-", [](double v) { return v != 0; }) ==
-        Exit::Esc) {
+    if (EnterNumber(app_, 21, 48, "Easting:", text, 12, ".-", NonZero) == Exit::Esc) {
       ClearCells(app_, 21, 48, 32);
       return Step::Northing;
     }

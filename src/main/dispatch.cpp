@@ -4,6 +4,7 @@
 #include "cogo/area.h"
 #include "cogo/intersect.h"
 #include "cogo/inverse.h"
+#include "cogo/rotate.h"
 #include "cogo/sideshot.h"
 #include "cogo/traverse.h"
 #include "cogoplot/linework.h"
@@ -42,7 +43,7 @@ constexpr std::array kCommands = {
     Command{2, 6, -1, EditPoints, 0},     // edit/enter Points
     Command{2, 7, -1, nullptr, 0},        // Delete points
     Command{2, 8, -1, nullptr, 0},        // reNumber points
-    Command{2, 9, -1, nullptr, 0},        // Rotate/translate
+    Command{2, 9, -1, RotateTranslate, 0}, // Rotate/translate
     Command{2, 11, -1, nullptr, 0},       // list Avail points
     Command{2, 12, -1, nullptr, 0},       // list Used points
     Command{3, 1, -1, Traverse, 0},       // Traverse
