@@ -23,6 +23,13 @@ inline Course CourseBetween(GridPoint from, GridPoint to) {
   return InverseCourse(from.north, from.east, to.north, to.east);
 }
 
+// An azimuth turned by less than a full circle, brought back into 0..360 by one correction.
+inline double WrappedOnce(double azimuth) {
+  if (azimuth < 0) return azimuth + 360.0;
+  if (azimuth > 360.0) return azimuth - 360.0;
+  return azimuth;
+}
+
 // How far p lies off the line through `on` along `azimuth`: positive to the left of the
 // direction of the line, negative to the right.
 inline double OffsetFromLine(GridPoint on, double azimuth, GridPoint p) {

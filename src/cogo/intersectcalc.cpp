@@ -65,13 +65,7 @@ DistanceDistance IntersectDistances(GridPoint a, GridPoint b, double h, double l
 }
 
 GridPoint DistancePoint(GridPoint a, const DistanceDistance& d, double h, bool turnRight) {
-  double az = turnRight ? d.azAB - d.angleAtA : d.azAB + d.angleAtA;
-  if (az < 0) {
-    az += 360.0;
-  } else if (az > 360.0) {
-    az -= 360.0;
-  }
-  return Along(a, az, h);
+  return Along(a, WrappedOnce(turnRight ? d.azAB - d.angleAtA : d.azAB + d.angleAtA), h);
 }
 
 }  // namespace platrix

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "cogo/area.h"
+#include "cogo/circles.h"
 #include "cogo/intersect.h"
 #include "cogo/inverse.h"
 #include "cogo/rotate.h"
@@ -51,12 +52,12 @@ constexpr std::array kCommands = {
     Command{3, 3, -1, Area, 0},           // Area
     Command{3, 5, -1, Sideshot, 0},       // Sideshot
     Command{3, 6, 36, Inverse, 0},        // Radial inverse
-    Command{3, 8, -1, nullptr, 0},        // 3 pt circle
-    Command{3, 9, -1, nullptr, 0},        // inscribe Curve
+    Command{3, 8, -1, ThreePointCircle, 0},  // 3 pt circle
+    Command{3, 9, -1, InscribeCurve, 0},     // inscribe Curve
     Command{3, 11, 311, BearingBearingInter, 0},    // Brg-brg
     Command{3, 12, 312, BearingDistanceInter, 0},   // brG-dist
     Command{3, 13, 313, DistanceDistanceInter, 0},  // Dist-dist
-    Command{3, 14, 314, nullptr, 0},      // taN to curve
+    Command{3, 14, 314, TangentToCurve, 0},         // taN to curve
     Command{3, 15, -1, nullptr, 0},       // 90 offsets
     Command{3, 16, -1, nullptr, 0},       // Offset inters
     Command{4, 1, -1, nullptr, 0},        // area/Rotate
