@@ -328,6 +328,20 @@ TEST_F(Prompts, PointTripleWalksBack) {
   }
 }
 
+// The new point is stored over its number: neither the first point nor the TO point may be it.
+TEST_F(Prompts, PointTripleRefusesTheNewNumberForItsOwnPoints) {
+  // 1 as the new point beeps; 3 is taken (overwrite answered Y); 3 as the TO point beeps.
+  Start("1<Enter>1<Enter>3<Enter><Enter>3<Enter>1<Enter>");
+  const int before = con->ToneCount();
+  const PointTriple t = RunTriple(311);
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(t.status, Exit::Accept);
+  EXPECT_EQ(t.first, 1);
+  EXPECT_EQ(t.middle, 3);
+  EXPECT_EQ(t.last, 1);
+  EXPECT_EQ(con->ToneCount() - before, 3) << "two refusals and the overwrite question";
+}
+
 // Esc at the last point wipes its prompt and goes back to the new point, the first one
 // staying on the row.
 TEST_F(Prompts, PointTripleEscAtTheLastPointClearsItsPrompt) {

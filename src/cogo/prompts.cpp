@@ -1,14 +1,13 @@
 #include "cogo/prompts.h"
 
 #include <algorithm>
-
 #include <functional>
 #include <utility>
 
+#include "app/app.h"
 #include "cogo/masks.h"
 #include "cogo/numtext.h"
 #include "cogo/report.h"
-#include "app/app.h"
 #include "store/storeui.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"
@@ -218,12 +217,20 @@ PointTriple EnterPointTriple(App& app) {
       middle.label = labels.middle;
       middle.defaultFrom = app.store.CurPt;
       middle.clearCount = 55;
+      middle.refused = {t.first};
       const NewPoint m = EnterNewPoint(app, middle);
       if (m.status == Exit::Esc) break;
       t.middle = m.number;
-      Prompt(app, 21, 42, labels.last);
+      // The new point is stored over its number, which cannot also be a point it is computed from.
       std::string last;
-      const Exit l = EnterExistingPoint(app, last);
+      Exit l;
+      for (;;) {
+        Prompt(app, 21, 42, labels.last);
+        l = EnterExistingPoint(app, last);
+        if (l == Exit::Esc || ReadPointNumber(last) != t.middle) break;
+        app.con.Beep();
+        last.clear();
+      }
       ClearRow(app, 22);
       if (l == Exit::Esc) {
         ClearCells(app, 21, 42, 38);
@@ -234,6 +241,31 @@ PointTriple EnterPointTriple(App& app) {
       return t;
     }
   }
+}
+
+Exit EnterNumber(App& app, int row, int col, std::string_view label, std::string& text, int maxLen,
+                 std::string_view allowed, const std::function<bool(double)>& accepted) {
+  Prompt(app, row, col, label);
+  const int fieldCol = col + static_cast<int>(label.size());
+  do {
+    app.con.Locate(row, fieldCol);
+    if (Field(app, text, maxLen, allowed) == Exit::Esc) return Exit::Esc;
+  } while (!accepted(ReadNumber(text)));
+  return Exit::Accept;
+}
+
+Exit EnterRightLeft(App& app, int row, int col, std::string_view label, bool& right) {
+  Prompt(app, row, col, label);
+  const int fieldCol = col + static_cast<int>(label.size());
+  std::string text;
+  do {
+    app.con.Locate(row, fieldCol);
+    if (EditField(app.ui, kNoHelp, text, 1, true, true, "RL", "0123456789",
+                  app.colours().BarColour) == Exit::Esc)
+      return Exit::Esc;
+  } while (!Typed(text));
+  right = text[0] == 'R';
+  return Exit::Accept;
 }
 
 // ---- The angle entry of the walking commands

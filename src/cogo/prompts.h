@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,8 +73,21 @@ struct PointTriple {
   int last = 0;
 };
 // The three points of the intersections (CmdMode 311-313) and the tangent to a curve (314) on
-// row 21. Sets the key hint; the first point becomes CurPt.
+// row 21. Sets the key hint; the first point becomes CurPt. The new number may be neither of
+// the other two (a beep, and its field opens again).
 PointTriple EnterPointTriple(App& app);
+
+// A numeric field after label at (row, col), open again until accepted(value) holds; text
+// is the default and, on Accept, what was typed.
+Exit EnterNumber(App& app, int row, int col, std::string_view label, std::string& text, int maxLen,
+                 std::string_view allowed, const std::function<bool(double)>& accepted);
+inline bool NonZero(double value) {
+  return value != 0;
+}
+
+// A one-character field after label at (row, col) that takes only R and L (a lower-case letter
+// is raised), open until one is typed. right tells which on Accept.
+Exit EnterRightLeft(App& app, int row, int col, std::string_view label, bool& right);
 
 // ---- The angle entry of the walking commands
 

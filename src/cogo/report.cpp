@@ -137,9 +137,9 @@ void NewPage(App& app) {
 
 // ---- Result lines
 
-void ShowTitle(App& app, std::string_view title) {
+void ShowTitle(App& app, std::string_view title, int pageAfter) {
   ShowLine(app, title);
-  PrintLine(app, " " + std::string(title));
+  PrintLine(app, " " + std::string(title), pageAfter);
 }
 
 void ShowBearing(App& app, int code, PackedDms angle) {
@@ -157,10 +157,14 @@ void ShowCourse(App& app, int code, PackedDms angle, double distance, bool radia
 
 void ShowCurrentCourse(App& app, double distance, bool radial) {
   const CogoState& c = app.cogo;
+  ShowCourseOn(app, c.CurCode, c.CurBearing, c.CurAzimuth, distance, radial);
+}
+void ShowCourseOn(App& app, int code, PackedDms bearing, double azimuth, double distance,
+                  bool radial) {
   if (app.settings.AzToggle) {
-    ShowCourse(app, 1, DegreesToDms(c.CurAzimuth), distance, radial);
+    ShowCourse(app, 1, DegreesToDms(azimuth), distance, radial);
   } else {
-    ShowCourse(app, c.CurCode, c.CurBearing, distance, radial);
+    ShowCourse(app, code, bearing, distance, radial);
   }
 }
 

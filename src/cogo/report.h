@@ -57,7 +57,7 @@ std::string HeaderLine(int month, int day, int year, int hour, int minute, int s
 // ---- Result lines: each writes its screen line, then its printer step.
 
 // The command title ("TRAVERSE").
-void ShowTitle(App& app, std::string_view title);
+void ShowTitle(App& app, std::string_view title, int pageAfter = kPageAfter);
 // A label and an angle rounded for display; used for the turned angle before its course.
 void ShowBearing(App& app, int code, PackedDms angle);
 // The bearing followed by the distance. `radial` marks the lines of the radial inverse, which
@@ -66,6 +66,9 @@ void ShowCourse(App& app, int code, PackedDms angle, double distance, bool radia
 // The course along the current direction: the current bearing, or with the azimuth toggle on
 // code 1 and the azimuth, so that the line reads "NA".
 void ShowCurrentCourse(App& app, double distance, bool radial = false);
+// A course given by its bearing and its azimuth, shown the same way as the current course.
+void ShowCourseOn(App& app, int code, PackedDms bearing, double azimuth, double distance,
+                  bool radial = false);
 // The zenith angle as typed (not rounded) and the slope distance, then tail on the same line.
 void ShowZenith(App& app, PackedDms zenith, double slopeDistance, std::string_view tail = "");
 // The coordinate line of CurPt, with PointNote in the bearing columns.

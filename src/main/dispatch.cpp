@@ -2,7 +2,11 @@
 #include <array>
 
 #include "cogo/area.h"
+#include "cogo/circles.h"
+#include "cogo/intersect.h"
 #include "cogo/inverse.h"
+#include "cogo/rotate.h"
+#include "cogo/sideshot.h"
 #include "cogo/traverse.h"
 #include "cogoplot/linework.h"
 #include "files/qpfcmds.h"
@@ -45,20 +49,20 @@ constexpr std::array kCommands = {
     Command{2, 6, -1, EditPoints, 0},     // edit/enter Points
     Command{2, 7, -1, DeletePoints, 0},   // Delete points
     Command{2, 8, -1, RenumberPoints, 0}, // reNumber points
-    Command{2, 9, -1, nullptr, 0},        // Rotate/translate
+    Command{2, 9, -1, RotateTranslate, 0}, // Rotate/translate
     Command{2, 11, -1, ListFreePoints, 0}, // list Avail points
     Command{2, 12, -1, ListPoints, 0},     // list Used points
     Command{3, 1, -1, Traverse, 0},       // Traverse
     Command{3, 2, 32, Inverse, 0},        // Inverse
     Command{3, 3, -1, Area, 0},           // Area
-    Command{3, 5, -1, nullptr, 0},        // Sideshot
+    Command{3, 5, -1, Sideshot, 0},       // Sideshot
     Command{3, 6, 36, Inverse, 0},        // Radial inverse
-    Command{3, 8, -1, nullptr, 0},        // 3 pt circle
-    Command{3, 9, -1, nullptr, 0},        // inscribe Curve
-    Command{3, 11, 311, nullptr, 0},      // Brg-brg
-    Command{3, 12, 312, nullptr, 0},      // brG-dist
-    Command{3, 13, 313, nullptr, 0},      // Dist-dist
-    Command{3, 14, 314, nullptr, 0},      // taN to curve
+    Command{3, 8, -1, ThreePointCircle, 0},  // 3 pt circle
+    Command{3, 9, -1, InscribeCurve, 0},     // inscribe Curve
+    Command{3, 11, 311, BearingBearingInter, 0},    // Brg-brg
+    Command{3, 12, 312, BearingDistanceInter, 0},   // brG-dist
+    Command{3, 13, 313, DistanceDistanceInter, 0},  // Dist-dist
+    Command{3, 14, 314, TangentToCurve, 0},         // taN to curve
     Command{3, 15, -1, nullptr, 0},       // 90 offsets
     Command{3, 16, -1, nullptr, 0},       // Offset inters
     Command{4, 1, -1, nullptr, 0},        // area/Rotate
