@@ -8,6 +8,7 @@
 #include "files/qpfcmds.h"
 #include "main/shell.h"
 #include "main/settingscmds.h"
+#include "roadlot/culdesac.h"
 #include "store/pointentry.h"
 
 namespace platrix {
@@ -60,7 +61,7 @@ constexpr std::array kCommands = {
     Command{4, 2, -1, nullptr, 0},        // area/Slide
     Command{4, 4, 44, nullptr, 0},        // Tee inter
     Command{4, 5, 45, nullptr, 0},        // Cross inter
-    Command{4, 7, -1, nullptr, 0},        // cul De sac
+    Command{4, 7, -1, CulDeSac, 0},       // cul De sac
     Command{4, 8, -1, nullptr, 0},        // Knuckle
     Command{4, 9, -1, nullptr, 0},        // right of Way
     Command{4, 11, 411, Inverse, 0},      // Lot summary
