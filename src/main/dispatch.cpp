@@ -9,6 +9,8 @@
 #include "main/shell.h"
 #include "main/settingscmds.h"
 #include "roadlot/culdesac.h"
+#include "roadlot/knuckle.h"
+#include "roadlot/teecross.h"
 #include "store/pointentry.h"
 
 namespace platrix {
@@ -59,10 +61,10 @@ constexpr std::array kCommands = {
     Command{3, 16, -1, nullptr, 0},       // Offset inters
     Command{4, 1, -1, nullptr, 0},        // area/Rotate
     Command{4, 2, -1, nullptr, 0},        // area/Slide
-    Command{4, 4, 44, nullptr, 0},        // Tee inter
-    Command{4, 5, 45, nullptr, 0},        // Cross inter
+    Command{4, 4, 44, TeeCross, 0},       // Tee inter
+    Command{4, 5, 45, TeeCross, 0},       // Cross inter
     Command{4, 7, -1, CulDeSac, 0},       // cul De sac
-    Command{4, 8, -1, nullptr, 0},        // Knuckle
+    Command{4, 8, -1, Knuckle, 0},        // Knuckle
     Command{4, 9, -1, nullptr, 0},        // right of Way
     Command{4, 11, 411, Inverse, 0},      // Lot summary
     Command{5, 1, 51, nullptr, 0},        // Traverse/elev

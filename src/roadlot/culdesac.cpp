@@ -49,10 +49,11 @@ void CulDeSac(App& app) {
   app.ShowStatus();
   const int entered = app.store.CurPt;
   LayoutForm form(app, kFields);
-  for (;;) {
-    for (int r = 21; r <= 24; ++r) ClearRow(app, r);
-    ShowExitHint(app);
-    if (form.Run(kBlock) == Exit::Esc) break;
+  LayoutRound round;
+  round.blockSize = kBlock;
+  round.firstField = kFirst;
+  round.definingField = kCentre;
+  round.solve = [&form] {
     CulDeSacInput in;
     in.centre = form.At(kCentre);
     in.pot = form.At(kPot);
@@ -60,18 +61,15 @@ void CulDeSac(App& app) {
     in.bulbRadius = form.Value(kBulb);
     in.halfWidth = form.Value(kWidth);
     in.shape = ShapeOf(form.Letter(kShape));
-    const LayoutPlan plan = CulDeSacPlan(in);
-    if (!PlanStorable(app, plan)) continue;
-    ShowLayoutTitle(app, TitleOf(in.shape));
-    const int first = form.Number(kFirst), centre = form.Number(kCentre);
-    StorePlan(app, plan, first, centre);
-    if (in.shape != BulbShape::Centered && app.settings.LinesToggle)
-      app.store.AddLine(centre, first + 3);
-    break;
-  }
+    return CulDeSacPlan(in);
+  };
+  round.title = [&form] { return TitleOf(ShapeOf(form.Letter(kShape))); };
+  if (LayLayout(app, form, round) && ShapeOf(form.Letter(kShape)) != BulbShape::Centered &&
+      app.settings.LinesToggle)
+    app.store.AddLine(form.Number(kCentre), form.Number(kFirst) + 3);
   app.store.CurPt = entered;
   SetDirection(app.cogo, 0);
-  for (int r = 21; r <= 24; ++r) ClearRow(app, r);
+  ClearLayoutPrompts(app);
 }
 
 }  // namespace platrix

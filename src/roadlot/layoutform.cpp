@@ -200,4 +200,25 @@ void StorePlan(App& app, const LayoutPlan& plan, int first, int definingPt) {
   }
 }
 
+void ClearLayoutPrompts(App& app) {
+  for (int r = 21; r <= 24; ++r) ClearRow(app, r);
+}
+
+bool LayLayout(App& app, LayoutForm& form, const LayoutRound& round) {
+  for (;;) {
+    ClearLayoutPrompts(app);
+    ShowExitHint(app);
+    if (form.Run(round.blockSize) == Exit::Esc) return false;
+    const LayoutPlan plan = round.solve();
+    if (!plan.solved()) {
+      ShowError(app.ui, plan.refusal);
+      continue;
+    }
+    if (!PlanStorable(app, plan)) continue;
+    ShowLayoutTitle(app, round.title());
+    StorePlan(app, plan, form.Number(round.firstField), form.Number(round.definingField));
+    return true;
+  }
+}
+
 }  // namespace platrix

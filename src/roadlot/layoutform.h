@@ -3,6 +3,7 @@
 // and the store step that writes a computed layout and reports it.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,12 +38,14 @@ struct FormField {
 };
 
 // The fields as the commands' tables write them.
-constexpr FormField PointField(int row, int col, std::string_view label, int apartFrom = -1) {
+constexpr FormField PointField(int row, int col, std::string_view label, int apartFrom = -1,
+                               int clearCount = 0) {
   FormField f;
   f.row = row;
   f.col = col;
   f.label = label;
   f.apartFrom = apartFrom;
+  f.clearCount = clearCount;
   return f;
 }
 // The layout's first prompt, which offers CurPt.
@@ -117,5 +120,22 @@ bool PlanStorable(App& app, const LayoutPlan& plan);
 // (ShowCurve, which adds the curve with the lines toggle on). kDefiningPoint stands for
 // definingPt.
 void StorePlan(App& app, const LayoutPlan& plan, int first, int definingPt);
+
+// The round every layout command makes: rows 21 to 24 cleared and the exit hint shown, the
+// form asked, the layout solved; a refusal is shown and the form starts again, and so does a
+// layout with a point that could not be stored; otherwise the title is shown and the layout
+// stored from the number in firstField, round the point in definingField. False on Esc at
+// the first prompt.
+struct LayoutRound {
+  int blockSize = 0;
+  size_t firstField = 0;
+  size_t definingField = 0;
+  std::function<LayoutPlan()> solve;
+  std::function<std::string_view()> title;
+};
+bool LayLayout(App& app, LayoutForm& form, const LayoutRound& round);
+
+// Rows 21 to 24 blanked, as every layout leaves them.
+void ClearLayoutPrompts(App& app);
 
 }  // namespace platrix
