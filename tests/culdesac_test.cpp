@@ -15,41 +15,12 @@
 namespace platrix {
 namespace {
 
+using test::ExpectCurvesSound;
 using test::kRoadLot;
 using test::LayoutRun;
 using test::Put;
 
 constexpr double kTol = 1e-6;
-
-// The angle between the radii from a centre to two points, the short way round (degrees).
-double AngleBetween(Position c, Position a, Position b) {
-  double d = std::fabs(AzimuthTo(c, a) - AzimuthTo(c, b));
-  if (d > 180) d = 360 - d;
-  return d;
-}
-
-// Every curve of a plan: both ends at its radius from its radius point, the delta the turn
-// between the two radii. The angles of the inverse use the program's pi, hence the tolerance.
-void ExpectCurvesSound(const LayoutPlan& plan, Position defining, const std::string& name) {
-  const auto at = [&](int offset) {
-    if (offset == kDefiningPoint) return defining;
-    const PlanPoint* p = plan.point(offset);
-    EXPECT_NE(p, nullptr) << name << ": offset " << offset;
-    return p ? p->at : Position{};
-  };
-  int curves = 0;
-  for (const PlanStep& s : plan.steps) {
-    const auto* c = std::get_if<PlanCurve>(&s);
-    if (!c) continue;
-    ++curves;
-    const Position rp = at(c->radiusPoint);
-    EXPECT_NEAR(DistanceTo(rp, at(c->start)), c->radius, 1e-6) << name << " curve " << curves;
-    EXPECT_NEAR(DistanceTo(rp, at(c->end)), c->radius, 1e-6) << name << " curve " << curves;
-    EXPECT_NEAR(AngleBetween(rp, at(c->start), at(c->end)), c->delta, 1e-6)
-        << name << " curve " << curves;
-  }
-  EXPECT_GT(curves, 0) << name;
-}
 
 struct PlanCase {
   const char* name;

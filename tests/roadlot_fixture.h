@@ -3,6 +3,8 @@
 // afterwards.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -12,6 +14,7 @@
 #include "app_fixture.h"
 #include "main/shell.h"
 #include "platform/headless.h"
+#include "roadlot/layoutplan.h"
 
 namespace platrix::test {
 
@@ -78,6 +81,36 @@ class LayoutRun {
 
 inline void Put(App& app, int n, double north, double east) {
   app.store.StorePoint(n, north, east, false, "");
+}
+
+// The angle between the radii from a centre to two points, the short way round (degrees).
+inline double AngleBetween(Position c, Position a, Position b) {
+  double d = std::fabs(AzimuthTo(c, a) - AzimuthTo(c, b));
+  if (d > 180) d = 360 - d;
+  return d;
+}
+
+// Every curve of a plan: both ends at its radius from its radius point, the delta the turn
+// between the two radii. The angles of the inverse use the program's pi, hence the tolerance.
+inline void ExpectCurvesSound(const LayoutPlan& plan, Position defining, const std::string& name) {
+  const auto at = [&](int offset) {
+    if (offset == kDefiningPoint) return defining;
+    const PlanPoint* p = plan.point(offset);
+    EXPECT_NE(p, nullptr) << name << ": offset " << offset;
+    return p ? p->at : Position{};
+  };
+  int curves = 0;
+  for (const PlanStep& s : plan.steps) {
+    const auto* c = std::get_if<PlanCurve>(&s);
+    if (!c) continue;
+    ++curves;
+    const Position rp = at(c->radiusPoint);
+    EXPECT_NEAR(DistanceTo(rp, at(c->start)), c->radius, 1e-6) << name << " curve " << curves;
+    EXPECT_NEAR(DistanceTo(rp, at(c->end)), c->radius, 1e-6) << name << " curve " << curves;
+    EXPECT_NEAR(AngleBetween(rp, at(c->start), at(c->end)), c->delta, 1e-6)
+        << name << " curve " << curves;
+  }
+  EXPECT_GT(curves, 0) << name;
 }
 
 }  // namespace platrix::test
