@@ -10,6 +10,7 @@
 #include "main/settingscmds.h"
 #include "roadlot/culdesac.h"
 #include "roadlot/knuckle.h"
+#include "roadlot/rowoffset.h"
 #include "roadlot/teecross.h"
 #include "store/pointentry.h"
 
@@ -65,7 +66,7 @@ constexpr std::array kCommands = {
     Command{4, 5, 45, TeeCross, 0},       // Cross inter
     Command{4, 7, -1, CulDeSac, 0},       // cul De sac
     Command{4, 8, -1, Knuckle, 0},        // Knuckle
-    Command{4, 9, -1, nullptr, 0},        // right of Way
+    Command{4, 9, -1, RightOfWay, 0},     // right of Way
     Command{4, 11, 411, Inverse, 0},      // Lot summary
     Command{5, 1, 51, nullptr, 0},        // Traverse/elev
     Command{5, 2, -1, nullptr, 0},        // Stadia

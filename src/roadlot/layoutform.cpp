@@ -13,9 +13,6 @@
 namespace platrix {
 namespace {
 
-// Closer than this, two positions give no direction (the inverse's own limit).
-constexpr double kSameSpot = 1e-6;
-
 constexpr int kTitlePageAfter = 60;
 
 }  // namespace

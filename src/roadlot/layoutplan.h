@@ -16,6 +16,9 @@ struct Position {
   double east = 0.0;
 };
 
+// Closer than this, two positions give no direction (the inverse's own limit).
+inline constexpr double kSameSpot = 1e-6;
+
 // The point `distance` from `from` along `azimuth` (decimal degrees, with the program's pi).
 Position PointFrom(Position from, double azimuth, double distance);
 // The azimuth from one position to another, as the inverse gives it.
