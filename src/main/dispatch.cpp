@@ -10,6 +10,7 @@
 #include "main/settingscmds.h"
 #include "roadlot/culdesac.h"
 #include "roadlot/knuckle.h"
+#include "roadlot/predarea.h"
 #include "roadlot/rowoffset.h"
 #include "roadlot/teecross.h"
 #include "store/pointentry.h"
@@ -60,8 +61,8 @@ constexpr std::array kCommands = {
     Command{3, 14, 314, nullptr, 0},      // taN to curve
     Command{3, 15, -1, nullptr, 0},       // 90 offsets
     Command{3, 16, -1, nullptr, 0},       // Offset inters
-    Command{4, 1, -1, nullptr, 0},        // area/Rotate
-    Command{4, 2, -1, nullptr, 0},        // area/Slide
+    Command{4, 1, -1, AreaRotate, 0},     // area/Rotate
+    Command{4, 2, -1, AreaSlide, 0},      // area/Slide
     Command{4, 4, 44, TeeCross, 0},       // Tee inter
     Command{4, 5, 45, TeeCross, 0},       // Cross inter
     Command{4, 7, -1, CulDeSac, 0},       // cul De sac
