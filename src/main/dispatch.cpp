@@ -12,6 +12,11 @@
 #include "files/qpfcmds.h"
 #include "main/shell.h"
 #include "main/settingscmds.h"
+#include "roadlot/culdesac.h"
+#include "roadlot/knuckle.h"
+#include "roadlot/predarea.h"
+#include "roadlot/rowoffset.h"
+#include "roadlot/teecross.h"
 #include "store/deletepts.h"
 #include "store/layers.h"
 #include "store/listpoints.h"
@@ -65,13 +70,13 @@ constexpr std::array kCommands = {
     Command{3, 14, 314, TangentToCurve, 0},         // taN to curve
     Command{3, 15, -1, nullptr, 0},       // 90 offsets
     Command{3, 16, -1, nullptr, 0},       // Offset inters
-    Command{4, 1, -1, nullptr, 0},        // area/Rotate
-    Command{4, 2, -1, nullptr, 0},        // area/Slide
-    Command{4, 4, 44, nullptr, 0},        // Tee inter
-    Command{4, 5, 45, nullptr, 0},        // Cross inter
-    Command{4, 7, -1, nullptr, 0},        // cul De sac
-    Command{4, 8, -1, nullptr, 0},        // Knuckle
-    Command{4, 9, -1, nullptr, 0},        // right of Way
+    Command{4, 1, -1, AreaRotate, 0},     // area/Rotate
+    Command{4, 2, -1, AreaSlide, 0},      // area/Slide
+    Command{4, 4, 44, TeeCross, 0},       // Tee inter
+    Command{4, 5, 45, TeeCross, 0},       // Cross inter
+    Command{4, 7, -1, CulDeSac, 0},       // cul De sac
+    Command{4, 8, -1, Knuckle, 0},        // Knuckle
+    Command{4, 9, -1, RightOfWay, 0},     // right of Way
     Command{4, 11, 411, Inverse, 0},      // Lot summary
     Command{5, 1, 51, TopoTraverse, 0},   // Traverse/elev
     Command{5, 2, -1, Stadia, 0},         // Stadia

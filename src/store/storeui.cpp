@@ -1,7 +1,7 @@
 #include "store/storeui.h"
 
-#include "cogo/numtext.h"
 #include "app/app.h"
+#include "cogo/numtext.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"
 
@@ -50,12 +50,40 @@ bool StorePointFor(App& app, int n, double north, double east) {
 }
 
 bool CheckStorable(App& app, std::initializer_list<double> northings) {
+  return CheckStorable(app, std::span<const double>(northings.begin(), northings.size()));
+}
+
+bool CheckStorable(App& app, std::span<const double> northings) {
   for (double n : northings) {
     if (StorableNorthing(n)) continue;
     ShowError(app.ui, kUnstorableMessage);
     return false;
   }
   return true;
+}
+
+bool ConfirmPointsLost(App& app, int first, int last, std::string_view lead,
+                       std::string_view tail) {
+  bool used = false;
+  for (int n = first; n <= last && !used; ++n) used = app.store.PointExists(n);
+  if (!used) return true;
+  Console& con = app.con;
+  const int row = con.CursorRow(), col = con.CursorCol();
+  const std::string question =
+      std::string(lead) + FreeInt(first) + " AND" + FreeInt(last) + std::string(tail);
+  con.Beep();
+  con.PutTextAt(question, 25, 1, app.colours().HighlightColour);
+  // The answer goes two cells after the question mark, inside the trailing blanks.
+  const size_t mark = question.rfind('?');
+  const int answerCol = static_cast<int>(mark == std::string::npos ? question.size() : mark) + 3;
+  const bool yes = ConfirmAt(app.ui, 25, answerCol);
+  app.ShowStatus();
+  con.Locate(row, col, false);
+  return yes;
+}
+
+std::string CannotUsePointMessage(int maxPts) {
+  return " CANNOT USE POINT # >" + FreeInt(maxPts) + " ";
 }
 
 std::string CleanDescription(std::string_view typed) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,22 @@ bool StorePointFor(App& app, int n, double north, double east);
 // returns false, so that nothing of the run is stored.
 inline constexpr std::string_view kUnstorableMessage = " POINT AT NORTHING 0, NOTHING STORED ";
 bool CheckStorable(App& app, std::initializer_list<double> northings);
+bool CheckStorable(App& app, std::span<const double> northings);
+
+// The question before a block of new numbers first..last is written over points in use:
+// " POINTS BETWEEN", first, " AND", last, " WILL BE LOST, CONTINUE?       ".
+inline constexpr std::string_view kPointsLostLead = " POINTS BETWEEN";
+inline constexpr std::string_view kPointsLostTail = " WILL BE LOST, CONTINUE?       ";
+// When any number of first..last holds a point: beep, the question on row 25 in the message
+// colour and the Y/N answer (default "Y") two cells after its "?"; the status line is drawn
+// again. True when the block is free or the answer is yes; false on "N" or Esc. The lead and
+// tail texts are those of the layout commands unless a command has its own.
+bool ConfirmPointsLost(App& app, int first, int last, std::string_view lead = kPointsLostLead,
+                       std::string_view tail = kPointsLostTail);
+
+// A block of new numbers that would run past the capacity: " CANNOT USE POINT # >", MaxPts as
+// a number is normally printed, and a blank.
+std::string CannotUsePointMessage(int maxPts);
 
 // A typed description as it is kept: leading double quotes removed, trailing blanks cut.
 std::string CleanDescription(std::string_view typed);
