@@ -10,6 +10,7 @@
 #include "main/settingscmds.h"
 #include "store/pointentry.h"
 #include "utility/curvesol.h"
+#include "utility/grades.h"
 #include "utility/papercmds.h"
 #include "utility/triangle.h"
 
@@ -73,9 +74,9 @@ constexpr std::array kCommands = {
     Command{5, 4, -1, nullptr, 0},        // Elev boot
     Command{6, 1, -1, Triangles, 0},      // Triangles
     Command{6, 2, -1, CurveSolution, 0},  // Curve solution
-    Command{6, 4, -1, nullptr, 0},        // Grades
-    Command{6, 5, -1, nullptr, 0},        // tangent Inters
-    Command{6, 6, -1, nullptr, 0},        // Vertical curve
+    Command{6, 4, -1, Grades, 0},         // Grades
+    Command{6, 5, -1, TangentInters, 0},  // tangent Inters
+    Command{6, 6, -1, VerticalCurve, 0},  // Vertical curve
     Command{6, 8, -1, nullptr, 0},        // Station line
     Command{6, 9, -1, nullptr, 0},        // Station curve
     Command{6, 10, -1, nullptr, 0},       // Curve stakeout

@@ -1,6 +1,7 @@
 #include "utility/utilfields.h"
 
 #include "app/app.h"
+#include "cogo/numtext.h"
 #include "cogo/prompts.h"
 #include "cogo/report.h"
 #include "platform/keys.h"
@@ -12,6 +13,31 @@ Exit NumberField(App& app, int row, int col, std::string_view label, std::string
                  std::string_view allowed) {
   Prompt(app, row, col, label);
   return EditField(app.ui, kNoHelp, text, width, true, false, allowed, "", app.colours().BarColour);
+}
+
+Exit LetterField(App& app, int row, int col, std::string_view label, std::string_view letters,
+                 char& answer) {
+  std::string text;
+  for (;;) {
+    Prompt(app, row, col, label);
+    if (EditField(app.ui, kNoHelp, text, 1, true, true, letters, "0123456789",
+                  app.colours().BarColour) == Exit::Esc)
+      return Exit::Esc;
+    if (Typed(text)) {
+      answer = text[0];
+      return Exit::Accept;
+    }
+  }
+}
+
+Exit IntervalField(App& app, int row, int col, std::string_view label, std::string& text, int width,
+                   std::string_view allowed, double& interval) {
+  for (;;) {
+    if (NumberField(app, row, col, label, text, width, allowed) == Exit::Esc) return Exit::Esc;
+    interval = ReadNumber(text);
+    if (interval > 0) return Exit::Accept;
+    app.con.Beep();
+  }
 }
 
 void StartUtility(App& app, std::string_view title, std::string_view keyHint) {

@@ -17,6 +17,16 @@ class App;
 Exit NumberField(App& app, int row, int col, std::string_view label, std::string& text, int width,
                  std::string_view allowed);
 
+// A one-letter answer after its prompt: only the given letters (typed in either case), open
+// until one is given. Returns Accept with the letter in answer, or Esc.
+Exit LetterField(App& app, int row, int col, std::string_view label, std::string_view letters,
+                 char& answer);
+
+// A stationing interval: open until a value above 0 is given (0 or below beeps, since the
+// listing would never reach its end).
+Exit IntervalField(App& app, int row, int col, std::string_view label, std::string& text, int width,
+                   std::string_view allowed, double& interval);
+
 // The title and key hint of a utility, and the status line redrawn.
 void StartUtility(App& app, std::string_view title, std::string_view keyHint = " <F10=ViewPlot>");
 
