@@ -12,6 +12,7 @@
 #include "utility/curvesol.h"
 #include "utility/grades.h"
 #include "utility/papercmds.h"
+#include "utility/station.h"
 #include "utility/triangle.h"
 
 namespace platrix {
@@ -77,8 +78,8 @@ constexpr std::array kCommands = {
     Command{6, 4, -1, Grades, 0},         // Grades
     Command{6, 5, -1, TangentInters, 0},  // tangent Inters
     Command{6, 6, -1, VerticalCurve, 0},  // Vertical curve
-    Command{6, 8, -1, nullptr, 0},        // Station line
-    Command{6, 9, -1, nullptr, 0},        // Station curve
+    Command{6, 8, -1, StationLine, 0},    // Station line
+    Command{6, 9, -1, StationCurve, 0},   // Station curve
     Command{6, 10, -1, nullptr, 0},       // Curve stakeout
     Command{6, 11, 611, nullptr, 0},      // Radial stakeout
     Command{6, 13, -1, Linefeed, 6},      // Linefeed
