@@ -12,6 +12,7 @@
 #include "utility/curvesol.h"
 #include "utility/grades.h"
 #include "utility/papercmds.h"
+#include "utility/stakeout.h"
 #include "utility/station.h"
 #include "utility/triangle.h"
 
@@ -80,8 +81,8 @@ constexpr std::array kCommands = {
     Command{6, 6, -1, VerticalCurve, 0},  // Vertical curve
     Command{6, 8, -1, StationLine, 0},    // Station line
     Command{6, 9, -1, StationCurve, 0},   // Station curve
-    Command{6, 10, -1, nullptr, 0},       // Curve stakeout
-    Command{6, 11, 611, nullptr, 0},      // Radial stakeout
+    Command{6, 10, -1, CurveStakeout, 0},  // Curve stakeout
+    Command{6, 11, 611, RadialStakeout, 0},  // Radial stakeout
     Command{6, 13, -1, Linefeed, 6},      // Linefeed
     Command{6, 14, -1, PrintNote, 0},     // print Note
     Command{6, 15, -1, PageUp, 0},        // page Up
