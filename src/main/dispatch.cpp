@@ -23,6 +23,12 @@
 #include "store/pointentry.h"
 #include "topo/elevboot.h"
 #include "topo/topotrav.h"
+#include "utility/curvesol.h"
+#include "utility/grades.h"
+#include "utility/papercmds.h"
+#include "utility/stakeout.h"
+#include "utility/station.h"
+#include "utility/triangle.h"
 
 namespace platrix {
 namespace {
@@ -82,18 +88,18 @@ constexpr std::array kCommands = {
     Command{5, 2, -1, Stadia, 0},         // Stadia
     Command{5, 3, 53, TopoTraverse, 0},   // Radial topo
     Command{5, 4, -1, ElevBoot, 0},       // Elev boot
-    Command{6, 1, -1, nullptr, 0},        // Triangles
-    Command{6, 2, -1, nullptr, 0},        // Curve solution
-    Command{6, 4, -1, nullptr, 0},        // Grades
-    Command{6, 5, -1, nullptr, 0},        // tangent Inters
-    Command{6, 6, -1, nullptr, 0},        // Vertical curve
-    Command{6, 8, -1, nullptr, 0},        // Station line
-    Command{6, 9, -1, nullptr, 0},        // Station curve
-    Command{6, 10, -1, nullptr, 0},       // Curve stakeout
-    Command{6, 11, 611, nullptr, 0},      // Radial stakeout
-    Command{6, 13, -1, nullptr, 6},       // Linefeed
-    Command{6, 14, -1, nullptr, 0},       // print Note
-    Command{6, 15, -1, nullptr, 0},       // page Up
+    Command{6, 1, -1, Triangles, 0},      // Triangles
+    Command{6, 2, -1, CurveSolution, 0},  // Curve solution
+    Command{6, 4, -1, Grades, 0},         // Grades
+    Command{6, 5, -1, TangentInters, 0},  // tangent Inters
+    Command{6, 6, -1, VerticalCurve, 0},  // Vertical curve
+    Command{6, 8, -1, StationLine, 0},    // Station line
+    Command{6, 9, -1, StationCurve, 0},   // Station curve
+    Command{6, 10, -1, CurveStakeout, 0},  // Curve stakeout
+    Command{6, 11, 611, RadialStakeout, 0},  // Radial stakeout
+    Command{6, 13, -1, Linefeed, 6},      // Linefeed
+    Command{6, 14, -1, PrintNote, 0},     // print Note
+    Command{6, 15, -1, PageUp, 0},        // page Up
     Command{7, 1, -1, nullptr, 0},        // Balance
     Command{7, 2, -1, nullptr, 0},        // coNtour
     Command{7, 3, -1, nullptr, 0},        // Plot

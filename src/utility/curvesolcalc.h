@@ -1,0 +1,37 @@
+// The elements of a simple circular curve from two of them. Pure.
+#pragma once
+
+#include <string_view>
+
+namespace platrix {
+
+inline constexpr std::string_view kDeltaOrRadius = " DELTA AND/OR RADIUS MUST BE ENTERED ";
+inline constexpr std::string_view kTwoKnowns = " TWO KNOWNS MUST BE ENTERED ";
+// A delta whose tangent or external (a half circle) or chord (a full circle or more) leaves
+// the radius without a value.
+inline constexpr std::string_view kNoRadius = " NO RADIUS FOR THIS DELTA AND LENGTH ";
+
+// The six elements; delta in decimal degrees, lengths in feet. 0 means not given.
+struct CurveElements {
+  double delta = 0;
+  double radius = 0;
+  double arc = 0;
+  double tangent = 0;
+  double chord = 0;
+  double external = 0;
+};
+
+struct CurveElementSolution {
+  std::string_view message;  // empty when solved
+  CurveElements curve;
+  bool Solved() const { return message.empty(); }
+};
+
+// Solves from the delta or radius and the first other element given, in the order radius,
+// arc, tangent, chord, external. Tangent and external of a half circle are 99999.9999.
+CurveElementSolution SolveCurveElements(const CurveElements& given);
+
+// Every element from delta and radius; the other lengths are replaced.
+CurveElements CurveFromDeltaRadius(double delta, double radius);
+
+}  // namespace platrix
