@@ -61,6 +61,8 @@ std::string WaitOnMessage(App& app, std::string_view text) {
   return key;
 }
 
+}  // namespace
+
 // The bytes of a file named the program's way; nothing when it cannot be read.
 std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName) {
   const std::string host = con.Files().ToHost(dosName);
@@ -73,6 +75,8 @@ std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName)
   if (in.bad()) return std::nullopt;
   return bytes;
 }
+
+namespace {
 
 // No text file of either layout holds a NUL; an executable, a picture or an archive given the
 // extension by mistake does, and must not scatter points through the store.
@@ -187,12 +191,11 @@ bool AskSaveName(App& app, const std::string& defaultName, std::string& name) {
   }
 }
 
-enum class Overwrite { Yes, No, Esc };
+}  // namespace
 
-Overwrite AskOverwrite(App& app, const std::string& dir) {
+Overwrite AskOverwrite(App& app, const std::string& dir, const std::string& file) {
   Console& con = app.con;
   con.Beep();
-  const std::string& file = app.store.CurFile;
   con.PutTextAt(dir + file + " Exists, Overwrite?   ", 25, 1, app.colours().HighlightColour);
   const int col = static_cast<int>(dir.size() + file.size()) + 21;
   std::string answer = "Y";
@@ -205,6 +208,8 @@ Overwrite AskOverwrite(App& app, const std::string& dir) {
   if (r == Exit::Esc) return Overwrite::Esc;
   return answer == "N" ? Overwrite::No : Overwrite::Yes;
 }
+
+namespace {
 
 // What a save leaves on screen when it does not write.
 void SaveNotDone(App& app, const std::string& previousFile) {
@@ -415,7 +420,7 @@ void SaveFile(App& app) {
       break;
     }
     if (isNew && con.FileExists(dir + app.store.CurFile)) {
-      const Overwrite answer = AskOverwrite(app, dir);
+      const Overwrite answer = AskOverwrite(app, dir, app.store.CurFile);
       if (answer != Overwrite::Yes) {
         app.store.CurFile = previous;
         if (answer == Overwrite::No) continue;

@@ -5,6 +5,7 @@
 #include "cogo/inverse.h"
 #include "cogo/traverse.h"
 #include "cogoplot/linework.h"
+#include "files/exchcmds.h"
 #include "files/qpfcmds.h"
 #include "main/shell.h"
 #include "main/settingscmds.h"
@@ -27,8 +28,8 @@ constexpr std::array kCommands = {
     Command{1, 2, -1, SaveFile, 0},       // Save qpf file
     Command{1, 3, 13, MergeFile, 0},      // Merge qpf file
     Command{1, 4, -1, SetQpfPath, 0},     // set qpf Path
-    Command{1, 6, -1, nullptr, 0},        // Import file
-    Command{1, 7, -1, nullptr, 0},        // Export file
+    Command{1, 6, -1, ImportFile, 0},     // Import file
+    Command{1, 7, -1, ExportFile, 0},     // Export file
     Command{1, 8, -1, SetImpPath, 0},     // imp/exp Path
     Command{1, 10, -1, nullptr, 0},       // Dos command
     Command{1, 11, -1, ResetProgram, 0},  // Reset program
