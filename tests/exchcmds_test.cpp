@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_fixture.h"
@@ -17,41 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An App in a scratch directory that is also the current one, for one command at a time.
-class InScratch {
- public:
+// With the printer toggle on and the report header printed already.
+struct InScratch : AppInDir {
   explicit InScratch(const std::string& keys,
-                     std::vector<std::pair<std::string, std::string>> files = {}) {
-    for (const auto& [name, bytes] : files) run_.tmp.Write(name, bytes);
-    cwd_ = fs::current_path();
-    fs::current_path(run_.tmp.path());
-    run_.StartApp(keys, AppSetup::Sized(50, 212000));
+                     std::vector<std::pair<std::string, std::string>> files = {})
+      : AppInDir(keys, std::move(files)) {
     app().settings.PrToggle = true;
     app().report.HeaderPending = false;
   }
-  ~InScratch() { fs::current_path(cwd_); }
-
-  App& app() { return *run_.app; }
-  Store& store() { return run_.app->store; }
-  const TempDir& dir() const { return run_.tmp; }
-  std::string row(int r) { return run_.con->RowText(r); }
-  // Row r of the snapshot the script took under that name.
-  std::string snap(const std::string& name, int r) const {
-    std::istringstream in(run_.tmp.Read(name + ".txt"));
-    std::string line;
-    for (int i = 1; i <= r && std::getline(in, line); ++i) {
-    }
-    return line;
-  }
-  std::string printed() {
-    run_.con->PrinterPort().Flush();
-    return run_.tmp.Read("REPORT.PRN");
-  }
-  int tones() const { return run_.con->ToneCount(); }
-
- private:
-  AppOnScript<> run_;
-  fs::path cwd_;
 };
 
 bool StartsWith(const std::string& text, const std::string& head) {

@@ -333,6 +333,9 @@ std::optional<Handover> TakeHandover(Console& con) {
   Handover h;
   h.directory = nextLine();
   h.name = nextLine();
+  // The name is joined to the directory and opened: a path, a wildcard or a control character
+  // in it (a companion's fault, or a planted file) would reach beyond the coordinate files.
+  if (!h.name.empty() && !HostFs::DosForm(h.name)) return std::nullopt;
   // The directory is joined to names, so it must end in "\" (a bare "D:" is a drive's own).
   if (!h.directory.empty() && h.directory.back() != '\\' && h.directory.back() != ':')
     h.directory += '\\';
@@ -382,10 +385,11 @@ void MergeFile(App& app) {
   LoadOrMerge(app, true);
 }
 
-void SaveFile(App& app) {
+bool SaveJob(App& app) {
   Console& con = app.con;
   const ColourSet& cs = app.colours();
   const bool mouseShown = con.MouseShown();
+  bool written = false;
   for (;;) {
     con.MouseHide();
     app.loop.ModeTitle = "SAVE QPF FILE";
@@ -434,6 +438,7 @@ void SaveFile(App& app) {
       SaveNotDone(app, previous);
       break;
     }
+    written = true;
     if (app.settings.PrToggle && PrinterCheck(app)) {
       if (app.report.LineCount > kSavePageAfter) NewPage(app);
       con.PrinterWrite("\n SAVED FILE NAMED " + app.store.CurFile + "\n\n");
@@ -443,6 +448,11 @@ void SaveFile(App& app) {
     break;
   }
   if (mouseShown) con.MouseShow();
+  return written;
+}
+
+void SaveFile(App& app) {
+  SaveJob(app);
 }
 
 void ReloadHandedOverFile(App& app) {

@@ -51,6 +51,9 @@ void LoadFile(App& app);
 void MergeFile(App& app);
 // "Save qpf file": the store written as a coordinate file and a layer file.
 void SaveFile(App& app);
+// The same; true only when the files were really written (not after Esc, "N" at the
+// overwrite question, a full disk or a failed write).
+bool SaveJob(App& app);
 // Start-up with "/L": takes the transfer file (read and deleted) and loads the file it names;
 // when there is nothing to load the work area is cleared and the store stays empty.
 void ReloadHandedOverFile(App& app);
