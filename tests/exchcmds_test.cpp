@@ -265,5 +265,14 @@ TEST(ExportFile, WithoutACurrentFileTheExtensionAlone) {
   EXPECT_EQ(t.dir().Read("OUT.ZVX"), Lines({kRec1, kRec2, kRec4}));
 }
 
+TEST(ExchangeMenu, ImportThenExportFromTheFileMenu) {
+  ScenarioOptions o;
+  o.files = {{"PTS.TXT", Lines({"2,5100.5,4000,101.125,IPF", "1,5000,4000,-999999,"})}};
+  Scenario s("I<Enter>txt<Enter><Enter>FE<Enter><Enter>OUT.TXT<Enter>", o);
+  EXPECT_EQ(s.cells(2, 34, 14), " PTS.QPF      ");
+  EXPECT_EQ(s.dir().Read("OUT.TXT"), Lines({kRec1, kRec2}));
+  EXPECT_TRUE(s.scriptUsedUp());
+}
+
 }  // namespace
 }  // namespace platrix::test
