@@ -465,6 +465,36 @@ TEST(TerminalFrontend, ShutdownRestoresOnceAndEndsWithMouseOff) {
   EXPECT_EQ(t.fe->Poll(t.screen).kind, InputEvent::Kind::None);
 }
 
+TEST(TerminalFrontend, SuspendGivesTheTerminalAwayAndResumeShowsEveryCellAgain) {
+  PipeTerminal t;
+  t.screen.at(3, 5) = Cell{'Q', 0x1F};
+  t.fe->Present(t.screen);
+  t.Output();
+
+  t.fe->Suspend(t.screen, true);
+  std::string out = t.Output();
+  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "alternate screen left";
+  EXPECT_NE(out.find("\x1b[?1002l"), std::string::npos) << "mouse reporting off";
+  EXPECT_TRUE(out.ends_with("\x1b[H\x1b[2J")) << "cleared when asked: " << out;
+  t.screen.dirty.fill(true);
+  t.fe->Present(t.screen);
+  EXPECT_EQ(t.Output(), "") << "nothing drawn over the other program";
+
+  t.fe->Resume(t.screen);
+  t.fe->Present(t.screen);
+  out = t.Output();
+  EXPECT_NE(out.find("\x1b[?1049h"), std::string::npos) << "alternate screen again";
+  EXPECT_NE(out.find("\x1b[?1002h"), std::string::npos) << "mouse motion again";
+  EXPECT_NE(out.find('Q'), std::string::npos) << "the cells the other program wrote over";
+
+  // Ending while the terminal is away leaves it alone: it was given back already.
+  t.fe->Suspend(t.screen, false);
+  out = t.Output();
+  EXPECT_FALSE(out.ends_with("\x1b[H\x1b[2J")) << "not cleared unless asked";
+  t.fe->Shutdown(t.screen);
+  EXPECT_EQ(t.Output(), "");
+}
+
 TEST(TerminalFrontend, DisplayKind) {
   {
     TerminalFrontend::Options o;

@@ -61,6 +61,8 @@ std::string WaitOnMessage(App& app, std::string_view text) {
   return key;
 }
 
+}  // namespace
+
 // The bytes of a file named the program's way; nothing when it cannot be read.
 std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName) {
   const std::string host = con.Files().ToHost(dosName);
@@ -73,6 +75,8 @@ std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName)
   if (in.bad()) return std::nullopt;
   return bytes;
 }
+
+namespace {
 
 // No text file of either layout holds a NUL; an executable, a picture or an archive given the
 // extension by mistake does, and must not scatter points through the store.
@@ -213,8 +217,6 @@ bool AskSaveName(App& app, const std::string& defaultName, std::string& name) {
   }
 }
 
-enum class Overwrite { Yes, No, Esc };
-
 // The directory as the overwrite question shows it: cut from the left, behind "...", so that
 // the question and its answer field stay on the row.
 std::string ShownDirectory(const std::string& dir, const std::string& file) {
@@ -226,10 +228,11 @@ std::string ShownDirectory(const std::string& dir, const std::string& file) {
   return std::string(kCut) + dir.substr(dir.size() - (room - kCut.size()));
 }
 
-Overwrite AskOverwrite(App& app, const std::string& dir) {
+}  // namespace
+
+Overwrite AskOverwrite(App& app, const std::string& dir, const std::string& file) {
   Console& con = app.con;
   con.Beep();
-  const std::string& file = app.store.CurFile;
   const std::string shown = ShownDirectory(dir, file);
   con.PutTextAt(shown + file + " Exists, Overwrite?   ", 25, 1, app.colours().HighlightColour);
   const int col = static_cast<int>(shown.size() + file.size()) + 21;
@@ -243,6 +246,8 @@ Overwrite AskOverwrite(App& app, const std::string& dir) {
   if (r == Exit::Esc) return Overwrite::Esc;
   return answer == "N" ? Overwrite::No : Overwrite::Yes;
 }
+
+namespace {
 
 // What a save leaves on screen when it does not write.
 void SaveNotDone(App& app, const std::string& previousFile) {
@@ -369,6 +374,9 @@ std::optional<Handover> TakeHandover(Console& con) {
   Handover h;
   h.directory = nextLine();
   h.name = nextLine();
+  // The name is joined to the directory and opened: a path, a wildcard or a control character
+  // in it (a companion's fault, or a planted file) would reach beyond the coordinate files.
+  if (!h.name.empty() && !HostFs::DosForm(h.name)) return std::nullopt;
   // The directory is joined to names, so it must end in "\" (a bare "D:" is a drive's own).
   if (!h.directory.empty() && h.directory.back() != '\\' && h.directory.back() != ':')
     h.directory += '\\';
@@ -418,10 +426,6 @@ void MergeFile(App& app) {
   LoadOrMerge(app, true);
 }
 
-void SaveFile(App& app) {
-  SaveJob(app);
-}
-
 bool SaveJob(App& app) {
   Console& con = app.con;
   const ColourSet& cs = app.colours();
@@ -466,7 +470,7 @@ bool SaveJob(App& app) {
       break;
     }
     if (isNew && con.FileExists(dir + app.store.CurFile)) {
-      const Overwrite answer = AskOverwrite(app, dir);
+      const Overwrite answer = AskOverwrite(app, dir, app.store.CurFile);
       if (answer != Overwrite::Yes) {
         app.store.CurFile = previous;
         if (answer == Overwrite::No) continue;
@@ -492,6 +496,10 @@ bool SaveJob(App& app) {
   }
   if (mouseShown) con.MouseShow();
   return written;
+}
+
+void SaveFile(App& app) {
+  SaveJob(app);
 }
 
 void ReloadHandedOverFile(App& app) {

@@ -2,6 +2,7 @@
 // they share with import, and the reload of a file handed over by a companion program.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,14 @@ FilePick PickFile(Ui& ui, std::string_view pattern);
 std::string EffectiveDirectory(const Console& con, std::string_view path);
 // The directory of coordinate files.
 std::string QpfDirectory(const App& app);
+
+// The bytes of a file named the program's way; nothing when it cannot be read.
+std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName);
+
+enum class Overwrite { Yes, No, Esc };
+// Beep, the directory, the file name and " Exists, Overwrite?   " on row 25, and the Y/N
+// answer right after it.
+Overwrite AskOverwrite(App& app, const std::string& dir, const std::string& file);
 
 // "Open qpf file": the store replaced by a chosen file and its layer file.
 void LoadFile(App& app);

@@ -9,7 +9,9 @@
 #include "cogo/sideshot.h"
 #include "cogo/traverse.h"
 #include "cogoplot/linework.h"
+#include "files/exchcmds.h"
 #include "files/qpfcmds.h"
+#include "main/modules.h"
 #include "main/shell.h"
 #include "main/settingscmds.h"
 #include "roadlot/culdesac.h"
@@ -47,10 +49,10 @@ constexpr std::array kCommands = {
     Command{1, 2, -1, SaveFile, 0},       // Save qpf file
     Command{1, 3, 13, MergeFile, 0},      // Merge qpf file
     Command{1, 4, -1, SetQpfPath, 0},     // set qpf Path
-    Command{1, 6, -1, nullptr, 0},        // Import file
-    Command{1, 7, -1, nullptr, 0},        // Export file
+    Command{1, 6, -1, ImportFile, 0},     // Import file
+    Command{1, 7, -1, ExportFile, 0},     // Export file
     Command{1, 8, -1, SetImpPath, 0},     // imp/exp Path
-    Command{1, 10, -1, nullptr, 0},       // Dos command
+    Command{1, 10, -1, DosShell, 0},      // Dos command
     Command{1, 11, -1, ResetProgram, 0},  // Reset program
     Command{1, 12, -1, Capacity, 0},      // Capacity
     Command{1, 13, -1, Quit, 0},          // Quit
@@ -100,9 +102,9 @@ constexpr std::array kCommands = {
     Command{6, 13, -1, Linefeed, 6},      // Linefeed
     Command{6, 14, -1, PrintNote, 0},     // print Note
     Command{6, 15, -1, PageUp, 0},        // page Up
-    Command{7, 1, -1, nullptr, 0},        // Balance
-    Command{7, 2, -1, nullptr, 0},        // coNtour
-    Command{7, 3, -1, nullptr, 0},        // Plot
+    Command{7, 1, -1, RunBalance, 0},     // Balance
+    Command{7, 2, -1, RunContour, 0},     // coNtour
+    Command{7, 3, -1, RunPlot, 0},        // Plot
     Command{8, 1, -1, SetQpfPath, 8},     // qpf Path
     Command{8, 2, -1, SetImpPath, 8},     // Imp/exp path
     Command{8, 4, -1, LayerDisplay, 8},    // Layer display

@@ -7,6 +7,7 @@
 #include "cogo/numtext.h"
 #include "files/qpfcmds.h"
 #include "main/config.h"
+#include "main/modules.h"
 #include "platform/keys.h"
 #include "ui/dialogs.h"
 
@@ -141,10 +142,8 @@ void RecomputeDisabled(App& app) {
   bool empty = app.store.HighPt == 0;
   for (const Rule& r : kNeedPoints)
     for (int item : r.items) t.MenuDisabled[item][r.menu] = empty;
-  for (int k = 0; k < 3; ++k) {
-    std::string name = kModules[k];
-    t.MenuDisabled[k + 1][7] = !app.con.IsExecutable(name) && !app.con.IsExecutable(name + ".exe");
-  }
+  for (int k = 0; k < 3; ++k)
+    t.MenuDisabled[k + 1][7] = CompanionPath(app.con, kModules[k]).empty();
 }
 
 void CommandLoop(App& app) {

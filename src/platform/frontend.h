@@ -82,6 +82,11 @@ class Frontend {
   virtual void Present(Screen& screen) = 0;
   // Leave the terminal as it was found (idempotent).
   virtual void Shutdown(Screen& screen) = 0;
+  // Give the terminal to another program for a while (the normal screen, cooked mode, no mouse
+  // reporting; cleared first when asked), and take it back again: Resume repaints the whole
+  // screen at the next present.
+  virtual void Suspend(Screen& screen, bool clear) = 0;
+  virtual void Resume(Screen& screen) = 0;
   virtual bool Headless() const = 0;
 };
 

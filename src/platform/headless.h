@@ -55,7 +55,12 @@ class HeadlessFrontend : public Frontend {
   bool MousePresent() override { return options_.mouse; }
   void Present(Screen&) override {}
   void Shutdown(Screen& screen) override;
+  // No terminal to give away; the suspensions are counted, for the tests.
+  void Suspend(Screen&, bool) override { ++suspends_; }
+  void Resume(Screen&) override { ++resumes_; }
   bool Headless() const override { return true; }
+  int Suspends() const { return suspends_; }
+  int Resumes() const { return resumes_; }
 
   // Writes the "final" snapshot once.
   void Finish(const Screen& screen);
@@ -69,6 +74,8 @@ class HeadlessFrontend : public Frontend {
   Options options_;
   long ticks_ = 0;
   bool finished_ = false;
+  int suspends_ = 0;
+  int resumes_ = 0;
 };
 
 }  // namespace platrix

@@ -45,6 +45,8 @@ constexpr std::array<int, 8> kPcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,
                                  SIGBUS, SIGFPE,  SIGABRT, SIGILL};
 
+constexpr mmask_t kMouseEvents =
+    BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | REPORT_MOUSE_POSITION;
 constexpr std::string_view kMouseMotionOn = "\x1b[?1002h";
 // ncurses turns its own mouse mode off on the way out; this covers the path through a signal
 // handler, where ncurses cannot be called, and the motion mode it does not know about.
@@ -297,6 +299,8 @@ struct TerminalFrontend::Impl {
   ~Impl() { Shutdown(); }
 
   void Shutdown();
+  void Suspend(bool clear);
+  void Resume();
   void Present(Screen& s);
   InputEvent Poll(Screen& s);
   bool KeyWaiting();
@@ -305,6 +309,8 @@ struct TerminalFrontend::Impl {
  private:
   void SetUpColours();
   void BuildRestoreBytes();
+  void LeaveScreen();
+  void ForgetShown();
   bool RawNext(int timeoutMs, RawInput& in);
   bool Next(int timeoutMs, InputEvent& ev);
   std::string ReadEscape();
@@ -333,6 +339,7 @@ struct TerminalFrontend::Impl {
   bool hasColours = false;
   int colours = 0;
   bool mouseOk = false;
+  bool suspended = false;
 
  private:
   SCREEN* screen_ = nullptr;
@@ -449,9 +456,7 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   hasColours = has_colors();
   if (hasColours && !NoColorAsked()) SetUpColours();
   if (opt.mouse) {
-    mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
-                   REPORT_MOUSE_POSITION;
-    mouseOk = mousemask(want, nullptr) != 0 && has_mouse();
+    mouseOk = mousemask(kMouseEvents, nullptr) != 0 && has_mouse();
     mouseinterval(0);  // presses and releases as they come; the program counts clicks itself
   }
   shapes_ = KnowsCursorShapes(term_);
@@ -520,6 +525,17 @@ void TerminalFrontend::Impl::WriteRaw(std::string_view text) {
 void TerminalFrontend::Impl::Shutdown() {
   if (!open) return;
   open = false;
+  if (!suspended) LeaveScreen();
+  if (input_) delwin(input_);
+  input_ = nullptr;
+  delscreen(screen_);
+  screen_ = nullptr;
+  if (tty) RemoveHandlers();
+  std::setlocale(LC_CTYPE, savedCtype_.c_str());
+}
+
+// The normal screen, the terminal's own modes and no mouse reporting, as before the start.
+void TerminalFrontend::Impl::LeaveScreen() {
   set_term(screen_);
   SetCursor(true);
   if (sgr_ != -1) out_ += "\x1b[0m";
@@ -533,12 +549,39 @@ void TerminalFrontend::Impl::Shutdown() {
   if (shapes_) tail += kShapeDefault;
   if (mouseOk) tail += kMotionOff;
   WriteRaw(tail);
-  if (input_) delwin(input_);
-  input_ = nullptr;
-  delscreen(screen_);
-  screen_ = nullptr;
-  if (tty) RemoveHandlers();
-  std::setlocale(LC_CTYPE, savedCtype_.c_str());
+}
+
+void TerminalFrontend::Impl::Suspend(bool clear) {
+  if (!open || suspended) return;
+  LeaveScreen();
+  if (clear) WriteRaw(Capability("clear"));
+  suspended = true;
+}
+
+void TerminalFrontend::Impl::Resume() {
+  if (!open || !suspended) return;
+  suspended = false;
+  set_term(screen_);
+  // ncurses takes the terminal again (its modes, the alternate screen, the keypad) at its next
+  // refresh; motion reporting goes after that, as at the start.
+  if (mouseOk) mousemask(kMouseEvents, nullptr);
+  keypad(input_, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (mouseOk) WriteRaw(kMouseMotionOn);
+  ForgetShown();
+}
+
+// Another program has written over the terminal: nothing it shows is known any more.
+void TerminalFrontend::Impl::ForgetShown() {
+  shown_.fill(kUnknown);
+  sgr_ = -1;
+  curRow_ = 0;
+  cursorState_ = -1;
+  shapeSent_ = -1;
+  fullRepaint_ = true;
+  noticeShown_ = false;
+  inGraphics_ = false;
 }
 
 // ---- Input
@@ -871,7 +914,7 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
 }
 
 void TerminalFrontend::Impl::Present(Screen& s) {
-  if (!open) return;
+  if (!open || suspended) return;
   getmaxyx(stdscr, rows_, cols_);
   if (rows_ < kRows || cols_ < kCols) {
     PresentNotice();
@@ -938,6 +981,14 @@ void TerminalFrontend::Present(Screen& screen) {
 
 void TerminalFrontend::Shutdown(Screen&) {
   impl_->Shutdown();
+}
+
+void TerminalFrontend::Suspend(Screen&, bool clear) {
+  impl_->Suspend(clear);
+}
+
+void TerminalFrontend::Resume(Screen&) {
+  impl_->Resume();
 }
 
 }  // namespace platrix

@@ -59,6 +59,8 @@ class TerminalFrontend : public Frontend {
   bool MousePresent() override;
   void Present(Screen& screen) override;
   void Shutdown(Screen& screen) override;
+  void Suspend(Screen& screen, bool clear) override;
+  void Resume(Screen& screen) override;
   bool Headless() const override { return false; }
 
   struct Impl;

@@ -264,6 +264,16 @@ bool Console::IsExecutable(const std::string& name) const {
   return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(name.c_str(), X_OK) == 0;
 }
 
+void Console::Suspend(bool clear) {
+  frontend_.Present(screen_);
+  frontend_.Suspend(screen_, clear);
+}
+
+void Console::Resume() {
+  frontend_.Resume(screen_);
+  screen_.dirty.fill(true);
+}
+
 long Console::FreeMemory() const {
   return freeMemory_ >= 0 ? freeMemory_ : HostAvailableMemory();
 }

@@ -149,6 +149,10 @@ class Console {
   // Put the screen on the terminal now.
   void Present() { frontend_.Present(screen_); }
   void Shutdown() { frontend_.Shutdown(screen_); }
+  // Gives the terminal to another program (the screen cleared first when asked) and takes it
+  // back; the grid is kept and shown whole again.
+  void Suspend(bool clear);
+  void Resume();
 
  private:
   void Put(int row, int col, uint8_t ch, int attr);
