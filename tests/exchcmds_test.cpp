@@ -274,5 +274,19 @@ TEST(ExchangeMenu, ImportThenExportFromTheFileMenu) {
   EXPECT_TRUE(s.scriptUsedUp());
 }
 
+// The import names the job after its file, but that name was never loaded or saved here: a
+// job of that name already in the directory is asked about, not replaced unasked.
+TEST(ExchangeMenu, SavingUnderTheImportedNameAsksBeforeReplacingAJob) {
+  ScenarioOptions o;
+  const std::string job = Lines({"4,0,0", " 9    1000.00000000    1000.00000000", "0 0 0", "0 -1 0",
+                                 "-999"});
+  o.files = {{"PTS.TXT", Lines({"2,5100.5,4000,101.125,IPF"})}, {"PTS.QPF", job}};
+  Scenario s("I<Enter>txt<Enter><Enter>FS<Enter><Enter><Snap asked>N", o);
+  EXPECT_NE(s.dir().Read("asked.txt").find("PTS.QPF Exists, Overwrite?"), std::string::npos)
+      << s.dir().Read("asked.txt");
+  EXPECT_EQ(s.dir().Read("PTS.QPF"), job);
+  EXPECT_TRUE(s.scriptUsedUp());
+}
+
 }  // namespace
 }  // namespace platrix::test
