@@ -17,7 +17,6 @@ namespace platrix {
 namespace {
 
 // F10 ends a pick list with this one-character key.
-const std::string kF10Key(1, static_cast<char>(keys::kF10));
 
 constexpr int kPathWidth = 24;
 
@@ -148,7 +147,7 @@ void Toggles(App& app) {
     while (action == kPickPoll) list.Run(app.toggleList, choice, 13, bottom, key, action);
     const bool onToggle = choice >= 1 && choice <= static_cast<int>(kToggleLetters.size());
     if (key == keys::kEsc || (key == keys::kEnter && choice == kToggleOkLine)) break;
-    if ((key == keys::kEnter || key == kF10Key) && onToggle) {
+    if ((key == keys::kEnter || key == kListF10Key) && onToggle) {
       FlipToggle(app, kToggleLetters[static_cast<size_t>(choice - 1)]);
       // Drawn afresh, so the line shows its new mark.
       action = kPickClose;

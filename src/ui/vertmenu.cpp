@@ -22,7 +22,6 @@ constexpr char kShade = '\xB2';
 constexpr int kShadowAttr = 8;
 
 // F10 ends the list with this one-character key, the scan code without its NUL.
-const std::string kF10Key(1, static_cast<char>(keys::kF10));
 
 unsigned char Upper(unsigned char c) {
   return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
@@ -95,7 +94,7 @@ void PickList::Run(const std::vector<std::string>& items, int& choice, int width
   key = key_;
   if (!modal_)
     action = ended_ ? kPickDone : kPickPoll;
-  else if (key_ == kF10Key)
+  else if (key_ == kListF10Key)
     action = kPickDone;
 }
 
@@ -181,7 +180,7 @@ void PickList::End(const std::string& k) {
   key_ = k;
   ended_ = true;
   FreeMouse();
-  if (modal_ && k != kF10Key) Close();
+  if (modal_ && k != kListF10Key) Close();
 }
 
 // ---- Keys
@@ -193,7 +192,7 @@ void PickList::HandleKey(const std::string& k) {
   }
   const int scan = keys::ScanOf(k);
   if (scan == keys::kF10) {
-    End(kF10Key);
+    End(kListF10Key);
     return;
   }
   if (count_ == 0) return;
