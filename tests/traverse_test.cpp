@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
 #include "main/shell.h"
 #include "platform/headless.h"
+#include "program_fixture.h"
 
 namespace platrix {
 namespace {
@@ -30,53 +30,12 @@ const std::string kNorth100 = "1<Enter>0<Enter>100<Enter><Enter>";
 
 constexpr double kTol = 1e-6;
 
-// The whole program on a headless console, run until its key script ends, with the App kept
-// for inspection. `setup` runs after start-up, before the first key is read.
-class Walk {
+// The program run from a key script; the work area's rows are read whole here.
+class Walk : public test::ProgramRun {
  public:
-  explicit Walk(const std::string& keys, const std::function<void(App&)>& setup = nullptr) {
-    test::AppSetup options = test::AppSetup::Sized(CapacityFor(212000), 212000);
-    std::tm& start = options.frontend.start;
-    start.tm_year = 2026 - 1900;
-    start.tm_mon = 11;
-    start.tm_mday = 22;
-    start.tm_hour = 14;
-    start.tm_min = 5;
-    run_.StartApp(keys, options);
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(run_.tmp.path());
-    try {
-      StartUp(*run_.app);
-      if (setup) setup(*run_.app);
-      CommandLoop(*run_.app);
-    } catch (const ScriptEnded&) {
-    }
-    std::filesystem::current_path(cwd);
-    run_.con->PrinterPort().Flush();
-  }
-
-  App& app() { return *run_.app; }
-  const CogoState& cogo() const { return run_.app->cogo; }
-  const Store& store() const { return run_.app->store; }
-  const PointRecord& pt(int n) const { return run_.app->store.PointTable[static_cast<size_t>(n)]; }
+  using ProgramRun::ProgramRun;
   // The work-area part of a row (columns 2 to 79).
-  std::string work(int r) const { return run_.con->RowText(r).substr(1, 78); }
-  std::string row(int r) const { return run_.con->RowText(r); }
-  int attr(int r, int c) const { return run_.con->At(r, c).attr; }
-  int cursorRow() const { return run_.con->CursorRow(); }
-  int cursorCol() const { return run_.con->CursorCol(); }
-  std::string printed() const { return run_.tmp.Read("REPORT.PRN"); }
-  // Row r (1-based) of a snapshot taken with <Snap name>.
-  std::string snapRow(const std::string& name, int r) const {
-    std::istringstream in(run_.tmp.Read(name + ".txt"));
-    std::string line;
-    for (int i = 0; i < r && std::getline(in, line); ++i) {
-    }
-    return line;
-  }
-
- private:
-  test::AppOnScript<> run_;
+  std::string work(int r) const { return row(r).substr(1, 78); }
 };
 
 std::string Pad78(const std::string& s) {
