@@ -72,6 +72,8 @@ class AreaRun {
   // fromPt for that call. Accept with a recalled bearing sets `recalled`.
   Exit Code(int row, std::string_view label, int fromPt, SideBearing& b, bool& recalled) {
     recalled = false;
+    // Back here from a later prompt, a recalled bearing's line must not stay beside the code.
+    ClearRow(app_, row);
     for (;;) {
       ShowHelpHint(app_);
       Prompt(app_, row, 1, label);
