@@ -1,7 +1,5 @@
 #include "roadlot/layoutform.h"
 
-#include <algorithm>
-
 #include "app/app.h"
 #include "cogo/numtext.h"
 #include "cogo/prompts.h"
