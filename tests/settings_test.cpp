@@ -188,6 +188,21 @@ TEST(Toggles, FlipsMarksAndStatusLetters) {
   }
 }
 
+TEST(Toggles, AClickOnTheSeparatorDoesNothing) {
+  // Zenith highlighted, then a click on the separator row: no flip, the list stays; a click on
+  // Lines then flips Lines.
+  Scenario s(std::string(kSettings) + "T<Enter><Up><Up><Mouse 16 65 1><Mouse 16 65 0><Snap sep>" +
+             "<Mouse 13 65 1><Mouse 13 65 0><Snap lines>");
+  const std::vector<std::string> sep = SplitLines(s.dir().Read("sep.txt"));
+  EXPECT_NE(sep[9].find("╡ Toggles ╞"), std::string::npos) << "the list is still open";
+  EXPECT_NE(sep[24].find("Toggles:      Mode:TOGGLES"), std::string::npos) << sep[24];
+  EXPECT_NE(sep[14].find("Zenith        "), std::string::npos) << sep[14];
+  EXPECT_EQ(s.cells(25, 41, 5), "L    ");
+  EXPECT_EQ(s.cells(13, 74, 1), "√");
+  EXPECT_EQ(s.cells(15, 74, 1), " ") << "Zenith was highlighted, not flipped";
+  EXPECT_EQ(s.attr(13, 62), 79);
+}
+
 TEST(Toggles, OkAndEscEndTheCommand) {
   // After a flip the flipped line stays highlighted: End goes back to OK.
   for (const char* end : {"<End><Enter>", "<Esc>"}) {
