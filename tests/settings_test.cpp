@@ -150,6 +150,27 @@ TEST(Precision, ScreenComesBackAndSettingsReopens) {
   EXPECT_EQ(s.attr(1, 59), 15) << "Settings pulled down again";
 }
 
+TEST(PathCommands, ALongPathLeftAsOfferedIsKeptWhole) {
+  // 40 characters from cogo.ini, in a field of 24.
+  const std::string path = "C:\\SURVEY\\JOBS2026\\HILLSIDE\\PHASE-TWO-B\\";
+  ASSERT_EQ(path.size(), 40u);
+  struct Case {
+    const char* what;
+    const char* keys;  // in the path field
+    std::string kept;
+  } cases[] = {
+      {"Enter", "<Enter>", path},
+      // In the full field the cursor stops on its last cell.
+      {"edited", "<End><BS><BS>X<Enter>", path.substr(0, 21) + "X\\"},
+  };
+  for (const Case& c : cases) {
+    ScenarioOptions o;
+    o.files = {{"cogo.ini", "QPFPath," + path + "\r\n"}};
+    Scenario s(std::string(kSettings) + "P<Enter>" + c.keys + kSaveFromSettings, o);
+    EXPECT_EQ(IniLine(s, 1), "QPFPath," + c.kept) << c.what;
+  }
+}
+
 // ---- Toggles
 
 TEST(Toggles, ListWithTitleAndOkHighlighted) {
