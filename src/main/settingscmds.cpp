@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "main/shell.h"
 #include "main/config.h"
 #include "main/configfile.h"
+#include "main/shell.h"
+#include "platform/keys.h"
 #include "store/store.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"
-#include "platform/keys.h"
 #include "ui/vertmenu.h"
 
 namespace platrix {
@@ -75,10 +75,14 @@ void AskPath(App& app, const PathCommand& c) {
     EscHint(app);
     PromptRow(app, c.prompt);
     std::string text = path;
+    // A path from the settings file may be longer than the field shows; left as offered it is
+    // kept whole, not cut to another directory.
+    const std::string offered = path.substr(0, kPathWidth);
     app.con.Locate(21, c.fieldCol);
     if (EditField(app.ui, kNoHelp, text, kPathWidth, false, true, "", "", cs.BarColour) ==
         Exit::Esc)
       break;
+    if (path.size() > offered.size() && text == offered) break;
     if (PathFromEntry(text, path)) break;
     ShowError(app.ui, " INVALID PATH NAME ");
   }

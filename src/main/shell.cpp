@@ -64,6 +64,13 @@ int CapacityFor(long freeMemory) {
   return static_cast<int>(n);
 }
 
+long LeastMemory() {
+  // The rule rounds half to even, so the half point's worth above the base is not enough.
+  long memory = 36000;
+  while (CapacityFor(memory) < 1) ++memory;
+  return memory;
+}
+
 void InstallShellHooks(App& app) {
   app.ui.flipToggle = [&app](char letter) { FlipToggle(app, letter); };
   app.ui.area = [&app] { KeepingMode(app, [&app] { Dispatch(app, 3, 3); }); };
@@ -252,8 +259,8 @@ int RunApplication(Console& con, const CommandLine& cl) {
     con.Shutdown();
     std::fprintf(stderr,
                  "platrix: %ld bytes of free memory leave no room for points "
-                 "(at least 36044 are needed)\n",
-                 freeMemory);
+                 "(at least %ld are needed)\n",
+                 freeMemory, LeastMemory());
     return 1;
   }
   App app(con, maxPts, freeMemory, Switches::FromTail(cl.tail));

@@ -229,6 +229,11 @@ void PickList::HandleKey(const std::string& k) {
   Moved();
 }
 
+bool PickList::SeparatorAtRow(int row) const {
+  const int line = first_ + row - top_ + 1;
+  return line >= 1 && line <= count_ && IsSeparator(line);
+}
+
 bool PickList::IsSeparator(int line) const {
   const std::string& s = (*items_)[static_cast<size_t>(line - 1)];
   return !s.empty() && static_cast<unsigned char>(s[0]) == kSeparatorChar;
@@ -393,6 +398,7 @@ void PickList::Press(int row, int col) {
   }
   switch (z) {
     case Zone::List:
+      separatorClick_ = SeparatorAtRow(row);
       PointAt(row);
       break;
     case Zone::BarAbove:
@@ -431,7 +437,9 @@ void PickList::Held(int row, int col) {
 void PickList::Release(int row, int col) {
   const Zone z = ZoneAt(row, col);
   const bool inside = pressInside_;
+  const bool onSeparator = separatorClick_ && SeparatorAtRow(row);
   FreeMouse();
+  if (onSeparator) return;
   if (inside && z == Zone::List)
     End(keys::kEnter);
   else if (!inside && z == Zone::Outside)
@@ -441,6 +449,7 @@ void PickList::Release(int row, int col) {
 void PickList::PointAt(int row) {
   const int line = first_ + row - top_ + 1;
   if (line == choice_ || line < 1 || line > count_ || IsSeparator(line)) return;
+  separatorClick_ = false;
   choice_ = line;
   Moved();
 }
@@ -491,6 +500,7 @@ void PickList::DragTo(int row) {
 void PickList::FreeMouse() {
   pressed_ = false;
   pressInside_ = false;
+  separatorClick_ = false;
   dragging_ = false;
   repeatKey_.clear();
   if (confined_) {

@@ -66,6 +66,7 @@ class PickList {
   void End(const std::string& k);
 
   bool IsSeparator(int line) const;
+  bool SeparatorAtRow(int row) const;  // the line shown on a screen row
   void Search(unsigned char c);
   void StepUp();
   void StepDown();
@@ -108,6 +109,9 @@ class PickList {
 
   // The left button from a press until its release.
   bool pressed_ = false, pressInside_ = false, confined_ = false, dragging_ = false;
+  // The press fell on a separator and the highlight has not moved since: a click there is
+  // no choice.
+  bool separatorClick_ = false;
   int dragRow_ = 0;
   std::string repeatKey_;
   long nextRepeat_ = 0;
