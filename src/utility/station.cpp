@@ -27,19 +27,6 @@ constexpr int kOffsetWidth = 7;
 constexpr int kSummaryPageAfter = 58;
 constexpr int kCurveTitlePageAfter = 60;
 
-constexpr const char* kBlockLost = " WILL BE LOST, CONTINUE?   ";
-
-// The question before an autostationing block overwrites points: true to go on.
-bool ConfirmBlockLoss(App& app, int first, int last) {
-  const std::string from = FreeInt(first), to = FreeInt(last);
-  app.con.Beep();
-  app.con.PutTextAt(" PTS BETWEEN" + from + " AND" + to + kBlockLost, 25, 1,
-                    app.colours().HighlightColour);
-  const bool go = ConfirmAt(app.ui, 25, static_cast<int>(from.size() + to.size()) + 42);
-  app.ui.ShowStatus();
-  return go;
-}
-
 class Stationing {
  public:
   Stationing(App& app, bool curve) : app_(app), store_(app.store), curve_(curve) {}
@@ -338,7 +325,7 @@ class Stationing {
     const int perStation = 1 + (left != 0) + (right != 0);
     const long lastNumber = n + stations * perStation - 1;
     if (lastNumber > store_.MaxPts) {
-      ShowError(app_.ui, " CANNOT USE POINT # >" + FreeInt(store_.MaxPts) + " ");
+      ShowError(app_.ui, CannotUsePointMessage(store_.MaxPts));
       return false;
     }
     for (int input : InputPoints()) {
@@ -350,7 +337,9 @@ class Stationing {
     bool taken = false;
     for (long k = n; k <= lastNumber && !taken; ++k)
       taken = store_.PointExists(static_cast<int>(k));
-    if (taken && !ConfirmBlockLoss(app_, n, static_cast<int>(lastNumber))) return false;
+    if (taken && !ConfirmPointsLost(app_, n, static_cast<int>(lastNumber), " PTS BETWEEN",
+                                    " WILL BE LOST, CONTINUE?   "))
+      return false;
 
     std::vector<double> northings;
     for (long k = 0; k < stations; ++k) {
