@@ -985,6 +985,37 @@ TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
   }
 }
 
+// With NO_COLOR the monochrome set's enabled and disabled menu items (black and red on grey)
+// must still look different: dim where the terminal has it, else underlined.
+TEST(TerminalFrontend, DisabledItemsStandOutWithoutColours) {
+  struct Case {
+    const char* term;
+    bool dim, underline;
+  };
+  const Case cases[] = {{"xterm-256color", true, false}, {"ansi", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    setenv("NO_COLOR", "1", 1);
+    TerminalFrontend::Options o;
+    o.term = c.term;
+    PipeTerminal t(25, 80, o);
+    unsetenv("NO_COLOR");
+    const std::string item = "Open qpf file", disabled = "Save qpf file";
+    for (size_t i = 0; i < item.size(); ++i) {
+      t.screen.at(3, 2 + static_cast<int>(i)) = Cell{static_cast<uint8_t>(item[i]), 112};
+      t.screen.at(4, 2 + static_cast<int>(i)) = Cell{static_cast<uint8_t>(disabled[i]), 116};
+    }
+    t.fe->Present(t.screen);
+    FakeTerminal vt(25, 80, false, std::string_view(c.term) != "ansi");
+    vt.Feed(t.Output());
+    const FakeTerminal::Look on = vt.at(3, 2).look, off = vt.at(4, 2).look;
+    EXPECT_TRUE(on.reverse && off.reverse);
+    EXPECT_FALSE(on.dim || on.underline);
+    EXPECT_EQ(off.dim, c.dim);
+    EXPECT_EQ(off.underline, c.underline);
+  }
+}
+
 TEST(TerminalFrontend, PictureInSixelWhenAsked) {
   setenv("PLATRIX_GRAPHICS", "sixel", 1);
   PipeTerminal t;
