@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -504,6 +505,20 @@ TEST(TerminalFrontend, DisplayKind) {
     else
       unsetenv("NO_COLOR");
   }
+}
+
+// A poll gives up after a tick; the idle wait sleeps on until the key comes, in one call.
+TEST(TerminalFrontend, IdleWaitSleepsUntilTheKeyComes) {
+  PipeTerminal t;
+  EXPECT_EQ(t.fe->Poll(t.screen).kind, InputEvent::Kind::None);
+  std::thread typist([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t.Type("q");
+  });
+  const InputEvent ev = t.fe->WaitInput(t.screen);
+  typist.join();
+  EXPECT_EQ(ev.kind, InputEvent::Kind::Key);
+  EXPECT_EQ(ev.key, "q");
 }
 
 TEST(TerminalFrontend, PauseLeavesTypedKeysQueued) {

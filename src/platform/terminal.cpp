@@ -306,7 +306,7 @@ struct TerminalFrontend::Impl {
 
   void Shutdown();
   void Present(Screen& s);
-  InputEvent Poll(Screen& s);
+  InputEvent Poll(Screen& s, bool sleep);
   bool KeyWaiting();
   void WriteRaw(std::string_view text);
 
@@ -672,12 +672,13 @@ bool TerminalFrontend::Impl::KeyWaiting() {
   return true;
 }
 
-InputEvent TerminalFrontend::Impl::Poll(Screen& s) {
+InputEvent TerminalFrontend::Impl::Poll(Screen& s, bool sleep) {
   InputEvent ev;
   if (!open) return ev;
   if (Next(0, ev)) return ev;
   Present(s);
-  if (Next(kTickMs, ev)) return ev;
+  // A negative timeout reads without one; a resize still ends the wait (KEY_RESIZE).
+  if (Next(sleep ? -1 : kTickMs, ev)) return ev;
   return InputEvent{};
 }
 
@@ -1098,7 +1099,11 @@ bool TerminalFrontend::KeyWaiting() {
 }
 
 InputEvent TerminalFrontend::Poll(Screen& screen) {
-  return impl_->Poll(screen);
+  return impl_->Poll(screen, false);
+}
+
+InputEvent TerminalFrontend::WaitInput(Screen& screen) {
+  return impl_->Poll(screen, true);
 }
 
 void TerminalFrontend::Pause(Screen& screen, int ticks) {

@@ -58,6 +58,7 @@ class TerminalFrontend : public Frontend {
   TerminalFrontend& operator=(const TerminalFrontend&) = delete;
 
   InputEvent Poll(Screen& screen) override;
+  InputEvent WaitInput(Screen& screen) override;
   void Pause(Screen& screen, int ticks) override;
   bool KeyWaiting() override;
   long Ticks() override;
