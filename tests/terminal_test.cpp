@@ -1212,8 +1212,8 @@ TEST(TerminalFrontend, LogScrolledInTmuxEqualsTheHeadlessGrid) {
   dir.Write("keys.txt", script);
   const std::string run =
       std::string(PLATRIX_BINARY) + " --now 2026-12-22T09:00:00 --memory 212000";
-  ASSERT_EQ(std::system((run + " --keys " + dir.file("keys.txt") + " --snap-dir " + dir.path() +
-                         " --printer /dev/null")
+  ASSERT_EQ(std::system(("cd " + dir.path() + " && " + run + " --keys " + dir.file("keys.txt") +
+                         " --snap-dir " + dir.path() + " --printer /dev/null")
                             .c_str()),
             0);
   const std::vector<std::string> want = SplitRows(dir.Read("final.txt"));
