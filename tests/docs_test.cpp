@@ -1,19 +1,30 @@
-// The documents and the install: the manual page formats cleanly and names every option the
-// help names; make install and uninstall put them in place and take them away.
+// The documents and the install: the README's worked example runs as it is told; the manual
+// page formats cleanly and names every option the help names; make install and uninstall put
+// the program and the page in place and take them away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "main/cli.h"
+#include "png_reader.h"
 #include "scenario.h"
 
 namespace platrix {
 namespace {
 
 const std::string kSource = PLATRIX_SOURCE_DIR;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t from = 0, nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+    lines.push_back(text.substr(from, nl - from));
+  return lines;
+}
 
 // What a shell command prints on its standard output.
 std::string Output(const std::string& command) {
@@ -51,6 +62,52 @@ TEST(ManualPage, FormatsWithoutWarningsAndCoversTheCommandLine) {
     }
     at = end;
   }
+}
+
+std::string SourceFile(const std::string& name) {
+  return Output("cat '" + kSource + "/" + name + "'");
+}
+
+// The README's worked example is the two key scripts in docs/, shown in it as they stand; run
+// on the program, they give the area the README quotes, a saved job, and its plot.
+TEST(Primer, TheWorkedExampleRunsAsTheReadmeTellsIt) {
+  const std::string readme = SourceFile("README.md");
+  const std::string first = SourceFile("docs/first-job.keys");
+  const std::string again = SourceFile("docs/open-again.keys");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(again.empty());
+  for (const std::string* keys : {&first, &again}) {
+    std::string shown;
+    for (size_t from = 0, nl; (nl = keys->find('\n', from)) != std::string::npos; from = nl + 1)
+      shown += (nl > from ? "    " + keys->substr(from, nl - from) : "") + "\n";
+    EXPECT_NE(readme.find(shown), std::string::npos) << "the README shows the script:\n" << shown;
+  }
+
+  test::Scenario session(first);
+  EXPECT_EQ(session.status(), 0);
+  EXPECT_TRUE(session.scriptUsedUp());
+  const std::string areaRow = SplitLines(session.dir().Read("area.txt")).at(18);
+  const std::string area = "AREA =    40000.0 S.F.,    0.918 ACRES";
+  EXPECT_EQ(areaRow.substr(areaRow.find("AREA"), area.size()), area);
+  EXPECT_NE(readme.find("    " + area + "\n"), std::string::npos);
+
+  test::ScenarioOptions options;
+  for (const char* name : {"LOT1.QPF", "LOT1.LAY"})
+    options.files.emplace_back(name, session.dir().Read(name));
+  test::Scenario reopened(again, options);
+  EXPECT_EQ(reopened.status(), 0);
+  EXPECT_TRUE(reopened.scriptUsedUp());
+  const testpng::PngImage plot = testpng::ReadPng(reopened.dir().file("plot.png"));
+  ASSERT_TRUE(plot.ok);
+  // The lines are drawn, not only the point marks: the side from 1 to 2 is a row of lit pixels
+  // across more than half the picture (the help line's row of text below it excepted).
+  int widest = 0;
+  for (int y = 0; y + 20 < static_cast<int>(plot.height); ++y) {
+    int lit = 0;
+    for (int x = 0; x < static_cast<int>(plot.width); ++x) lit += plot.At(x, y) != 0;
+    widest = std::max(widest, lit);
+  }
+  EXPECT_GT(widest, static_cast<int>(plot.width) / 2);
 }
 
 // make install puts the program and the page under DESTDIR and PREFIX; make uninstall takes
