@@ -20,14 +20,15 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/picture.h"
 #include "platform/termkeys.h"
 #include "scenario.h"
-#include "platform/cp437.h"
-#include "platform/keys.h"
 
 namespace platrix {
 namespace {
@@ -205,6 +206,7 @@ TEST(TermColours, AttributesToColours) {
     int fg, bg;
     bool bold, reverse;
     std::string sgr;
+    bool dim = false;
   };
   const Case cases[] = {
       {"grey on black", 0x07, 16, 7, 0, false, false, "\x1b[0;37;40m"},
@@ -217,6 +219,14 @@ TEST(TermColours, AttributesToColours) {
       {"no colours: plain", 0x07, 0, 7, 0, false, false, "\x1b[0m"},
       {"no colours: bright", 0x0F, 0, 7, 0, true, false, "\x1b[0;1m"},
       {"no colours: lit background", 0x70, 0, 7, 0, false, true, "\x1b[0;7m"},
+      {"no colours: blue on grey reads as the plain reverse", 0x71, 0, 7, 0, false, true,
+       "\x1b[0;7m"},
+      {"no colours: the disabled items' red on grey is dim", 0x74, 0, 7, 0, false, true,
+       "\x1b[0;2;7m", true},
+      {"no colours: dark grey on cyan is dim", 0x38, 0, 7, 0, false, true, "\x1b[0;2;7m", true},
+      {"no colours: the shadow's dark grey is dim, not bright", 0x08, 0, 7, 0, false, false,
+       "\x1b[0;2m", true},
+      {"no colours: cyan on black is plain", 0x03, 0, 7, 0, false, false, "\x1b[0m"},
   };
   for (const auto& c : cases) {
     TermColour t = ColourForAttr(c.attr, c.colours);
@@ -224,6 +234,7 @@ TEST(TermColours, AttributesToColours) {
     EXPECT_EQ(t.bg, c.bg) << c.name;
     EXPECT_EQ(t.bold, c.bold) << c.name;
     EXPECT_EQ(t.reverse, c.reverse) << c.name;
+    EXPECT_EQ(t.dim, c.dim) << c.name;
     EXPECT_EQ(SgrForAttr(c.attr, c.colours), c.sgr) << c.name;
   }
 }
@@ -235,6 +246,7 @@ TEST(TermColours, ChangesSendOnlyWhatDiffers) {
     uint8_t to;
     int colours;
     std::string sgr;
+    int dimCode = kSgrDim;
   };
   const Case cases[] = {
       {"not known: everything", -1, 0x0B, 16, "\x1b[0;96;40m"},
@@ -251,8 +263,14 @@ TEST(TermColours, ChangesSendOnlyWhatDiffers) {
       {"no colours: reverse added", 0x07, 0x70, 0, "\x1b[7m"},
       {"no colours: reverse dropped", 0x70, 0x0F, 0, "\x1b[0;1m"},
       {"no colours: colours alone change nothing", 0x01, 0x04, 0, ""},
+      {"no colours: into the disabled look", 0x70, 0x74, 0, "\x1b[2m"},
+      {"no colours: out of it by a reset", 0x74, 0x70, 0, "\x1b[0;7m"},
+      {"no colours: dim underlined where the terminal has no dim", 0x70, 0x74, 0, "\x1b[4m",
+       kSgrUnderline},
+      {"no colours: nothing to show it with", 0x70, 0x74, 0, "", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(SgrBetween(c.from, c.to, c.colours), c.sgr) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(SgrBetween(c.from, c.to, c.colours, c.dimCode), c.sgr) << c.name;
 }
 
 // Each pair number stands for exactly one colour combination, within what was set up.
@@ -519,6 +537,20 @@ TEST(TerminalFrontend, DisplayKind) {
   }
 }
 
+// A poll gives up after a tick; the idle wait sleeps on until the key comes, in one call.
+TEST(TerminalFrontend, IdleWaitSleepsUntilTheKeyComes) {
+  PipeTerminal t;
+  EXPECT_EQ(t.fe->Poll(t.screen).kind, InputEvent::Kind::None);
+  std::thread typist([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t.Type("q");
+  });
+  const InputEvent ev = t.fe->WaitInput(t.screen);
+  typist.join();
+  EXPECT_EQ(ev.kind, InputEvent::Kind::Key);
+  EXPECT_EQ(ev.key, "q");
+}
+
 TEST(TerminalFrontend, PauseLeavesTypedKeysQueued) {
   PipeTerminal t;
   t.Type("k");
@@ -538,6 +570,8 @@ class FakeTerminal {
     int bg = -1;
     bool bold = false;
     bool reverse = false;
+    bool dim = false;
+    bool underline = false;
     bool operator==(const Look&) const = default;
   };
   struct Glyph {
@@ -568,6 +602,7 @@ class FakeTerminal {
   int col = 1;
   bool cursorVisible = true;
   int scrolls = 0;
+  int regionScrolls = 0;
 
  private:
   Glyph& cell(int r, int c) { return grid_[static_cast<size_t>((r - 1) * cols_ + c - 1)]; }
@@ -576,14 +611,35 @@ class FakeTerminal {
     if (bce_) g.look.bg = look_.bg;
     return g;
   }
-  void LineFeed() {
-    if (row < rows_) {
-      ++row;
-      return;
+  // Moves the rows of the scrolling region up (n > 0) or down by n, blanks coming in.
+  void ScrollRegion(int n) {
+    const int top = top_, bottom = bottom_ ? bottom_ : rows_;
+    if (top == 1 && bottom == rows_)
+      ++scrolls;  // the whole screen: what must never happen
+    else
+      ++regionScrolls;
+    auto rowAt = [&](int r) { return grid_.begin() + (r - 1) * cols_; };
+    for (; n > 0; --n) {
+      std::copy(rowAt(top + 1), rowAt(bottom + 1), rowAt(top));
+      std::fill(rowAt(bottom), rowAt(bottom + 1), Blank());
     }
-    ++scrolls;
-    grid_.erase(grid_.begin(), grid_.begin() + cols_);
-    grid_.insert(grid_.end(), static_cast<size_t>(cols_), Blank());
+    for (; n < 0; ++n) {
+      std::copy_backward(rowAt(top), rowAt(bottom), rowAt(bottom + 1));
+      std::fill(rowAt(top), rowAt(top + 1), Blank());
+    }
+  }
+  void LineFeed() {
+    if (row == (bottom_ ? bottom_ : rows_)) {
+      ScrollRegion(1);
+    } else if (row < rows_) {
+      ++row;
+    }
+  }
+  void ReverseIndex() {
+    if (row == top_)
+      ScrollRegion(-1);
+    else if (row > 1)
+      --row;
   }
   void Print(char32_t ch) {
     if (wrapPending_) {
@@ -608,7 +664,10 @@ class FakeTerminal {
     for (int p : params) {
       if (p == 0) look_ = Look{};
       if (p == 1) look_.bold = true;
-      if (p == 22) look_.bold = false;
+      if (p == 22) look_.bold = look_.dim = false;
+      if (p == 2) look_.dim = true;
+      if (p == 4) look_.underline = true;
+      if (p == 24) look_.underline = false;
       if (p == 7) look_.reverse = true;
       if (p == 27) look_.reverse = false;
       if (p >= 30 && p <= 37) look_.fg = p - 30;
@@ -658,6 +717,19 @@ class FakeTerminal {
       case 'm':
         Sgr(params);
         break;
+      case 'r':  // the scrolling region; the cursor goes home
+        top_ = arg(0, 1);
+        bottom_ = arg(1, rows_);
+        if (top_ >= bottom_ || bottom_ > rows_) top_ = 1, bottom_ = 0;
+        if (bottom_ == rows_) bottom_ = 0;
+        row = col = 1;
+        break;
+      case 'S':
+        ScrollRegion(arg(0, 1));
+        break;
+      case 'T':
+        ScrollRegion(-arg(0, 1));
+        break;
       default:
         return;  // scroll region, window title, cursor shape: nothing on the screen
     }
@@ -698,6 +770,8 @@ class FakeTerminal {
         return end == std::string_view::npos ? 0 : end + 2;
       }
       if (s[1] == '(' || s[1] == ')') return s.size() < 3 ? 0 : 3;
+      if (s[1] == 'M') ReverseIndex();
+      if (s[1] == 'D') LineFeed();
       return 2;
     }
     if (c == '\r') {
@@ -728,16 +802,20 @@ class FakeTerminal {
   bool bce_, delayedWrap_;
   bool autoWrap_ = true;
   bool wrapPending_ = false;
+  int top_ = 1;
+  int bottom_ = 0;  // 0: the last row
   Look look_;
   std::vector<Glyph> grid_;
   std::string pending_;
 };
 
-FakeTerminal::Look LookOf(uint8_t attr, int colours) {
+FakeTerminal::Look LookOf(uint8_t attr, int colours, int dimCode) {
   TermColour t = ColourForAttr(attr, colours);
   FakeTerminal::Look l;
   l.bold = t.bold;
   l.reverse = t.reverse;
+  l.dim = t.dim && dimCode == kSgrDim;
+  l.underline = t.dim && dimCode == kSgrUnderline;
   if (colours >= 8) {
     l.fg = t.fg;
     l.bg = t.bg;
@@ -748,12 +826,13 @@ FakeTerminal::Look LookOf(uint8_t attr, int colours) {
 // The first difference between what the terminal shows and what the screen holds; "" when
 // there is none.
 std::string Difference(const FakeTerminal& vt, const Screen& s, int rows, int cols, int colours,
-                       bool cornerUnwritable, bool hides) {
+                       int dimCode, bool cornerUnwritable, bool hides) {
   auto describe = [](int r, int c, const FakeTerminal::Glyph& g) {
     return "at " + std::to_string(r) + "," + std::to_string(c) + ": U+" +
            std::to_string(static_cast<unsigned>(g.ch)) + " fg " + std::to_string(g.look.fg) +
            " bg " + std::to_string(g.look.bg) + (g.look.bold ? " bold" : "") +
-           (g.look.reverse ? " reverse" : "");
+           (g.look.reverse ? " reverse" : "") + (g.look.dim ? " dim" : "") +
+           (g.look.underline ? " underline" : "");
   };
   for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= cols; ++c) {
@@ -761,11 +840,13 @@ std::string Difference(const FakeTerminal& vt, const Screen& s, int rows, int co
       const bool inGrid = r <= kRows && c <= kCols;
       const Cell want = inGrid ? s.at(r, c) : Cell{' ', 7};
       const FakeTerminal::Glyph& got = vt.at(r, c);
-      const FakeTerminal::Look look = LookOf(want.attr, colours);
+      const FakeTerminal::Look look = LookOf(want.attr, colours, dimCode);
       // A blank shows only its background (clearing sets no foreground).
       auto ground = [](const FakeTerminal::Look& l) { return l.reverse ? l.fg : l.bg; };
       const bool same =
-          got.ch == U' ' && want.ch == ' ' ? ground(got.look) == ground(look) : got.look == look;
+          got.ch == U' ' && Cp437ToUnicode(want.ch) == U' '
+              ? ground(got.look) == ground(look) && got.look.underline == look.underline
+              : got.look == look;
       if (got.ch != Cp437ToUnicode(want.ch) || !same)
         return describe(r, c, got) + ", wanted character " + std::to_string(want.ch) +
                " attribute " + std::to_string(want.attr);
@@ -832,16 +913,21 @@ TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
     bool bce, delayedWrap;
     int colours;
     bool hides;  // the cursor can be hidden
+    int dimCode = kSgrDim;
   };
   const Case cases[] = {
       {"xterm, exactly 80 x 25", "xterm-256color", 25, 80, false, true, true, 16, true},
       {"xterm, larger", "xterm-256color", 30, 100, false, true, true, 16, true},
       {"xterm without colours", "xterm-256color", 25, 80, true, true, true, 0, true},
+      {"xterm without colours, larger", "xterm-256color", 26, 81, true, true, true, 0, true},
       {"screen: 8 colours, clearing in its own colours", "screen", 25, 80, false, false, true, 8,
        true},
       {"screen, larger", "screen", 27, 90, false, false, true, 8, true},
       {"linux console", "linux", 25, 80, false, true, true, 8, true},
-      {"ansi: the bottom right cell would scroll", "ansi", 25, 80, false, false, false, 8, false},
+      {"ansi: the bottom right cell would scroll, no scrolling region", "ansi", 25, 80, false,
+       false, false, 8, false},
+      {"ansi without colours: dim shown underlined", "ansi", 25, 80, true, false, false, 0, false,
+       kSgrUnderline},
   };
   FakePicture picture;
   for (const auto& c : cases) {
@@ -874,7 +960,24 @@ TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
     for (int step = 0; step < 80; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       const int kind = step % 8;
-      if (kind == 1 || kind == 2) {
+      if (kind == 0) {  // a run of rows moves up or down, new rows coming in where it left
+        const int top = 1 + random(kRows - 2);
+        const int bottom = top + 1 + random(kRows - top);
+        const int n = 1 + random(std::min(3, bottom - top));
+        const bool up = random(3) != 0;
+        auto rowAt = [&](int r) { return s.cells.begin() + (r - 1) * kCols; };
+        if (up)
+          std::copy(rowAt(top + n), rowAt(bottom + 1), rowAt(top));
+        else
+          std::copy_backward(rowAt(top), rowAt(bottom + 1 - n), rowAt(bottom + 1));
+        const int fresh = up ? bottom - n + 1 : top;
+        for (int r = fresh; r < fresh + n; ++r)
+          for (int col = 1; col <= kCols; ++col)
+            s.at(r, col) = col > 1 && col < 30
+                               ? Cell{static_cast<uint8_t>('a' + col % 26), 0x1E}
+                               : Cell{' ', static_cast<uint8_t>(step & 1 ? 0x17 : 0x00)};
+        std::fill(s.dirty.begin() + (top - 1) * kCols, s.dirty.begin() + bottom * kCols, true);
+      } else if (kind == 1 || kind == 2) {
         for (int n = kind == 1 ? 1 : 3; n > 0; --n) {
           const int i = random(kRows * kCols);
           s.cells[static_cast<size_t>(i)] =
@@ -919,8 +1022,42 @@ TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
       s.cursorCol = random(2) ? s.cursorCol : 1 + random(kCols);
       t.fe->Present(s);
       vt.Feed(t.Output());
-      ASSERT_EQ(Difference(vt, s, c.rows, c.cols, c.colours, corner, c.hides), "");
+      ASSERT_EQ(Difference(vt, s, c.rows, c.cols, c.colours, c.dimCode, corner, c.hides), "");
     }
+    if (std::string_view(c.term) != "ansi") {
+      EXPECT_GT(vt.regionScrolls, 0) << "moved rows are scrolled into place";
+    }
+  }
+}
+
+// With NO_COLOR the monochrome set's enabled and disabled menu items (black and red on grey)
+// must still look different: dim where the terminal has it, else underlined.
+TEST(TerminalFrontend, DisabledItemsStandOutWithoutColours) {
+  struct Case {
+    const char* term;
+    bool dim, underline;
+  };
+  const Case cases[] = {{"xterm-256color", true, false}, {"ansi", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    setenv("NO_COLOR", "1", 1);
+    TerminalFrontend::Options o;
+    o.term = c.term;
+    PipeTerminal t(25, 80, o);
+    unsetenv("NO_COLOR");
+    const std::string item = "Open qpf file", disabled = "Save qpf file";
+    for (size_t i = 0; i < item.size(); ++i) {
+      t.screen.at(3, 2 + static_cast<int>(i)) = Cell{static_cast<uint8_t>(item[i]), 112};
+      t.screen.at(4, 2 + static_cast<int>(i)) = Cell{static_cast<uint8_t>(disabled[i]), 116};
+    }
+    t.fe->Present(t.screen);
+    FakeTerminal vt(25, 80, false, std::string_view(c.term) != "ansi");
+    vt.Feed(t.Output());
+    const FakeTerminal::Look on = vt.at(3, 2).look, off = vt.at(4, 2).look;
+    EXPECT_TRUE(on.reverse && off.reverse);
+    EXPECT_FALSE(on.dim || on.underline);
+    EXPECT_EQ(off.dim, c.dim);
+    EXPECT_EQ(off.underline, c.underline);
   }
 }
 
@@ -1062,6 +1199,96 @@ TEST(TerminalFrontend, TerminalRestoredAfterASignal) {
         << run.output.substr(run.output.size() > 80 ? run.output.size() - 80 : 0);
     EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos) << "alternate screen left";
   }
+}
+
+// ---- The real program in a real terminal emulator
+
+// Runs a shell command and returns what it printed.
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::vector<std::string> SplitRows(const std::string& text) {
+  std::vector<std::string> rows;
+  size_t from = 0;
+  for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
+    std::string row = text.substr(from, nl - from);
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The work area's log scrolls a line at a time through the terminal's scrolling region; tmux,
+// which keeps a screen of its own, must end up showing what the headless grid holds.
+TEST(TerminalFrontend, LogScrolledInTmuxEqualsTheHeadlessGrid) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+  const std::vector<std::string> steps = {"<Right><Right><Enter>",
+                                          "1<Enter>5000<Enter>5000<Enter>",
+                                          "1<Enter>0<Enter>100<Enter><Enter>",
+                                          "1<Enter>45<Enter>80<Enter><Enter>",
+                                          "2<Enter>30<Enter>50.5<Enter><Enter>",
+                                          "4<Enter>12.3<Enter>20<Enter><Enter>"};
+  std::string script;
+  for (const auto& s : steps) script += s;
+  test::TempDir dir;
+  dir.Write("keys.txt", script);
+  const std::string run =
+      std::string(PLATRIX_BINARY) + " --now 2026-12-22T09:00:00 --memory 212000";
+  ASSERT_EQ(std::system(("cd " + dir.path() + " && " + run + " --keys " + dir.file("keys.txt") +
+                         " --snap-dir " + dir.path() + " --printer /dev/null")
+                            .c_str()),
+            0);
+  const std::vector<std::string> want = SplitRows(dir.Read("final.txt"));
+  ASSERT_EQ(want.size(), 25u);
+
+  const std::string tmux = "tmux -L platrix-test-" + std::to_string(getpid()) + " -f /dev/null ";
+  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -c " + dir.path() + " 'LANG=C.UTF-8 " +
+                         run + " --printer /dev/null'")
+                            .c_str()),
+            0);
+  auto screen = [&] { return SplitRows(Capture(tmux + "capture-pane -p")); };
+  auto waitFor = [&](const std::function<bool(const std::vector<std::string>&)>& done) {
+    for (int i = 0; i < 100; ++i) {
+      if (done(screen())) return true;
+      usleep(50000);
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitFor([](const auto& rows) {
+    return rows.size() == 25 && rows[24].find("Mode:") != std::string::npos;
+  }));
+  // The same keys, a step at a time, each in tmux's own names.
+  for (const std::string& step : steps) {
+    std::string words;
+    for (size_t i = 0; i < step.size();) {
+      if (step[i] == '<') {
+        const size_t end = step.find('>', i);
+        words += " " + step.substr(i + 1, end - i - 1);
+        i = end + 1;
+      } else {
+        words += " '" + step.substr(i, 1) + "'";
+        ++i;
+      }
+    }
+    std::system((tmux + "send-keys -t 0" + words).c_str());
+    usleep(100000);
+  }
+  std::vector<std::string> got;
+  EXPECT_TRUE(waitFor([&](const auto& rows) {
+    got = rows;
+    return rows == want;
+  }));
+  std::system((tmux + "kill-server 2>/dev/null").c_str());
+  for (size_t r = 0; r < want.size() && r < got.size(); ++r)
+    EXPECT_EQ(got[r], want[r]) << "row " << r + 1;
 }
 
 }  // namespace

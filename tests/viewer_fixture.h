@@ -31,6 +31,10 @@ class ViewerFrontend : public HeadlessFrontend {
     Look(s);
     return HeadlessFrontend::Poll(s);
   }
+  InputEvent WaitInput(Screen& s) override {
+    Look(s);
+    return HeadlessFrontend::WaitInput(s);
+  }
   void Pause(Screen& s, int ticks) override {
     Look(s);
     HeadlessFrontend::Pause(s, ticks);

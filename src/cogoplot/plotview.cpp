@@ -136,7 +136,7 @@ class KeyReader {
 
   std::string Wait() {
     for (;;) {
-      std::string key = con_.ReadKey();
+      std::string key = con_.WaitForInput();
       if (!key.empty()) return key;
     }
   }

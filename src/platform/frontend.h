@@ -64,6 +64,10 @@ class Frontend {
 
   // One input poll: a waiting event at once, else present the screen and wait at most a tick.
   virtual InputEvent Poll(Screen& screen) = 0;
+  // The same, but sleeping until input comes however long that takes: for the waits where
+  // nothing on the screen depends on the clock (the menu bar, an entry field, the plot viewer),
+  // so that an idle program does not wake up every tick.
+  virtual InputEvent WaitInput(Screen& screen) { return Poll(screen); }
   // True when a key is waiting, without taking it or waiting for one (and without ending a
   // key script): long drawings look at it between items.
   virtual bool KeyWaiting() { return false; }

@@ -23,9 +23,9 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/cp437.h"
 #include "platform/picture.h"
 #include "platform/termkeys.h"
-#include "platform/cp437.h"
 
 namespace platrix {
 namespace {
@@ -254,16 +254,21 @@ TermColour ColourForAttr(uint8_t attr, int colours) {
     t.bold = (fg & 8) != 0;
     t.pair = 1 + t.fg * 8 + t.bg;
   } else {
-    t.bold = (fg & 8) != 0;
     t.reverse = (bg & 7) != 0;
+    // Dark grey is dim, not bright. On a lit background black and blue read as the plain
+    // reverse video, and every lighter foreground (the disabled items' red) shows dim, so that
+    // disabled items do not look like enabled ones.
+    t.dim = fg == 8 || (t.reverse && (fg & 7) >= 2);
+    t.bold = (fg & 8) != 0 && fg != 8;
   }
   return t;
 }
 
-std::string SgrForAttr(uint8_t attr, int colours) {
+std::string SgrForAttr(uint8_t attr, int colours, int dimCode) {
   TermColour t = ColourForAttr(attr, colours);
   std::string s = "\x1b[0";
   if (t.bold) s += ";1";
+  if (t.dim && dimCode) s += ";" + std::to_string(dimCode);
   if (t.reverse) s += ";7";
   if (colours >= 8) {
     s += ";" + std::to_string(t.fg < 8 ? 30 + t.fg : 90 + t.fg - 8);
@@ -272,20 +277,23 @@ std::string SgrForAttr(uint8_t attr, int colours) {
   return s + "m";
 }
 
-std::string SgrBetween(int from, uint8_t to, int colours) {
-  if (from < 0) return SgrForAttr(to, colours);
+std::string SgrBetween(int from, uint8_t to, int colours, int dimCode) {
+  if (from < 0) return SgrForAttr(to, colours, dimCode);
   if (from == to) return "";
   const TermColour was = ColourForAttr(static_cast<uint8_t>(from), colours);
   const TermColour now = ColourForAttr(to, colours);
-  // Switching bold or reverse off takes codes (22, 27) that not every terminal knows; a reset
-  // is understood everywhere.
-  if ((was.bold && !now.bold) || (was.reverse && !now.reverse)) return SgrForAttr(to, colours);
+  const bool wasDim = was.dim && dimCode, nowDim = now.dim && dimCode;
+  // Switching bold, dim or reverse off takes codes (22, 24, 27) that not every terminal knows;
+  // a reset is understood everywhere.
+  if ((was.bold && !now.bold) || (was.reverse && !now.reverse) || (wasDim && !nowDim))
+    return SgrForAttr(to, colours, dimCode);
   std::string params;
   auto add = [&](int code) {
     if (!params.empty()) params += ';';
     params += std::to_string(code);
   };
   if (now.bold && !was.bold) add(1);
+  if (nowDim && !wasDim) add(dimCode);
   if (now.reverse && !was.reverse) add(7);
   if (colours >= 8) {
     if (now.fg != was.fg) add(now.fg < 8 ? 30 + now.fg : 90 + now.fg - 8);
@@ -302,7 +310,7 @@ struct TerminalFrontend::Impl {
   void Suspend(bool clear);
   void Resume();
   void Present(Screen& s);
-  InputEvent Poll(Screen& s);
+  InputEvent Poll(Screen& s, bool sleep);
   bool KeyWaiting();
   void WriteRaw(std::string_view text);
 
@@ -319,6 +327,12 @@ struct TerminalFrontend::Impl {
   void PresentGraphics(Screen& s);
   void PresentNotice();
   void Clear();
+  uint32_t Appearance(uint32_t shown) const;
+  uint32_t FreedValue(uint8_t fill) const;
+  static int RowCost(const uint32_t* want, const uint32_t* have);
+  void ScrollToMatch(Screen& s);
+  void ScrollRegion(Screen& s, int top, int bottom, int shift, uint8_t fill);
+  void EndRegion();
   bool Put(int row, int col, Cell cell);
   void MoveTo(int row, int col);
   bool Retype(int row, int from, int to, std::string& text) const;
@@ -380,6 +394,13 @@ struct TerminalFrontend::Impl {
   bool cornerScrolls_ = false;
   std::string rmam_;
   std::string smam_;
+  int dimCode_ = kSgrDim;  // how a dim attribute is shown without colours
+  // The scrolling region and the ways to scroll it by one line or by several (up: index; down:
+  // reverse index); "" when the terminal lacks them.
+  std::string csr_;
+  std::string csrReset_;  // the whole screen again
+  int regionBottom_ = 0;  // the foot of a scrolling region still set, else 0
+  std::string ind_, indn_, ri_, rin_;
 
   bool sixel_ = false;
   int cellWidth_ = 0;
@@ -467,6 +488,13 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   rmam_ = Capability("rmam");
   smam_ = Capability("smam");
   if (rmam_.empty() || smam_.empty()) rmam_.clear(), smam_.clear();
+  dimCode_ = !Capability("dim").empty() ? kSgrDim : !Capability("smul").empty() ? kSgrUnderline : 0;
+  csr_ = Capability("csr");
+  if (!csr_.empty()) csrReset_ = csr_ == "\x1b[%i%p1%d;%p2%dr" ? "\x1b[r" : "";
+  ind_ = Capability("ind");
+  indn_ = Capability("indn");
+  ri_ = Capability("ri");
+  rin_ = Capability("rin");
   for (int c = 0; c < 256; ++c) {
     const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(c));
     AppendUtf8(glyph_[static_cast<size_t>(c)], u);
@@ -687,12 +715,13 @@ bool TerminalFrontend::Impl::KeyWaiting() {
   return true;
 }
 
-InputEvent TerminalFrontend::Impl::Poll(Screen& s) {
+InputEvent TerminalFrontend::Impl::Poll(Screen& s, bool sleep) {
   InputEvent ev;
   if (!open) return ev;
   if (Next(0, ev)) return ev;
   Present(s);
-  if (Next(kTickMs, ev)) return ev;
+  // A negative timeout reads without one; a resize still ends the wait (KEY_RESIZE).
+  if (Next(sleep ? -1 : kTickMs, ev)) return ev;
   return InputEvent{};
 }
 
@@ -705,7 +734,7 @@ void TerminalFrontend::Impl::Flush() {
 
 void TerminalFrontend::Impl::SetAttr(uint8_t attr) {
   if (sgr_ == attr) return;
-  out_ += SgrBetween(sgr_, attr, colours);
+  out_ += SgrBetween(sgr_, attr, colours, dimCode_);
   sgr_ = attr;
 }
 
@@ -740,7 +769,7 @@ void TerminalFrontend::Impl::MoveTo(int row, int col) {
       const int n = curCol_ - col;
       consider(n == 1 ? "\b" : "\x1b[" + std::to_string(n) + "D");
     }
-  } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1) {
+  } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1 && curRow_ != regionBottom_) {
     consider("\r\n");
   }
   out_ += best;
@@ -780,6 +809,177 @@ void TerminalFrontend::Impl::Clear() {
   const Cell blank{' ', 7};
   for (int row = 1; row <= rows_; ++row)
     for (int col = row <= kRows ? kCols + 1 : 1; col <= cols_; ++col) Put(row, col, blank);
+}
+
+// What a cell value looks like: a blank shows only its background (and an underline), so blanks
+// that differ in the foreground alone need not be sent over one another.
+uint32_t TerminalFrontend::Impl::Appearance(uint32_t v) const {
+  if (v == kUnknown) return v;
+  const uint8_t ch = v & 0xFF;
+  if (ch != ' ' && ch != 0) return v;
+  const uint8_t attr = static_cast<uint8_t>(v >> 8);
+  uint32_t ground = 0;
+  if (colours >= 16) {
+    ground = attr & 0xF0;
+  } else if (colours >= 8) {
+    ground = attr & 0x70;
+  } else {
+    const TermColour t = ColourForAttr(attr, 0);
+    ground = (t.reverse ? 0x70 : 0) | (t.dim && dimCode_ == kSgrUnderline ? 0x08 : 0);
+  }
+  return ' ' | ground << 8;
+}
+
+// A run of rows that the terminal shows a few rows lower (or higher) than the screen now has them
+// (the work area's log moving up a line, above all) is moved there by scrolling a region of the
+// terminal: some twenty bytes instead of the rows written again. Only whole rows are compared,
+// so the region always spans the full width and nothing beside it moves with it.
+void TerminalFrontend::Impl::ScrollToMatch(Screen& s) {
+  if (csr_.empty()) return;
+  const bool up = !ind_.empty() || !indn_.empty();
+  const bool down = !ri_.empty() || !rin_.empty();
+  if (!up && !down) return;
+  std::array<uint32_t, kRows * kCols> want, have;
+  std::array<int, kRows + 1> differ{};  // what each row costs to write as it is
+  std::array<uint64_t, kRows + 1> wantHash{}, haveHash{};
+  int changedRows = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    uint64_t hw = 14695981039346656037ull, hh = hw;
+    for (int c = 0; c < kCols; ++c) {
+      const size_t i = static_cast<size_t>((r - 1) * kCols + c);
+      want[i] = Appearance(s.cells[i].ch | static_cast<uint32_t>(s.cells[i].attr) << 8);
+      have[i] = Appearance(shown_[i]);
+      hw = (hw ^ want[i]) * 1099511628211ull;
+      hh = (hh ^ have[i]) * 1099511628211ull;
+    }
+    differ[static_cast<size_t>(r)] = RowCost(&want[static_cast<size_t>((r - 1) * kCols)],
+                                             &have[static_cast<size_t>((r - 1) * kCols)]);
+    wantHash[static_cast<size_t>(r)] = hw;
+    haveHash[static_cast<size_t>(r)] = hh;
+    if (differ[static_cast<size_t>(r)] > 0) ++changedRows;
+  }
+  if (changedRows < 2) return;
+  auto rowAt = [](auto& grid, int row) { return grid.begin() + (row - 1) * kCols; };
+  auto same = [&](int newRow, int oldRow) {
+    return wantHash[static_cast<size_t>(newRow)] == haveHash[static_cast<size_t>(oldRow)] &&
+           std::equal(rowAt(want, newRow), rowAt(want, newRow) + kCols, rowAt(have, oldRow));
+  };
+  // The bytes of the region, the moves and the index; less than that is not worth scrolling.
+  constexpr int kScrollCost = 24;
+  struct Choice {
+    int gain = kScrollCost;
+    int top = 0, bottom = 0, shift = 0;
+    uint8_t fill = 7;
+  } best;
+  for (int k = 1; k < kRows; ++k)
+    for (int dir : {1, -1}) {
+      if (dir > 0 ? !up : !down) continue;
+      const int last = dir > 0 ? kRows - k : kRows;
+      for (int r = dir > 0 ? 1 : 1 + k; r <= last;) {
+        if (!same(r, r + dir * k)) {
+          ++r;
+          continue;
+        }
+        const int a = r;
+        while (r <= last && same(r, r + dir * k)) ++r;
+        const int b = r - 1;
+        int gain = 0;
+        for (int x = a; x <= b; ++x) gain += differ[static_cast<size_t>(x)];
+        if (gain <= best.gain) continue;
+        // The rows the scroll frees are left blank in the fill's background: what they then
+        // still need, over what they needed anyway.
+        const int f0 = dir > 0 ? b + 1 : a - k;
+        std::array<int, 256> blanks{};
+        for (int c = 0; c < k * kCols; ++c) {
+          const Cell& cell = s.cells[static_cast<size_t>((f0 - 1) * kCols + c)];
+          if (cell.ch == ' ') ++blanks[cell.attr];
+        }
+        uint8_t fill =
+            static_cast<uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+        if (blanks[fill] == 0) fill = 7;
+        std::array<uint32_t, kCols> freed;
+        freed.fill(Appearance(FreedValue(fill)));
+        for (int f = f0; f < f0 + k; ++f)
+          gain += differ[static_cast<size_t>(f)] -
+                  RowCost(&want[static_cast<size_t>((f - 1) * kCols)], freed.data());
+        if (gain > best.gain)
+          best = {gain, dir > 0 ? a : a - k, dir > 0 ? b + k : b, dir * k, fill};
+      }
+    }
+  if (best.shift != 0) ScrollRegion(s, best.top, best.bottom, best.shift, best.fill);
+}
+
+// About the bytes that writing the cells of a row where want differs from have takes: each cell,
+// and a move to each run of them (gaps of a few cells are typed over instead).
+int TerminalFrontend::Impl::RowCost(const uint32_t* want, const uint32_t* have) {
+  int cost = 0, last = -100;
+  for (int c = 0; c < kCols; ++c) {
+    if (want[c] == have[c]) continue;
+    cost += 1 + (c - last - 1 <= 3 ? c - last - 1 : 6);
+    last = c;
+  }
+  return cost;
+}
+
+// What the terminal leaves in the rows it scrolls in: blanks in the current background where it
+// fills with it, in its plain look without colours, else its own background (not known).
+uint32_t TerminalFrontend::Impl::FreedValue(uint8_t fill) const {
+  if (colours == 0) return ' ' | 7u << 8;
+  return bce_ ? ' ' | static_cast<uint32_t>(fill) << 8 : kUnknown;
+}
+
+void TerminalFrontend::Impl::ScrollRegion(Screen& s, int top, int bottom, int shift, uint8_t fill) {
+  if (colours == 0) fill = 7;
+  // Colours already set that give the fill's blanks do as well.
+  if (sgr_ >= 0 && colours > 0 &&
+      Appearance(' ' | static_cast<uint32_t>(sgr_) << 8) ==
+          Appearance(' ' | static_cast<uint32_t>(fill) << 8))
+    fill = static_cast<uint8_t>(sgr_);
+  SetAttr(fill);
+  out_ += tiparm(csr_.c_str(), top - 1, bottom - 1);
+  curRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
+  const int n = std::abs(shift);
+  const std::string& one = shift > 0 ? ind_ : ri_;
+  const std::string& many = shift > 0 ? indn_ : rin_;
+  MoveTo(shift > 0 ? bottom : top, 1);
+  if (!many.empty() && (n > 1 || one.empty()))
+    out_ += tiparm(many.c_str(), n);
+  else
+    for (int i = 0; i < n; ++i) out_ += one;
+  // The region stays set while the freed rows are written (the cursor is already there), except
+  // where writing the last column moves the cursor on at once: at the region's foot that would
+  // scroll it again.
+  regionBottom_ = bottom;
+  if (cornerScrolls_) EndRegion();
+  const uint32_t freed = FreedValue(fill);
+  auto row = [&](int r) { return shown_.begin() + (r - 1) * kCols; };
+  if (shift > 0) {
+    for (int r = top; r <= bottom; ++r)
+      if (r + n <= bottom)
+        std::copy(row(r + n), row(r + n) + kCols, row(r));
+      else
+        std::fill(row(r), row(r) + kCols, freed);
+  } else {
+    for (int r = bottom; r >= top; --r)
+      if (r - n >= top)
+        std::copy(row(r - n), row(r - n) + kCols, row(r));
+      else
+        std::fill(row(r), row(r) + kCols, freed);
+  }
+  std::fill(s.dirty.begin() + (top - 1) * kCols, s.dirty.begin() + bottom * kCols, true);
+  // Beside the grid the freed rows must show the blanks of attribute 7 again.
+  if (cols_ > kCols && (freed == kUnknown || Appearance(freed) != Appearance(' ' | 7u << 8))) {
+    const int f0 = shift > 0 ? bottom - n + 1 : top;
+    for (int r = f0; r < f0 + n; ++r)
+      for (int col = kCols + 1; col <= cols_; ++col) Put(r, col, Cell{' ', 7});
+  }
+}
+
+void TerminalFrontend::Impl::EndRegion() {
+  if (regionBottom_ == 0) return;
+  out_ += !csrReset_.empty() ? csrReset_ : std::string(tiparm(csr_.c_str(), 0, rows_ - 1));
+  regionBottom_ = 0;
+  curRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
 }
 
 void TerminalFrontend::Impl::SetCursor(bool visible) {
@@ -824,6 +1024,8 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
     Clear();
     s.dirty.fill(true);
     fullRepaint_ = false;
+  } else {
+    ScrollToMatch(s);
   }
   for (int row = 1; row <= kRows; ++row)
     for (int col = 1; col <= kCols; ++col) {
@@ -832,9 +1034,10 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
       s.dirty[i] = false;
       const Cell cell = s.cells[i];
       const uint32_t v = cell.ch | static_cast<uint32_t>(cell.attr) << 8;
-      if (shown_[i] == v) continue;
+      if (Appearance(shown_[i]) == Appearance(v)) continue;
       shown_[i] = Put(row, col, cell) ? v : kUnknown;
     }
+  EndRegion();
   if (s.cursorVisible) {
     MoveTo(std::clamp(s.cursorRow, 1, kRows), std::clamp(s.cursorCol, 1, kCols));
     SetCursor(true);
@@ -889,7 +1092,7 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
       const uint8_t a = i < attrs.size() ? static_cast<uint8_t>(attrs[i]) : 7;
       const bool corner = cornerScrolls_ && static_cast<int>(i) + 1 == cols;
       if (corner && rmam_.empty()) break;
-      out_ += SgrBetween(last, a, colours);
+      out_ += SgrBetween(last, a, colours, dimCode_);
       last = a;
       if (corner) out_ += rmam_;
       out_ += glyph_[static_cast<uint8_t>(text[i])];
@@ -939,7 +1142,11 @@ bool TerminalFrontend::KeyWaiting() {
 }
 
 InputEvent TerminalFrontend::Poll(Screen& screen) {
-  return impl_->Poll(screen);
+  return impl_->Poll(screen, false);
+}
+
+InputEvent TerminalFrontend::WaitInput(Screen& screen) {
+  return impl_->Poll(screen, true);
 }
 
 void TerminalFrontend::Pause(Screen& screen, int ticks) {
