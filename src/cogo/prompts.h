@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cogo/angles.h"
+#include "cogo/gridpoint.h"
 #include "ui/ui.h"
 
 namespace platrix {
@@ -33,6 +34,14 @@ void ShowExitHint(App& app);
 void ShowHelpHint(App& app);
 // True when a field's text holds something other than blanks.
 bool Typed(std::string_view text);
+
+// Where point n lies (n checked by the caller).
+GridPoint PointAt(const App& app, int n);
+// The default of a field that offers the current point: its number, or empty when none.
+std::string CurPtDefault(const App& app);
+// An existing point after label at (row, col), text as its default (EnterExistingPoint).
+// 0 on Esc.
+int EnterExistingPointAt(App& app, int row, int col, std::string_view label, std::string text = {});
 
 // The default of a new-point field: the first free number from `start`, or empty.
 std::string NextFreePoint(const Store& store, int start);
