@@ -5,6 +5,7 @@
 #include "cogo/circles.h"
 #include "cogo/intersect.h"
 #include "cogo/inverse.h"
+#include "cogo/offsets.h"
 #include "cogo/rotate.h"
 #include "cogo/sideshot.h"
 #include "cogo/traverse.h"
@@ -76,8 +77,8 @@ constexpr std::array kCommands = {
     Command{3, 12, 312, BearingDistanceInter, 0},   // brG-dist
     Command{3, 13, 313, DistanceDistanceInter, 0},  // Dist-dist
     Command{3, 14, 314, TangentToCurve, 0},         // taN to curve
-    Command{3, 15, -1, nullptr, 0},       // 90 offsets
-    Command{3, 16, -1, nullptr, 0},       // Offset inters
+    Command{3, 15, -1, NinetyOffsets, 0},       // 90 offsets
+    Command{3, 16, -1, OffsetIntersection, 0},  // Offset inters
     Command{4, 1, -1, AreaRotate, 0},     // area/Rotate
     Command{4, 2, -1, AreaSlide, 0},      // area/Slide
     Command{4, 4, 44, TeeCross, 0},       // Tee inter
