@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +25,13 @@
 #include <utility>
 #include <vector>
 
+#include "files/qpffile.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/picture.h"
 #include "platform/termkeys.h"
 #include "scenario.h"
+#include "store/store.h"
 
 namespace platrix {
 namespace {
@@ -1077,10 +1080,10 @@ TEST(TerminalFrontend, PictureInSixelWhenAsked) {
 
 class PtyRun {
  public:
-  PtyRun() {
+  explicit PtyRun(unsigned short rows = 30, unsigned short cols = 100) {
     winsize ws{};
-    ws.ws_row = 30;
-    ws.ws_col = 100;
+    ws.ws_row = rows;
+    ws.ws_col = cols;
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
     pid_ = fork();
     if (pid_ == 0) {
@@ -1147,6 +1150,17 @@ class PtyRun {
 
   pid_t pid() const { return pid_; }
   int slave() const { return slave_; }
+  const test::TempDir& dir() const { return dir_; }
+  // Types keys as a terminal sends them.
+  void Type(std::string_view keys) { (void)!write(master_, keys.data(), keys.size()); }
+  // The terminal window takes a new size.
+  void Resize(unsigned short rows, unsigned short cols) {
+    winsize ws{};
+    ws.ws_row = rows;
+    ws.ws_col = cols;
+    ioctl(master_, TIOCSWINSZ, &ws);
+    kill(pid_, SIGWINCH);
+  }
   std::string output;
 
  private:
@@ -1165,8 +1179,9 @@ TEST(TerminalFrontend, TerminalRestoredAfterASignal) {
     int sig;
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},
-      {"SIGQUIT", SIGQUIT}, {"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT},
+      {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},   {"SIGQUIT", SIGQUIT},
+      {"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT}, {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2},
+      {"SIGALRM", SIGALRM}, {"SIGXCPU", SIGXCPU}, {"SIGPROF", SIGPROF}, {"SIGVTALRM", SIGVTALRM},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1228,6 +1243,73 @@ std::vector<std::string> SplitRows(const std::string& text) {
 
 // The work area's log scrolls a line at a time through the terminal's scrolling region; tmux,
 // which keeps a screen of its own, must end up showing what the headless grid holds.
+// Keys that key in point 1 from the File menu the program starts on: Edit, edit/enter Points,
+// the number, the northing, the easting, then Enter through the elevation and description.
+constexpr std::string_view kKeyInPoint = "\x1b[CP\r1\r5000\r4000\r\r\r";
+
+bool StartedUp(PtyRun& run) {
+  return run.ReadUntil([&] { return run.output.find("\x1b[?1049h") != std::string::npos; }, 5000);
+}
+
+TEST(TerminalFrontend, PipeAndFileSizeSignalsAreIgnored) {
+  PtyRun run;
+  ASSERT_TRUE(StartedUp(run));
+  kill(run.pid(), SIGPIPE);
+  kill(run.pid(), SIGXFSZ);
+  int status = 0;
+  EXPECT_FALSE(run.Reap(300, status)) << "still running";
+  kill(run.pid(), SIGTERM);
+  ASSERT_TRUE(run.Reap(5000, status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
+// A hang-up or SIGTERM with work never saved keeps it as the job RECOVER, which opens as any
+// job does; with nothing unsaved there is nothing to keep.
+TEST(TerminalFrontend, HangUpKeepsUnsavedWorkAsAJob) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    PtyRun run;
+    ASSERT_TRUE(StartedUp(run));
+    run.Type(kKeyInPoint);
+    ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; },
+                              5000));
+    kill(run.pid(), sig);
+    int status = 0;
+    ASSERT_TRUE(run.Reap(5000, status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_NE(run.output.find("unsaved work was saved as"), std::string::npos);
+    EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos) << "alternate screen left";
+
+    Store back(10);
+    const QpfReadResult read = ReadQpf(run.dir().Read("RECOVER.QPF"), back);
+    EXPECT_FALSE(read.Truncated);
+    EXPECT_EQ(back.PointTable[1].Northing(), 5000.0);
+    EXPECT_EQ(back.PointTable[1].Easting(), 4000.0);
+    EXPECT_FALSE(run.dir().Read("RECOVER.LAY").empty());
+  }
+  PtyRun idle;
+  ASSERT_TRUE(StartedUp(idle));
+  kill(idle.pid(), SIGHUP);
+  int status = 0;
+  ASSERT_TRUE(idle.Reap(5000, status));
+  EXPECT_FALSE(std::filesystem::exists(idle.dir().file("RECOVER.QPF")));
+}
+
+TEST(TerminalFrontend, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+  PtyRun run(20, 70);
+  ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("at least 80 x 25") != std::string::npos; },
+                            5000));
+  run.Type(kKeyInPoint);
+  run.ReadUntil([] { return false; }, 300);
+  run.Resize(30, 100);
+  ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("Quit") != std::string::npos; }, 5000));
+  kill(run.pid(), SIGHUP);
+  int status = 0;
+  ASSERT_TRUE(run.Reap(5000, status)) << run.output.substr(run.output.size() - 300);
+  EXPECT_FALSE(std::filesystem::exists(run.dir().file("RECOVER.QPF")))
+      << "a point was keyed in behind the notice";
+}
+
 TEST(TerminalFrontend, LogScrolledInTmuxEqualsTheHeadlessGrid) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
   const std::vector<std::string> steps = {"<Right><Right><Enter>",

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -275,6 +276,16 @@ int RunPlatrix(int argc, char** argv) {
     int status = RunApplication(con, cl);
     con.Shutdown();
     return status;
+  } catch (const StopRequested& stop) {
+    // The terminal is back as it was by now (the front end is gone).
+    if (stop.unsaved && !stop.savedTo.empty())
+      std::fprintf(stderr, "platrix: stopped; the unsaved work was saved as %s\n",
+                   stop.savedTo.c_str());
+    else if (stop.unsaved)
+      std::fprintf(stderr, "platrix: stopped; the unsaved work could not be saved\n");
+    std::signal(stop.signal, SIG_DFL);
+    std::raise(stop.signal);
+    return 128 + stop.signal;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "platrix: %s\n", e.what());
     return 1;

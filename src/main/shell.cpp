@@ -6,6 +6,7 @@
 
 #include "cogo/numtext.h"
 #include "files/qpfcmds.h"
+#include "files/recover.h"
 #include "main/config.h"
 #include "main/modules.h"
 #include "platform/keys.h"
@@ -265,8 +266,15 @@ int RunApplication(Console& con, const CommandLine& cl) {
   }
   App app(con, maxPts, freeMemory, Switches::FromTail(cl.tail));
   InstallShellHooks(app);
-  StartUp(app);
-  CommandLoop(app);
+  try {
+    StartUp(app);
+    CommandLoop(app);
+  } catch (StopRequested& stop) {
+    // Told to stop with no chance to ask: work never saved is kept as a job of its own.
+    stop.unsaved = app.store.Unsaved();
+    if (stop.unsaved) stop.savedTo = SaveRecovery(app);
+    throw;
+  }
   return 0;
 }
 

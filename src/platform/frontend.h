@@ -4,9 +4,20 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <stdexcept>
 #include <string>
 
 namespace platrix {
+
+// The terminal went away (SIGHUP) or the program was told to stop (SIGTERM). Thrown from the
+// next wait for input, so that the program can keep its unsaved work on the way out; the
+// program then ends as the signal would have ended it.
+struct StopRequested : std::runtime_error {
+  explicit StopRequested(int sig) : std::runtime_error("stopped by a signal"), signal(sig) {}
+  int signal;
+  bool unsaved = false;  // the store held work never saved
+  std::string savedTo;   // where that work went; "" when it could not be written
+};
 
 inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;

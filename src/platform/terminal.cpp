@@ -34,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kTicksPerSecond = 18.2;
 constexpr int kTickMs = 55;
+constexpr int kIdleWakeMs = 1000;
 // Long enough for Alt+letter to arrive as one burst, short enough that Esc feels immediate.
 constexpr int kEscDelayMs = 25;
 // How long the terminal may take to answer the start-up queries.
@@ -42,8 +43,15 @@ constexpr int kQueryTimeoutMs = 250;
 // PC colour numbers (blue 1, red 4) to curses numbers (red 1, blue 4).
 constexpr std::array<int, 8> kPcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,
-                                 SIGBUS, SIGFPE,  SIGABRT, SIGILL};
+// Every signal whose default ends the program puts the terminal back first, then ends it as
+// the signal would. SIGPIPE and SIGXFSZ are ignored instead: their failures come back as write
+// errors. SIGTERM and SIGHUP (kStopSignals) are asked of the program first.
+constexpr std::array kSignals = {SIGINT,  SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE, SIGABRT,
+                                 SIGILL,  SIGTRAP, SIGSYS,    SIGXCPU, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSTKFLT};
+constexpr std::array kStopSignals = {SIGTERM, SIGHUP};
+// How long the program has to keep its work after SIGTERM or SIGHUP before SIGALRM ends it.
+constexpr unsigned kStopGraceSeconds = 5;
 
 constexpr mmask_t kMouseEvents =
     BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | REPORT_MOUSE_POSITION;
@@ -68,6 +76,9 @@ struct RestoreState {
   std::array<char, 512> bytes{};
   size_t length = 0;
   std::array<struct sigaction, kSignals.size()> previous{};
+  std::array<struct sigaction, kStopSignals.size()> previousStop{};
+  // SIGTERM or SIGHUP taken while the program runs: the next wait for input ends the run.
+  volatile std::sig_atomic_t stopSignal = 0;
   bool handlersInstalled = false;
   bool atExitRegistered = false;
 };
@@ -110,6 +121,25 @@ void OnSignal(int sig) {
   _exit(128 + sig);
 }
 
+// SIGTERM or SIGHUP: the program is asked to stop at its next wait for input, so that it can
+// keep unsaved work; a second one, or one that the program does not take in time, ends it.
+void OnStopSignal(int sig) {
+  if (!gRestore.armed || gRestore.stopSignal != 0) {
+    OnSignal(sig);
+    return;
+  }
+  gRestore.stopSignal = sig;
+  alarm(kStopGraceSeconds);
+}
+
+// Where the program waits for input: a stop asked for by a signal ends the run from here.
+void ThrowIfStopped() {
+  const int sig = gRestore.stopSignal;
+  if (sig == 0) return;
+  alarm(0);
+  throw StopRequested(sig);
+}
+
 void OnExit() {
   RestoreFromState();
 }
@@ -124,7 +154,13 @@ void InstallHandlers() {
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : kSignals) sigaddset(&sa.sa_mask, sig);
+  for (int sig : kStopSignals) sigaddset(&sa.sa_mask, sig);
   for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &sa, &gRestore.previous[i]);
+  sa.sa_handler = OnStopSignal;
+  for (size_t i = 0; i < kStopSignals.size(); ++i)
+    sigaction(kStopSignals[i], &sa, &gRestore.previousStop[i]);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   gRestore.handlersInstalled = true;
 }
 
@@ -133,6 +169,8 @@ void RemoveHandlers() {
   if (!gRestore.handlersInstalled) return;
   for (size_t i = 0; i < kSignals.size(); ++i)
     sigaction(kSignals[i], &gRestore.previous[i], nullptr);
+  for (size_t i = 0; i < kStopSignals.size(); ++i)
+    sigaction(kStopSignals[i], &gRestore.previousStop[i], nullptr);
   gRestore.handlersInstalled = false;
 }
 
@@ -313,6 +351,7 @@ struct TerminalFrontend::Impl {
   InputEvent Poll(Screen& s, bool sleep);
   bool KeyWaiting();
   void WriteRaw(std::string_view text);
+  InputEvent Usable(const InputEvent& ev) const;
 
  private:
   void SetUpColours();
@@ -708,6 +747,7 @@ bool TerminalFrontend::Impl::Next(int timeoutMs, InputEvent& ev) {
 
 bool TerminalFrontend::Impl::KeyWaiting() {
   if (!open) return false;
+  ThrowIfStopped();
   if (pendingMouse_ || !pending_.empty()) return true;
   RawInput r;
   if (!RawNext(0, r)) return false;
@@ -718,12 +758,21 @@ bool TerminalFrontend::Impl::KeyWaiting() {
 InputEvent TerminalFrontend::Impl::Poll(Screen& s, bool sleep) {
   InputEvent ev;
   if (!open) return ev;
-  if (Next(0, ev)) return ev;
+  ThrowIfStopped();
+  if (Next(0, ev)) return Usable(ev);
   Present(s);
-  // A negative timeout reads without one; a resize still ends the wait (KEY_RESIZE).
-  if (Next(sleep ? -1 : kTickMs, ev)) return ev;
-  return InputEvent{};
+  // An idle wait wakes once a second at most: often enough to notice a stop signal that came
+  // just before the read began (a read without a timeout would sleep through it).
+  const bool got = Next(sleep ? kIdleWakeMs : kTickMs, ev);
+  ThrowIfStopped();
+  return got ? Usable(ev) : InputEvent{};
 }
+
+// Keys typed while the terminal is too small act on a screen nobody can see: they are dropped.
+InputEvent TerminalFrontend::Impl::Usable(const InputEvent& ev) const {
+  return noticeShown_ ? InputEvent{} : ev;
+}
+
 
 // ---- Output
 
