@@ -15,7 +15,7 @@ CONFIG_build := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CONFIG_build-asan := -DCMAKE_BUILD_TYPE=Debug -DPLATRIX_SANITIZE=ON
 TESTENV_build-asan := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: run test build build-asan deps bench install uninstall clean
+.PHONY: run test build build-asan deps bench install uninstall clean fuzz
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -66,16 +66,34 @@ test: deps
 	  if [ -z "$$total" ]; then \
 	    tail -n 20 $$dir/test.log; echo "$$dir: NO TEST RESULT (see $$dir/test.log)"; status=1; \
 	  elif [ $$rc -ne 0 ] || [ "$$failed" != 0 ]; then \
-	    echo "$$dir: $$((total - failed)) passed, $$failed FAILED of $$total: $$names(output in $$dir/test.log)"; \
+	    echo "$$dir: $$((total - failed)) passed, $$failed failed"; \
+	    echo "$$dir failures: $$names(output in $$dir/test.log)"; \
 	    status=1; \
 	  else \
-	    echo "$$dir: all $$total tests passed"; \
+	    echo "$$dir: $$total passed, 0 failed"; \
 	  fi; \
 	done; \
 	exit $$status
 
 bench: build
 	./build/platrix_bench
+
+# Fuzzing with libFuzzer under clang: each target in fuzz/ for FUZZ_SECONDS, starting from its
+# seed corpus in fuzz/corpus/ (what it finds new stays in build-fuzz/corpus/). `make test` runs
+# the same targets over the seeds alone.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) clang libclang-rt-dev"
+	@cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLATRIX_FUZZ=ON -DPLATRIX_SANITIZE=ON \
+	  -DPLATRIX_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do \
+	  name=$${t%_fuzz}; mkdir -p build-fuzz/corpus/$$name; echo "== $$name"; \
+	  build-fuzz/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
+	    build-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	done
 
 # Installs the program and its manual page; `sudo make install` after `make build` does not
 # rebuild as root.
@@ -89,4 +107,4 @@ uninstall:
 	rm -f $(DESTDIR)$(BINDIR)/platrix $(DESTDIR)$(MANDIR)/platrix.1
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
