@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
-#include <filesystem>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -197,6 +200,13 @@ TEST(TermKeys, TerminalReplies) {
   EXPECT_FALSE(termkeys::RepliesCellSize("\x1b[?62c", w, h));
 
   EXPECT_EQ(termkeys::StripReplies("a\x1b[6;20;10tb\x1b[?1;2c\x1b[Ac"), "ab\x1b[Ac");
+
+  EXPECT_TRUE(termkeys::RepliesKittyGraphics("\x1b_Gi=31;OK\x1b\\\x1b[?62c"));
+  EXPECT_FALSE(termkeys::RepliesKittyGraphics("\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\"));
+  EXPECT_FALSE(termkeys::RepliesKittyGraphics("\x1b_Gi=7;OK\x1b\\")) << "another query's";
+  EXPECT_FALSE(termkeys::RepliesKittyGraphics("\x1b_Gi=31;OK")) << "not ended";
+  EXPECT_FALSE(termkeys::RepliesSixel("\x1b_Gi=31;OK\x1b\\"));
+  EXPECT_EQ(termkeys::StripReplies("a\x1b_Gi=31;OK\x1b\\b\x1b[?62;4c"), "ab");
 }
 
 // ---- Colours
@@ -300,13 +310,19 @@ TEST(TermColours, PairsAreDistinctAndInRange) {
 // A terminal that is a file for the output and a pipe for the keys.
 class PipeTerminal {
  public:
-  explicit PipeTerminal(int rows = 25, int cols = 80, TerminalFrontend::Options opt = {}) {
+  // answer is what the terminal has said before the front end starts (its replies to the
+  // queries, when opt.askTerminal).
+  explicit PipeTerminal(int rows = 25, int cols = 80, TerminalFrontend::Options opt = {},
+                        const std::string& answer = "") {
     setenv("LINES", std::to_string(rows).c_str(), 1);
     setenv("COLUMNS", std::to_string(cols).c_str(), 1);
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
     in_ = fdopen(fds[0], "r");
     keys_ = fds[1];
+    if (!answer.empty() &&
+        write(keys_, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size()))
+      throw std::runtime_error("answer");
     out_ = std::tmpfile();
     opt.in = in_;
     opt.out = out_;
@@ -1074,6 +1090,217 @@ TEST(TerminalFrontend, PictureInSixelWhenAsked) {
   std::string shown = t.Output();
   EXPECT_NE(shown.find("\x1bPq"), std::string::npos);
   EXPECT_EQ(shown.find("\xe2\xa0"), std::string::npos);
+}
+
+// ---- The picture keeps its shape
+
+// A square outline as the plot draws it on a canvas of w x h pixels standing for a 4:3 screen:
+// side pixels across and, the pixels being as tall as 4:3 makes them, fewer or as many down; and
+// a label at its top left corner.
+class SquarePicture : public GraphicsView, public PixelSource {
+ public:
+  SquarePicture(int w, int h, int textRows, int side) : w_(w), h_(h), rows_(textRows) {
+    across_ = side;
+    down_ = static_cast<int>(std::lround(side * h * 4.0 / (3.0 * w)));
+    x0_ = (w - across_) / 2;
+    y0_ = (h - h / textRows - down_) / 2;
+  }
+  bool WritePng(const std::string&) const override { return false; }
+  const PixelSource& Pixels() const override { return *this; }
+  int TextRowCount() const override { return rows_; }
+  std::string TextRow(int) const override { return std::string(80, ' '); }
+  std::string AttrRow(int) const override { return std::string(80, '\x07'); }
+  std::vector<PictureLabel> Labels() const override { return {{x0_, y0_, "17", 13}}; }
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  uint8_t Pixel(int x, int y) const override {
+    const bool inX = x >= x0_ && x < x0_ + across_, inY = y >= y0_ && y < y0_ + down_;
+    const bool edge = (inY && (x == x0_ || x == x0_ + across_ - 1)) ||
+                      (inX && (y == y0_ || y == y0_ + down_ - 1));
+    return edge ? 14 : 0;
+  }
+
+ private:
+  int w_, h_, rows_, across_, down_, x0_, y0_;
+};
+
+struct Box {
+  int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+  void Add(int x, int y) {
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  double Shape() const { return (maxX - minX + 1.0) / (maxY - minY + 1.0); }
+};
+
+// The lit braille dots of the output, each dot a square unit; the text written over them (the
+// labels) by the cell it starts in.
+Box BrailleDots(const std::string& out, std::map<std::pair<int, int>, char>* texts) {
+  Box box;
+  int row = 1, col = 1;
+  for (size_t i = 0; i < out.size();) {
+    if (out[i] == '\x1b') {
+      size_t j = i + 2;
+      while (j < out.size() && !std::isalpha(static_cast<unsigned char>(out[j]))) ++j;
+      if (out[j] == 'H') std::sscanf(out.c_str() + i + 2, "%d;%d", &row, &col);
+      i = j + 1;
+      continue;
+    }
+    size_t pos = i;
+    const char32_t ch = DecodeUtf8(out, pos);
+    i = pos;
+    if (ch >= 0x2800 && ch <= 0x28FF) {
+      static constexpr int kDots[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0},
+                                          {1, 1}, {1, 2}, {0, 3}, {1, 3}};
+      for (int b = 0; b < 8; ++b)
+        if ((ch - 0x2800) & (1 << b))
+          box.Add(2 * (col - 1) + kDots[b][0], 4 * (row - 1) + kDots[b][1]);
+    } else if (ch != U' ' && texts) {
+      (*texts)[{row, col}] = static_cast<char>(ch);
+      ++col;
+      continue;
+    }
+    ++col;
+  }
+  return box;
+}
+
+// The lit pixels of a sixel image.
+Box SixelPixels(const std::string& out) {
+  Box box;
+  const size_t start = out.find("\x1bPq");
+  const size_t end = out.find("\x1b\\", start);
+  int x = 0, band = 0, colour = 0;
+  for (size_t i = out.find('#', start); i < end; ++i) {
+    const char c = out[i];
+    if (c == '#') {
+      size_t j = i + 1;
+      colour = std::atoi(out.c_str() + j);
+      while (std::isdigit(static_cast<unsigned char>(out[j]))) ++j;
+      if (out[j] == ';') j = out.find_first_not_of("0123456789;", j);  // a colour set up
+      i = j - 1;
+    } else if (c == '$') {
+      x = 0;
+    } else if (c == '-') {
+      x = 0, ++band;
+    } else if (c == '!' || (c >= '?' && c <= '~')) {
+      int run = 1;
+      if (c == '!') {
+        run = std::atoi(out.c_str() + i + 1);
+        while (std::isdigit(static_cast<unsigned char>(out[i + 1]))) ++i;
+        ++i;
+      }
+      const int bits = out[i] - '?';
+      for (int k = 0; k < run; ++k, ++x)
+        for (int b = 0; b < 6; ++b)
+          if (colour != 0 && (bits & (1 << b))) box.Add(x, band * 6 + b);
+    }
+  }
+  return box;
+}
+
+// A square lot looks square, within 5 percent, whatever the terminal's size, the canvas and the
+// way the picture is sent; in braille the point's number stands next to its cross as text.
+TEST(TerminalFrontend, PictureKeepsItsShape) {
+  struct Case {
+    const char* name;
+    const char* graphics;
+    int rows, cols;
+    int width, height, textRows;
+    std::string answer;  // the terminal's replies: the cell size, the device attributes
+    int cellW, cellH;    // the cell size that must have been taken
+  };
+  const Case cases[] = {
+      {"braille, VGA, 80 x 25", "braille", 25, 80, 640, 480, 30, "", 0, 0},
+      {"braille, EGA, 80 x 25", "braille", 25, 80, 640, 350, 25, "", 0, 0},
+      {"braille, a wide terminal", "braille", 30, 160, 640, 480, 30, "", 0, 0},
+      {"braille, a tall terminal", "braille", 60, 80, 640, 480, 30, "", 0, 0},
+      {"sixel, VGA, cells of 10 x 20", "", 25, 80, 640, 480, 30, "\x1b[6;20;10t\x1b[?62;4c", 10,
+       20},
+      {"sixel, EGA, no cell size: 8 x 16", "", 40, 100, 640, 350, 25, "\x1b[?62;4c", 8, 16},
+      {"sixel, a wide terminal of 9 x 18 cells", "sixel", 30, 200, 640, 480, 30,
+       "\x1b[6;18;9t\x1b[?1;2c", 9, 18},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("PLATRIX_GRAPHICS", c.graphics, 1);
+    TerminalFrontend::Options o;
+    o.askTerminal = true;
+    PipeTerminal t(c.rows, c.cols, o, c.answer);
+    unsetenv("PLATRIX_GRAPHICS");
+    t.Output();
+    SquarePicture square(c.width, c.height, c.textRows, 300);
+    t.screen.graphics = &square;
+    t.fe->Present(t.screen);
+    const std::string out = t.Output();
+    if (std::string_view(c.graphics) == "braille") {
+      std::map<std::pair<int, int>, char> texts;
+      const Box dots = BrailleDots(out, &texts);
+      EXPECT_NEAR(dots.Shape(), 1.0, 0.05)
+          << dots.maxX - dots.minX + 1 << " x " << dots.maxY - dots.minY + 1 << " dots";
+      EXPECT_LT(dots.maxY / 4 + 1, c.rows) << "the bottom row keeps the help line";
+      // The label: in the cell right of the corner's.
+      const int row = dots.minY / 4 + 1, col = dots.minX / 2 + 2;
+      EXPECT_EQ(std::string({texts[{row, col}], texts[{row, col + 1}]}), "17");
+    } else {
+      ASSERT_NE(out.find("\x1bPq"), std::string::npos);
+      const Box pixels = SixelPixels(out);
+      EXPECT_NEAR(pixels.Shape(), 1.0, 0.05)
+          << pixels.maxX - pixels.minX + 1 << " x " << pixels.maxY - pixels.minY + 1 << " pixels";
+      // The image is as tall as the rows above the help line allow, or as wide as the terminal,
+      // in the cells' pixels.
+      const size_t raster = out.find("\"1;1;");
+      int w = 0, h = 0;
+      std::sscanf(out.c_str() + raster, "\"1;1;%d;%d", &w, &h);
+      EXPECT_LE(h, (c.rows - 1) * c.cellH);
+      EXPECT_LE(w, c.cols * c.cellW);
+      EXPECT_TRUE(h > (c.rows - 1) * c.cellH - 6 - c.cellH || w == c.cols * c.cellW)
+          << w << " x " << h;
+    }
+  }
+}
+
+// The terminal is asked once at the start; kitty graphics win over sixel, sixel over braille,
+// each only when the terminal says it has it; no answer in time is braille, and keys typed
+// meanwhile are kept.
+TEST(TerminalFrontend, GraphicsChosenByTheTerminalsAnswer) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    const char* sent;  // what the picture starts with
+    std::string key;   // typed among the answers
+  };
+  const Case cases[] = {
+      {"kitty and sixel", "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", "\x1b_Ga=T", ""},
+      {"kitty refused, sixel", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;4c", "\x1bPq", ""},
+      {"sixel only", "\x1b[6;20;10t\x1b[?62;4c", "\x1bPq", ""},
+      {"neither", "q\x1b[?62;22c", "\xe2\xa0", "q"},
+      {"no answer: the wait gives up", "", "\xe2\xa0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    unsetenv("PLATRIX_GRAPHICS");
+    TerminalFrontend::Options o;
+    o.askTerminal = true;
+    PipeTerminal t(25, 80, o, c.answer);
+    const std::string asked = t.Output();
+    EXPECT_NE(asked.find("\x1b_Gi=31,"), std::string::npos) << "the kitty query";
+    EXPECT_NE(asked.find("\x1b[c"), std::string::npos) << "the device attributes";
+    if (!c.key.empty()) {
+      EXPECT_EQ(t.Next().key, c.key);
+    }
+    SquarePicture square(640, 480, 30, 300);
+    t.screen.graphics = &square;
+    t.fe->Present(t.screen);
+    const std::string shown = t.Output();
+    EXPECT_NE(shown.find(c.sent), std::string::npos);
+    if (std::string_view(c.sent) == "\x1b_Ga=T") {
+      // Leaving the picture takes the kitty image away.
+      t.screen.graphics = nullptr;
+      t.fe->Present(t.screen);
+      EXPECT_NE(t.Output().find("\x1b_Ga=d"), std::string::npos);
+    }
+  }
 }
 
 // ---- The real program on a pseudo-terminal

@@ -607,6 +607,7 @@ DrawOutcome DrawPlot(Canvas& canvas, const Store& store, const PlotRect& view,
         canvas.Draw(kCross, colour);
       }
       if (numbers) {
+        canvas.AddLabel(p.PlotEasting(), p.PlotNorthing(), std::to_string(n), colour);
         canvas.MoveTo(p.PlotEasting(), p.PlotNorthing());
         for (char digit : std::to_string(n))
           canvas.Draw(kDigitStrokes[static_cast<size_t>(digit - '0')], colour);

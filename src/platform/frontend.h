@@ -6,6 +6,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platrix {
 
@@ -32,6 +33,16 @@ enum class CursorShape { Underline, Block };
 
 class PixelSource;
 
+// A text a picture carries for the presenters whose dots are too coarse for its small print (the
+// point numbers next to their crosses): where it belongs, as a pixel of the picture, and its
+// colour (0 to 15).
+struct PictureLabel {
+  int x = 0;
+  int y = 0;
+  std::string text;
+  uint8_t colour = 15;
+};
+
 // A picture shown instead of the text screen while the plot viewer is open.
 class GraphicsView {
  public:
@@ -43,6 +54,8 @@ class GraphicsView {
   virtual int TextRowCount() const = 0;
   virtual std::string TextRow(int row) const = 0;  // row from 1
   virtual std::string AttrRow(int row) const = 0;  // 80 attribute bytes
+  // The labels, in the order they were drawn.
+  virtual std::vector<PictureLabel> Labels() const { return {}; }
 };
 
 // What the front end presents: the grid of cells, the cursor, and an optional picture.

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -209,15 +210,20 @@ bool HasDeviceAttributes(std::string_view s) {
   return false;
 }
 
-// Asks the cell size and the device attributes (last, so that its answer ends the wait: every
-// terminal of the VT100 line answers it) and returns what came back.
-std::string QueryTerminal(int inFd, int outFd, const termios& saved) {
-  termios quiet = saved;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  if (tcsetattr(inFd, TCSANOW, &quiet) != 0) return "";
-  constexpr std::string_view kQuery = "\x1b[16t\x1b[c";
+// Asks whether the kitty graphics protocol is there (a query that shows nothing), the cell size
+// and the device attributes (last, so that its answer ends the wait: every terminal of the VT100
+// line answers it) and returns what came back. saved is the terminal's mode, null for streams
+// that are not a terminal.
+std::string QueryTerminal(int inFd, int outFd, const termios* saved) {
+  if (saved) {
+    termios quiet = *saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    quiet.c_cc[VMIN] = 0;
+    quiet.c_cc[VTIME] = 0;
+    if (tcsetattr(inFd, TCSANOW, &quiet) != 0) return "";
+  }
+  const std::string kQuery = "\x1b_Gi=" + std::string(termkeys::kKittyQueryId) +
+                             ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c";
   WriteAll(outFd, kQuery.data(), kQuery.size());
   std::string reply;
   auto deadline = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
@@ -233,7 +239,7 @@ std::string QueryTerminal(int inFd, int outFd, const termios& saved) {
     if (n <= 0) break;
     reply.append(buf, static_cast<size_t>(n));
   }
-  tcsetattr(inFd, TCSANOW, &saved);
+  if (saved) tcsetattr(inFd, TCSANOW, saved);
   return reply;
 }
 
@@ -441,7 +447,7 @@ struct TerminalFrontend::Impl {
   int regionBottom_ = 0;  // the foot of a scrolling region still set, else 0
   std::string ind_, indn_, ri_, rin_;
 
-  bool sixel_ = false;
+  enum class Graphics { Braille, Sixel, Kitty } graphics_ = Graphics::Braille;
   int cellWidth_ = 0;
   int cellHeight_ = 0;
   bool inGraphics_ = false;
@@ -482,15 +488,20 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
     // Ours go in before ncurses starts, so that it leaves SIGINT and SIGTERM to us.
     InstallHandlers();
     gRestore.armed = 1;
-    if (gRestore.haveTermios && (graphics.empty() || graphics == "sixel")) {
-      std::string reply = QueryTerminal(inFd, outFd, gRestore.saved);
-      sixel_ = termkeys::RepliesSixel(reply);
-      termkeys::RepliesCellSize(reply, cellWidth_, cellHeight_);
-      typedAhead = termkeys::StripReplies(reply);
-    }
   }
-  if (graphics == "sixel") sixel_ = true;
-  if (graphics == "braille") sixel_ = false;
+  // The terminal is asked unless braille is chosen (the cell size matters to the others).
+  if ((tty ? gRestore.haveTermios : opt.askTerminal) && graphics != "braille") {
+    std::string reply = QueryTerminal(inFd, outFd, tty ? &gRestore.saved : nullptr);
+    if (termkeys::RepliesKittyGraphics(reply))
+      graphics_ = Graphics::Kitty;
+    else if (termkeys::RepliesSixel(reply))
+      graphics_ = Graphics::Sixel;
+    termkeys::RepliesCellSize(reply, cellWidth_, cellHeight_);
+    typedAhead = termkeys::StripReplies(reply);
+  }
+  if (graphics == "kitty") graphics_ = Graphics::Kitty;
+  if (graphics == "sixel") graphics_ = Graphics::Sixel;
+  if (graphics == "braille") graphics_ = Graphics::Braille;
 
   screen_ = newterm(term_.c_str(), out, in);
   if (screen_ == nullptr) {
@@ -605,6 +616,7 @@ void TerminalFrontend::Impl::Shutdown() {
 void TerminalFrontend::Impl::LeaveScreen() {
   set_term(screen_);
   SetCursor(true);
+  if (inGraphics_ && graphics_ == Graphics::Kitty) out_ += kKittyDeleteAll;
   if (sgr_ != -1) out_ += "\x1b[0m";
   // ncurses last saw the cursor at the top left, where its one refresh cleared the screen; put
   // back there, its own move to the bottom line on the way out lands where it means.
@@ -1051,6 +1063,7 @@ void TerminalFrontend::Impl::PresentNotice() {
                     std::to_string(cols_) + " x " + std::to_string(rows_);
   SetCursor(false);
   SetAttr(7);
+  if (inGraphics_ && graphics_ == Graphics::Kitty) out_ += kKittyDeleteAll;
   out_ += "\x1b[H\x1b[2J";
   int row = 0;
   for (size_t i = 0; i < msg.size() && row < rows_ && cols_ > 0; i += static_cast<size_t>(cols_))
@@ -1066,6 +1079,7 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
   if (inGraphics_) {
     inGraphics_ = false;
     fullRepaint_ = true;
+    if (graphics_ == Graphics::Kitty) out_ += kKittyDeleteAll;
   }
   // Hidden first, so that it is not seen running along the cells being written.
   if (!s.cursorVisible) SetCursor(false);
@@ -1108,7 +1122,15 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
   if (!inGraphics_ || fullRepaint_ || s.graphicsChanged || shownGraphics_ != s.graphics) {
     const AbovePictureText pixels(view.Pixels(), view.TextRowCount());
     const int pictureRows = rows - 1;
-    if (sixel_) {
+    // The shape the picture stands for: the canvas's, less its bottom text row.
+    const double aspect = kCanvasAspect * view.Pixels().Height() / pixels.Height();
+    if (graphics_ == Graphics::Braille) {
+      // Cells are taken to be twice as tall as wide: each braille dot is then square.
+      const PictureFit fit = FitPicture(aspect, cols, pictureRows, 0.5);
+      out_ += EncodeBraille(pixels, fit.width, fit.height, 1 + fit.top, 1 + fit.left);
+      out_ += EncodeLabels(view.Labels(), pixels.Width(), pixels.Height(), fit.width, fit.height,
+                           1 + fit.top, 1 + fit.left);
+    } else {
       int cw = cellWidth_, ch = cellHeight_;
       winsize ws{};
       if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 &&
@@ -1117,12 +1139,22 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
         ch = ws.ws_ypixel / ws.ws_row;
       }
       if (cw <= 0 || ch <= 0) cw = 8, ch = 16;
-      // Sixel bands are 6 pixels high; a picture reaching the bottom row would scroll it away.
-      const int height = pictureRows * ch / 6 * 6;
-      out_ += "\x1b[1;1H";
-      out_ += EncodeSixel(pixels, cols * cw, height);
-    } else {
-      out_ += EncodeBraille(pixels, cols, pictureRows, 1);
+      // The picture starts at a cell: the margins are whole cells.
+      PictureFit fit = FitPicture(aspect, cols * cw, pictureRows * ch, 1.0);
+      const int left = fit.left / cw, top = fit.top / ch;
+      if (graphics_ == Graphics::Kitty) {
+        out_ += kKittyDeleteAll;
+        out_ += CursorTo(1 + top, 1 + left);
+        out_ += EncodeKitty(pixels, fit.width, fit.height);
+      } else {
+        // Sixel bands are 6 pixels high; a picture reaching the bottom row would scroll it away.
+        if (fit.height % 6 != 0) {
+          fit.height -= fit.height % 6;
+          fit.width = std::min(fit.width, static_cast<int>(std::lround(fit.height * aspect)));
+        }
+        out_ += CursorTo(1 + top, 1 + left);
+        out_ += EncodeSixel(pixels, fit.width, fit.height);
+      }
     }
     out_ += "\x1b[0m";
     inGraphics_ = true;

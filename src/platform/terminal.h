@@ -50,6 +50,9 @@ class TerminalFrontend : public Frontend {
     std::FILE* in = nullptr;
     std::FILE* out = nullptr;
     std::string term;  // the terminal type; empty for $TERM
+    // Ask the terminal what it has (the graphics protocols, the cell size) also when the streams
+    // are not a terminal, as the tests driving a pipe do.
+    bool askTerminal = false;
   };
   // Takes over the terminal; throws std::runtime_error when there is none.
   explicit TerminalFrontend(Options options);
