@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "cogoplot/linework.h"
 #include "files/qpffile.h"
 #include "platform/keys.h"
+#include "platform/readfile.h"
 #include "store/store.h"
 #include "ui/console.h"
 #include "ui/ui.h"
@@ -264,26 +262,13 @@ class Viewer {
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& why) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    why = "it is a directory";
-    return false;
-  }
-  // A device or a pipe could be read for ever.
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+  // A device or a pipe is no coordinate file, whatever it would give.
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec) &&
+      !std::filesystem::is_regular_file(path, ec)) {
     why = "it is not a plain file";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    why = "read error";
-    return false;
-  }
-  return true;
+  return ReadFileBounded(path.string(), kMaxJobFileBytes, bytes, why);
 }
 
 // The layer file that belongs to a coordinate file: the same name with the extension LAY, in

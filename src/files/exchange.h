@@ -3,6 +3,7 @@
 // coordinate file; the Import and Export commands open, name and write the files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace platrix {
 // The elevation field's word for "no elevation", and the northing or easting that says a
 // number holds no point.
 inline constexpr double kNoValue = -999999.0;
+
+// The most an exchange file may hold: a few megabytes are tens of thousands of records, far
+// more than the store takes, even from programs that write wide numbers and long texts.
+inline constexpr size_t kMaxExchangeBytes = 16u << 20;
 
 // Which points an export writes.
 enum class ExportChoice { AllPoints = 1, LayersOn = 2, RangeOfPoints = 3 };

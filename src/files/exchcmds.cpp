@@ -119,7 +119,7 @@ bool MergeExchange(App& app, const std::string& path, const std::string& name) {
   app.store.BuildPlotList();
   app.con.PutTextAt("Importing File" + std::string(64, ' '), 21, 1, kBrightWhite);
   PrintFileLine(app, "    MERGING IMPORT FILE NAMED " + name, kImportPageAfter);
-  const std::optional<std::string> bytes = ReadDosFile(app.con, path);
+  const std::optional<std::string> bytes = ReadDosFile(app.con, path, kMaxExchangeBytes);
   if (!bytes) {
     ShowError(app.ui, " IMPORT FILE NOT READ ");
     return false;

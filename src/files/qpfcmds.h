@@ -2,10 +2,14 @@
 // they share with import, and the reload of a file handed over by a companion program.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/replace.h"
+#include "files/transfer.h"
 
 namespace platrix {
 
@@ -16,9 +20,6 @@ struct Ui;
 // The characters refused in a typed file name: the grave accent, "~^*+=[]:;'<,>?/|\ " ending
 // in a blank, and the double quote.
 inline constexpr std::string_view kFileNameForbidden = "`~^*+=[]:;'<,>?/|\\ \"";
-
-// The transfer file a companion program leaves for a "/L" start, in the current directory.
-inline constexpr const char* kTransferFile = "zvtrnsfr.tmp";
 
 // What the file chooser returns: the chosen name ("" when none) and the key that ended the
 // list (Enter or Esc; "" when nothing matched the pattern, so no list was shown).
@@ -37,8 +38,9 @@ std::string EffectiveDirectory(const Console& con, std::string_view path);
 // The directory of coordinate files.
 std::string QpfDirectory(const App& app);
 
-// The bytes of a file named the program's way; nothing when it cannot be read.
-std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName);
+// The bytes of a file named the program's way; nothing when it cannot be read, is not a plain
+// file or holds more than `limit` bytes.
+std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName, size_t limit);
 
 enum class Overwrite { Yes, No, Esc };
 // Beep, the directory, the file name and " Exists, Overwrite?   " on row 25, and the Y/N
@@ -57,19 +59,5 @@ bool SaveJob(App& app);
 // Start-up with "/L": takes the transfer file (read and deleted) and loads the file it names;
 // when there is nothing to load the work area is cleared and the store stays empty.
 void ReloadHandedOverFile(App& app);
-
-// A file's new bytes, for ReplaceFiles.
-struct FileImage {
-  std::string hostPath;
-  std::string bytes;
-};
-
-// Writes a set of files so that an old file is never lost: each goes to its temporary
-// (TemporaryFor) and is flushed to the disk; only when all were written do they take the old
-// files' places. False on any failure, with the old files as they were and no temporary left.
-bool ReplaceFiles(const std::vector<FileImage>& files);
-// Where ReplaceFiles writes a file before it replaces the old one: beside it, under a name the
-// program never lists.
-std::string TemporaryFor(const std::string& hostPath);
 
 }  // namespace platrix

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -198,7 +199,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   return true;
 }
 
-int RunPlatrix(int argc, char** argv) {
+namespace {
+
+int RunGuarded(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine cl;
   std::string error;
@@ -254,6 +257,8 @@ int RunPlatrix(int argc, char** argv) {
       status = RunApplication(con, cl);
     } catch (const ScriptEnded&) {
       status = 0;
+    } catch (const std::bad_alloc&) {
+      throw;
     } catch (const std::exception& e) {
       // Even a run that breaks leaves its last screen behind.
       fe.Finish(con.ScreenState());
@@ -286,8 +291,22 @@ int RunPlatrix(int argc, char** argv) {
     std::signal(stop.signal, SIG_DFL);
     std::raise(stop.signal);
     return 128 + stop.signal;
+  } catch (const std::bad_alloc&) {
+    throw;  // reported once, below, with the terminal restored by now
   } catch (const std::exception& e) {
     std::fprintf(stderr, "platrix: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace
+
+int RunPlatrix(int argc, char** argv) {
+  // Whatever runs out of memory, the front end has put the terminal back on the way here.
+  try {
+    return RunGuarded(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("platrix: out of memory\n", stderr);
     return 1;
   }
 }

@@ -124,10 +124,6 @@ std::vector<std::string> ModuleArguments(const Switches& switches) {
   return {word};
 }
 
-std::string TransferFileBytes(const std::string& qpfPath, const std::string& curFile) {
-  return qpfPath + "\r\n" + curFile + "\r\n";
-}
-
 void RunModule(App& app, const std::string& module) {
   Console& con = app.con;
   const std::string path = CompanionPath(con, module);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "files/transfer.h"
 
 namespace platrix {
 
@@ -16,10 +17,6 @@ std::string CompanionPath(const Console& con, const std::string& module);
 // The words of the companion's command line after its name: "/l", with "/v" for a "/V" start,
 // replaced by "/e" for an "/E" start, joined to it ("/l/e").
 std::vector<std::string> ModuleArguments(const Switches& switches);
-
-// The transfer file: the coordinate-file directory and the current file name, each a line
-// ended by CR LF.
-std::string TransferFileBytes(const std::string& qpfPath, const std::string& curFile);
 
 // Hands the current file to a companion: saves the store first when it holds points (and goes
 // no further unless the files were written), writes the transfer file, runs the companion on
