@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -468,7 +469,14 @@ bool ReplaceFiles(const std::vector<FileImage>& files) {
   }
   for (const auto& r : pending)
     if (!r->Commit()) return false;
-  for (const auto& r : pending) SyncDirectoryOf(r->Target());
+  // One flush for each directory, however many of the files it holds.
+  std::vector<std::string> synced;
+  for (const auto& r : pending) {
+    const std::string dir = std::filesystem::path(r->Target()).parent_path().string();
+    if (std::find(synced.begin(), synced.end(), dir) != synced.end()) continue;
+    synced.push_back(dir);
+    SyncDirectoryOf(r->Target());
+  }
   return true;
 }
 
