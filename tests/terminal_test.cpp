@@ -1268,6 +1268,14 @@ TEST(TerminalFrontend, GraphicsChosenByTheTerminalsAnswer) {
       EXPECT_NE(t.Output().find("\x1b_Ga=d"), std::string::npos);
     }
   }
+  // The Linux console would print the kitty query as text: it is asked the rest only.
+  TerminalFrontend::Options o;
+  o.askTerminal = true;
+  o.term = "linux";
+  PipeTerminal t(25, 80, o, "\x1b[?6c");
+  const std::string asked = t.Output();
+  EXPECT_EQ(asked.find("\x1b_G"), std::string::npos);
+  EXPECT_NE(asked.find("\x1b[c"), std::string::npos);
 }
 
 // ---- The real program on a pseudo-terminal
