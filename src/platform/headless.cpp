@@ -217,7 +217,7 @@ bool WriteSnapshot(const Screen& screen, const std::string& dir, const std::stri
 }
 
 HeadlessFrontend::HeadlessFrontend(std::vector<ScriptItem> items, Options options)
-    : queue_(items.begin(), items.end()), options_(std::move(options)) {}
+    : queue_(std::move(items)), options_(std::move(options)) {}
 
 bool HeadlessFrontend::TakeSnap(const Screen& screen) {
   if (queue_.empty() || queue_.front().kind != ScriptItem::Kind::Snap) return false;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <ctime>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,7 +74,20 @@ class HeadlessFrontend : public Frontend {
   bool TakeSnap(const Screen& screen);
   InputEvent Next(Screen& screen, bool sleep);
 
-  std::deque<ScriptItem> queue_;
+  // The script's items in order. The head moves on rather than the items, so that a long script
+  // is held once and each step costs nothing.
+  class Queue {
+   public:
+    explicit Queue(std::vector<ScriptItem> items) : items_(std::move(items)) {}
+    bool empty() const { return head_ >= items_.size(); }
+    ScriptItem& front() { return items_[head_]; }
+    void pop_front() { items_[head_++] = ScriptItem{}; }
+
+   private:
+    std::vector<ScriptItem> items_;
+    size_t head_ = 0;
+  };
+  Queue queue_;
   Options options_;
   long ticks_ = 0;
   long idleWakeups_ = 0;
