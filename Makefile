@@ -1,5 +1,6 @@
 # PLATRIX build entry points: `make run` and `make test`.
-PACKAGES := g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev libbenchmark-dev
+PACKAGES := g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev libbenchmark-dev \
+            libdxflib-dev python3-ezdxf
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "files/dxfexport.h"
 #include "main/shell.h"
 #include "platform/headless.h"
 #include "platform/readfile.h"
@@ -90,6 +91,7 @@ std::string UsageText() {
          "  --display mono|cga|ega|vga  the display the console reports\n"
          "  --no-mouse         report no mouse\n"
          "  --plot-png OUT.png FILE.QPF  draw a coordinate file into a PNG and exit\n"
+         "  --export-dxf OUT.DXF FILE.QPF  write a coordinate file as a DXF drawing and exit\n"
          "  --help, --version\n";
 }
 
@@ -148,6 +150,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       out.plotQpf = args[++i];
+    } else if (a == "--export-dxf") {
+      if (!value(out.exportDxf)) return false;
+      if (i + 1 >= args.size()) {
+        error = "option --export-dxf needs a drawing and a coordinate file";
+        return false;
+      }
+      out.exportQpf = args[++i];
     } else if (a == "--help") {
       out.help = true;
     } else if (a == "--version") {
@@ -180,6 +189,12 @@ int RunPlatrix(int argc, char** argv) {
     return 0;
   }
   if (!cl.plotPng.empty()) return PlotToPng(cl);
+  if (!cl.exportDxf.empty()) {
+    std::string message;
+    const bool written = ExportDxfFile(cl.exportQpf, cl.exportDxf, message);
+    if (!message.empty()) std::fprintf(stderr, "platrix: %s\n", message.c_str());
+    return written ? 0 : 2;
+  }
 
   ConsoleOptions copt;
   copt.printer = cl.printer;

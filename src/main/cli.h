@@ -21,6 +21,8 @@ struct CommandLine {
   bool version = false;
   std::string plotPng;  // --plot-png OUT FILE: the picture
   std::string plotQpf;  // and the coordinate file drawn into it
+  std::string exportDxf;  // --export-dxf OUT FILE: the drawing
+  std::string exportQpf;  // and the coordinate file written into it
   std::string tail;     // what remains, joined with blanks
 };
 
