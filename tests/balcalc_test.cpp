@@ -160,3 +160,38 @@ TEST(Balance, RefusesWhatCannotBeBalanced) {
 
 }  // namespace
 }  // namespace platrix
+
+namespace platrix {
+namespace {
+
+TEST(PointList, RangesAndListsAsTyped) {
+  const struct {
+    const char* text;
+    bool ok;
+    std::vector<int> numbers;
+  } cases[] = {
+      {"101-104,115", true, {101, 102, 103, 104, 115}},
+      {" 5 , 7-6 ", true, {5, 7, 6}},
+      {"3 4 9", true, {3, 4, 9}},
+      {"12", true, {12}},
+      {"4000", true, {4000}},
+      {"4001", false, {}},
+      {"0-3", false, {}},
+      {"", false, {}},
+      {"101-", false, {}},
+      {"101,,102", false, {}},
+      {"101,", false, {}},
+      {"-5", false, {}},
+      {"1-2-3", false, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> numbers;
+    EXPECT_EQ(ParsePointList(c.text, 4000, numbers), c.ok) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(numbers, c.numbers) << '"' << c.text << '"';
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platrix

@@ -74,3 +74,49 @@ BalanceResult Balance(const Station& start, const std::vector<Station>& points,
 }
 
 }  // namespace platrix
+
+namespace platrix {
+
+bool ParsePointList(std::string_view text, int maxPts, std::vector<int>& numbers) {
+  numbers.clear();
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  auto number = [&](int& n) {
+    skipBlanks();
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+    long v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      v = v * 10 + (text[i++] - '0');
+      if (v > maxPts) return false;
+    }
+    n = static_cast<int>(v);
+    return n >= 1;
+  };
+  skipBlanks();
+  while (i < text.size()) {
+    int first = 0, last = 0;
+    if (!number(first)) return false;
+    last = first;
+    skipBlanks();
+    if (i < text.size() && text[i] == '-') {
+      ++i;
+      if (!number(last)) return false;
+    }
+    const int step = last >= first ? 1 : -1;
+    for (int n = first;; n += step) {
+      numbers.push_back(n);
+      if (n == last) break;
+    }
+    skipBlanks();
+    if (i < text.size() && text[i] == ',') {
+      ++i;
+      skipBlanks();
+      if (i >= text.size()) return false;  // a list does not end in a comma
+    }
+  }
+  return !numbers.empty();
+}
+
+}  // namespace platrix

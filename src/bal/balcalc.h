@@ -3,6 +3,7 @@
 // rule. No screen, store or files.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 namespace platrix {
@@ -48,5 +49,14 @@ BalanceResult Balance(const Station& start, const std::vector<Station>& points,
 
 // The area enclosed by a figure walked through its corners (the last back to the first).
 double FigureArea(const std::vector<Station>& corners);
+
+}  // namespace platrix
+
+namespace platrix {
+
+// A list of point numbers as typed: numbers and ranges ("101-112", or "112-101" walked
+// backwards) separated by commas or blanks. False when the text is not such a list, or names
+// a number outside 1..maxPts.
+bool ParsePointList(std::string_view text, int maxPts, std::vector<int>& numbers);
 
 }  // namespace platrix

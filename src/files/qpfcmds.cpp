@@ -134,10 +134,10 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
                 21, 1, kBrightWhite);
   if (app.settings.PrToggle && PrinterCheck(app)) {
     if (app.report.LineCount > kLoadPageAfter) NewPage(app);
-    PrintText(app.ui,
-        "\n" +
-        std::string(merge ? " MERGING COORDINATE FILE NAMED " : " USING COORDINATE FILE NAMED ") +
-        shownName + "\n\n");
+    PrintText(app.ui, "\n" +
+                          std::string(merge ? " MERGING COORDINATE FILE NAMED "
+                                            : " USING COORDINATE FILE NAMED ") +
+                          shownName + "\n\n");
     app.report.LineCount = static_cast<int16_t>(app.report.LineCount + 3);
   }
 
@@ -348,30 +348,11 @@ void SyncDirectoryOf(const std::string& path) {
 
 // ---- The transfer file
 
-struct Handover {
-  std::string directory;
-  std::string name;
-};
-
 // Reads the transfer file and deletes it; nothing when there is none.
 std::optional<Handover> TakeHandover(Console& con) {
   if (!con.FileExists(kTransferFile)) return std::nullopt;
-  const std::optional<std::string> bytes = ReadDosFile(con, kTransferFile);
+  std::optional<Handover> h = ReadHandover(con);
   con.DeleteFile(kTransferFile);
-  if (!bytes) return std::nullopt;
-  std::string_view rest = *bytes;
-  auto nextLine = [&rest] {
-    const size_t end = rest.find('\n');
-    std::string line = TrimRight(rest.substr(0, end), " \r\x1A");
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    return line;
-  };
-  Handover h;
-  h.directory = nextLine();
-  h.name = nextLine();
-  // The directory is joined to names, so it must end in "\" (a bare "D:" is a drive's own).
-  if (!h.directory.empty() && h.directory.back() != '\\' && h.directory.back() != ':')
-    h.directory += '\\';
   return h;
 }
 
@@ -492,6 +473,38 @@ bool SaveJob(App& app) {
   }
   if (mouseShown) con.MouseShow();
   return written;
+}
+
+std::optional<Handover> ReadHandover(Console& con) {
+  if (!con.FileExists(kTransferFile)) return std::nullopt;
+  const std::optional<std::string> bytes = ReadDosFile(con, kTransferFile);
+  if (!bytes) return std::nullopt;
+  std::string_view rest = *bytes;
+  auto nextLine = [&rest] {
+    const size_t end = rest.find('\n');
+    std::string line = TrimRight(rest.substr(0, end), " \r\x1A");
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    return line;
+  };
+  Handover h;
+  h.directory = nextLine();
+  h.name = nextLine();
+  // The directory is joined to names, so it must end in "\" (a bare "D:" is a drive's own).
+  if (!h.directory.empty() && h.directory.back() != '\\' && h.directory.back() != ':')
+    h.directory += '\\';
+  return h;
+}
+
+bool LoadJob(App& app, const std::string& dir, const std::string& name) {
+  app.store.CurFile = Upper(name);
+  ReadFilePair(app, dir, name, false);
+  return !app.store.CurFile.empty();
+}
+
+bool WriteJob(App& app, const std::string& dir) {
+  const std::string& file = app.store.CurFile;
+  if (file.empty()) return false;
+  return WriteFilePair(app, dir, file.substr(0, file.find('.')));
 }
 
 void ReloadHandedOverFile(App& app) {

@@ -13,15 +13,6 @@
 namespace platrix {
 namespace {
 
-void DrawFrame(App& app) {
-  Console& con = app.con;
-  const ColourSet& cs = app.colours();
-  con.DrawBox(2, 1, 20, 80, cs.TextColour, 1);
-  con.PutTextAt("\xB4", 2, 33, cs.TextColour);
-  con.PutTextAt("\xC3", 2, 48, cs.TextColour);
-  app.ShowFileName();
-}
-
 void ShowAboutBox(App& app) {
   Console& con = app.con;
   const ColourSet& cs = app.colours();
@@ -73,14 +64,7 @@ void StartUp(App& app) {
   Console& con = app.con;
   const Switches& sw = app.switches;
   // 1-2: mouse, display and colour set.
-  bool mouse = con.MouseInit();
-  int kind = con.DisplayKind();
-  if (sw.Ega) kind = 5;
-  if (sw.Vga) kind = 7;
-  bool colour = (kind == 3 || kind == 5 || kind == 7) && !sw.Mono;
-  app.ui.colours = colour ? ColourSet::Colour() : ColourSet::Mono();
-  app.ui.colours.DisplayKind = static_cast<int16_t>(kind);
-  app.ui.colours.MousePresent = mouse;
+  const bool mouse = ChooseColourSet(app);
   const ColourSet& cs = app.colours();
 
   // 3: the frame, and the about box on a fresh start.
