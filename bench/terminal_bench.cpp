@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "main/cli.h"
-#include "platform/terminal.h"
 #include "platform/cp437.h"
+#include "platform/terminal.h"
+#include "ui/console.h"
 
 namespace platrix {
 namespace {
@@ -136,12 +137,13 @@ bool ReadSnapshot(const std::filesystem::path& dir, const std::string& name, Scr
   return true;
 }
 
-// Moving the pulled-down menu from File to Edit: what the terminal is sent for it.
-void BM_MenuMove(benchmark::State& state) {
+// Runs the program headless on a key script and reads back the snapshots it names.
+bool ProgramScreens(const std::string& script, const std::vector<std::string>& names,
+                    std::vector<Screen>& screens) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("platrix-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  std::ofstream(dir / "keys.txt") << "<Snap file><Right><Snap edit>";
+  std::ofstream(dir / "keys.txt") << script;
   std::vector<std::string> args = {
       "platrix",    "--keys",    (dir / "keys.txt").string(),  "--snap-dir",
       dir.string(), "--printer", (dir / "REPORT.PRN").string()};
@@ -151,13 +153,22 @@ void BM_MenuMove(benchmark::State& state) {
   std::filesystem::current_path(dir);
   RunPlatrix(static_cast<int>(argv.size()), argv.data());
   std::filesystem::current_path(here);
-  Screen file, edit;
-  const bool ok = ReadSnapshot(dir, "file", file) && ReadSnapshot(dir, "edit", edit);
+  screens.assign(names.size(), Screen{});
+  bool ok = true;
+  for (size_t i = 0; i < names.size(); ++i) ok = ok && ReadSnapshot(dir, names[i], screens[i]);
   std::filesystem::remove_all(dir);
-  if (!ok) {
+  return ok;
+}
+
+// Moving the pulled-down menu from File to Edit: what the terminal is sent for it.
+void BM_MenuMove(benchmark::State& state) {
+  std::vector<Screen> screens;
+  if (!ProgramScreens("<Snap file><Right><Snap edit>", {"file", "edit"}, screens)) {
     state.SkipWithError("no snapshots from the headless run");
     return;
   }
+  const Screen& file = screens[0];
+  const Screen& edit = screens[1];
   FileTerminal t;
   Screen s = file;
   t.fe->Present(s);
@@ -180,6 +191,90 @@ void BM_MenuMove(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MenuMove);
+
+// The bytes a terminal needs at least for a screen: the characters that are not blank, and a
+// cursor move (of about six bytes) to the start of each run of them.
+double NonBlankBytes(const Screen& s) {
+  double bytes = 0;
+  for (int r = 1; r <= kRows; ++r)
+    for (int c = 1; c <= kCols; ++c) {
+      const uint8_t ch = s.at(r, c).ch;
+      if (ch == ' ' || ch == 0) continue;
+      std::string glyph;
+      AppendUtf8(glyph, Cp437ToUnicode(ch));
+      bytes += static_cast<double>(glyph.size());
+      const uint8_t before = c > 1 ? s.at(r, c - 1).ch : ' ';
+      if (before == ' ' || before == 0) bytes += 6;
+    }
+  return bytes;
+}
+
+// A whole screen of the program's painted on a terminal just cleared: at start-up (the work
+// frame with the about box), and when the plot viewer gives the screen back (argument 1: a
+// screen of traverse results under the menu bar).
+void BM_FullRepaint(benchmark::State& state) {
+  const char* script = state.range(0) == 0
+                           ? "<Snap screen>"
+                           : "<Esc><Right><Right><Enter>1<Enter>5000<Enter>5000<Enter><Enter>"
+                             "<Enter><Enter><Esc><Esc>"
+                             "<Right><Right><Right><Down><Down><Down><Down><Down><Enter>1<Enter>"
+                             "1<Enter>12.3456<Enter>100<Enter><Enter>1<Enter>45<Enter>"
+                             "80<Enter><Enter><Snap screen>";
+  std::vector<Screen> screens;
+  if (!ProgramScreens(script, {"screen"}, screens)) {
+    state.SkipWithError("no snapshot from the headless run");
+    return;
+  }
+  long bytes = 0;
+  for (auto _ : state) {
+    FileTerminal t;
+    Screen s = screens[0];
+    const long before = t.Written();
+    t.fe->Present(s);
+    bytes += t.Written() - before;
+  }
+  const double perRepaint = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  state.counters["bytes"] = perRepaint;
+  state.counters["overNonBlank"] = perRepaint / NonBlankBytes(screens[0]);
+}
+BENCHMARK(BM_FullRepaint)->ArgName("afterTraverse")->Arg(0)->Arg(1);
+
+// One result line scrolling into the work area, as the log does it: the area moves up a row and
+// the new line is written on row 19. overLine is what goes out beyond the line's own bytes
+// (the goal: at most 30).
+void BM_LogLineScroll(benchmark::State& state) {
+  FileTerminal t;
+  Console con(*t.fe, ConsoleOptions{"/dev/null"});
+  con.ClearScreen(0);
+  con.DrawBox(2, 1, 20, 80, 3, 1);
+  auto line = [](long n) {
+    return "  N 45" + std::string(1, static_cast<char>(0xF8)) + "30'15\" E    " +
+           std::to_string(100 + n % 900) + ".250    " + std::to_string(1000 + n) +
+           "   5123.4567   4876.5432";
+  };
+  long n = 0;
+  for (; n < 17; ++n) {
+    con.ScrollUp(3, 2, 19, 79, 1);
+    con.PutTextAt(line(n), 19, 2, 3);
+  }
+  con.Present();
+  long bytes = 0, lineBytes = 0;
+  for (auto _ : state) {
+    con.ScrollUp(3, 2, 19, 79, 1);
+    const std::string text = line(++n);
+    con.PutTextAt(text, 19, 2, 3);
+    const long before = t.Written();
+    con.Present();
+    bytes += t.Written() - before;
+    // The line's own bytes: its text as UTF-8, from its first character to its last.
+    const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    for (size_t i = first; i <= last; ++i) lineBytes += text[i] & 0x80 ? 2 : 1;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["bytes"] = static_cast<double>(bytes) / runs;
+  state.counters["overLine"] = static_cast<double>(bytes - lineBytes) / runs;
+}
+BENCHMARK(BM_LogLineScroll);
 
 }  // namespace
 }  // namespace platrix

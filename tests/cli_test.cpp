@@ -144,6 +144,37 @@ TEST(Headless, BadInputStopsWithStatusTwoAndTheReason) {
   }
 }
 
+// The short and long forms print and end at once (no full-screen start, nothing written); the
+// help names the switches, the environment and the key-script tokens.
+TEST(CommandLine, HelpAndVersionInBothForms) {
+  test::TempDir tmp;
+  const std::string help = RunIn(tmp, {"--help"}).err;
+  for (const char* word :
+       {"/E", "/V", "/B", "/L", "PLATRIX_DRIVES", "PLATRIX_PRINTER", "PLATRIX_GRAPHICS", "NO_COLOR",
+        "<Snap NAME>", "<Wait TICKS>", "cogo.ini", "REPORT.PRN", "Exit status"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  size_t longest = 0;
+  for (size_t from = 0, nl; (nl = help.find('\n', from)) != std::string::npos; from = nl + 1)
+    longest = std::max(longest, nl - from);
+  EXPECT_LE(longest, 80u) << "the help fits a terminal";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"-h"}, help},
+      {{"--version"}, "PLATRIX 1.0\n"},
+      {{"-V"}, "PLATRIX 1.0\n"},
+      {{"/B", "-h"}, help},
+  };
+  for (const auto& c : cases) {
+    RunResult run = RunIn(tmp, c.args);
+    EXPECT_EQ(run.status, 0) << c.args.back();
+    EXPECT_EQ(run.err, c.out) << c.args.back();
+  }
+  EXPECT_TRUE(fs::is_empty(tmp.path()));
+}
+
 TEST(Headless, ARunWritesTheFinalSnapshot) {
   test::TempDir tmp;
   fs::create_directory(tmp.file("snaps"));

@@ -202,6 +202,30 @@ TEST(ConsoleClock, RunsOnFromTheStartAskedFor) {
   EXPECT_EQ(t.tm_sec, 5);
 }
 
+// Idle, the program sleeps until input comes wherever nothing on the screen depends on the clock:
+// ten seconds of waiting wake it at most ten times.
+TEST(ConsoleIdle, SleepsAtTheMenuBarInAFieldAndInTheViewer) {
+  struct Case {
+    const char* name;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"menu bar", ""},
+      {"the traverse's first field", "<Right><Right><Enter>"},
+      {"a field after it", "<Right><Right><Enter>7<Enter>"},
+      {"point entry", "<Right>P<Enter>"},
+      {"plot viewer", "<F10>"},
+  };
+  constexpr int kTenSeconds = 182;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Scenario run(std::string(c.keys) + "<Wait 182><Snap idle>");
+    EXPECT_TRUE(run.scriptUsedUp());
+    EXPECT_LE(run.frontend().IdleWakeups(), 10);
+    EXPECT_GE(run.console().Ticks(), kTenSeconds) << "the time still passes";
+  }
+}
+
 TEST(Cp437, RoundTripsEveryGlyph) {
   for (int c = 1; c < 256; ++c) {
     char32_t u = Cp437ToUnicode(static_cast<uint8_t>(c));

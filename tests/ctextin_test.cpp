@@ -23,18 +23,22 @@ class WatchedFrontend : public HeadlessFrontend {
  public:
   using HeadlessFrontend::HeadlessFrontend;
 
-  InputEvent Poll(Screen& screen) override {
-    Screen before = screen;
-    InputEvent ev = HeadlessFrontend::Poll(screen);
-    if (ev.kind == InputEvent::Kind::Key) reads.push_back({ev.key, before});
-    return ev;
-  }
+  InputEvent Poll(Screen& screen) override { return Watch(screen, false); }
+  InputEvent WaitInput(Screen& screen) override { return Watch(screen, true); }
 
   struct Read {
     std::string key;
     Screen screen;
   };
   std::vector<Read> reads;
+
+ private:
+  InputEvent Watch(Screen& screen, bool sleep) {
+    Screen before = screen;
+    InputEvent ev = sleep ? HeadlessFrontend::WaitInput(screen) : HeadlessFrontend::Poll(screen);
+    if (ev.kind == InputEvent::Kind::Key) reads.push_back({ev.key, before});
+    return ev;
+  }
 };
 
 struct FieldSetup {

@@ -68,6 +68,16 @@ TEST_F(DeleteTest, PrintedLineWithThePrinterOn) {
   EXPECT_FALSE(Exists(2));
 }
 
+TEST_F(DeleteTest, CancelledPrinterCheckEndsTheCommand) {
+  StartWithDeadPrinter("2<Enter><Enter><Snap wait><Esc>");
+  Put(2, 2000, 1000);
+  Run(DeletePoints);
+  EXPECT_FALSE(ended) << "Esc at the printer left the command, not only the printed line";
+  EXPECT_FALSE(Exists(2));
+  EXPECT_EQ(SnapRow("wait", 25).substr(0, 36), " PRINTER NOT READY, <ESC> TO CANCEL ");
+  EXPECT_EQ(Row(21), std::string(80, ' '));
+}
+
 TEST_F(DeleteTest, RefusalsAndSteppingBack) {
   // 101 is beyond the store; Esc at the last number goes back; Esc at the first leaves.
   Start("101<Enter>5<Enter><Snap last>200<Enter><Snap again><Esc><Snap first><Esc>");

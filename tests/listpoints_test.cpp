@@ -235,6 +235,14 @@ TEST_F(ListPointsTest, FreeNumbersBrokenIntoLinesPastSeventyCharacters) {
   EXPECT_EQ(Row(21), std::string(80, ' '));
 }
 
+TEST_F(ListPointsTest, FreeNumbersStopAtOnceWhenThePrinterCheckIsCancelled) {
+  StartWithDeadPrinter("1<Enter>100<Enter><Esc>");
+  Run(ListFreePoints);
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(Work(19), Pad78("Points Available:"));
+  EXPECT_EQ(Work(18), Pad78(""));
+}
+
 TEST_F(ListPointsTest, FreeNumbersOfAFullRangeShowOnlyTheHeading) {
   Start("20<Enter>10<Enter>");
   for (int n = 10; n <= 20; ++n) Put(n, 1000.0 * n, 1000);

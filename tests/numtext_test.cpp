@@ -89,6 +89,15 @@ TEST(FreeNumber, ReadsBackAsTheSameValue) {
     EXPECT_EQ(ReadNumber(FreeNumber(v)), v) << v;
 }
 
+TEST(FreeSingle, ShortestDigitsOfTheFloat) {
+  const std::vector<std::pair<float, std::string>> cases = {
+      {10.1f, " 10.1"},  // widened to double it would read 10.100000381469727
+      {-10.1f, "-10.1"},          {0.0f, " 0"}, {-0.5f, "-.5"}, {1.0f / 3.0f, " .33333334"},
+      {16777216.0f, " 16777216"},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(FreeSingle(value), expected) << value;
+}
+
 TEST(FreeInt, BlankForTheSignAndOneTrailingInFiles) {
   EXPECT_EQ(FreeInt(5), " 5");
   EXPECT_EQ(FreeInt(0), " 0");

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "png_reader.h"
+#include "scenario.h"
 
 namespace platrix {
 namespace {
@@ -172,6 +177,93 @@ TEST(Braille, NoOutputForNoCellsOrAnAbsurdNumber) {
   EXPECT_EQ(EncodeBraille(p, 0, 5, 1), "");
   EXPECT_EQ(EncodeBraille(p, 5, 0, 1), "");
   EXPECT_EQ(EncodeBraille(p, 1 << 30, 1 << 30, 1), "");
+}
+
+TEST(Fit, KeepsTheShapeAndCentres) {
+  struct Case {
+    const char* name;
+    double aspect;
+    int w, h;
+    double unit;
+    PictureFit want;
+  };
+  const Case cases[] = {
+      {"4:3 in 80 x 24 cells twice as tall as wide: height-limited",
+       4.0 / 3,
+       80,
+       24,
+       0.5,
+       {8, 0, 64, 24}},
+      {"4:3 in 40 x 40 cells: width-limited, centred down", 4.0 / 3, 40, 40, 0.5, {0, 12, 40, 15}},
+      {"square pixels, a wide area", 2.0, 1000, 400, 1.0, {100, 0, 800, 400}},
+      {"square pixels, the exact shape", 1.5, 300, 200, 1.0, {0, 0, 300, 200}},
+      {"no area", 1.0, 0, 10, 1.0, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const PictureFit f = FitPicture(c.aspect, c.w, c.h, c.unit);
+    EXPECT_EQ(f.left, c.want.left) << c.name;
+    EXPECT_EQ(f.top, c.want.top) << c.name;
+    EXPECT_EQ(f.width, c.want.width) << c.name;
+    EXPECT_EQ(f.height, c.want.height) << c.name;
+  }
+}
+
+// Labels go right of the cell their pixel falls in, in their colour; one that would run out of
+// the picture or touch an earlier one (the blank between two included) is left off.
+TEST(Labels, WrittenBesideTheirPixelUnlessTheyCollide) {
+  const std::vector<PictureLabel> labels = {
+      {0, 0, "12", 9},     // cell (0, 0): written from column 1
+      {30, 0, "7", 9},     // cell (0, 3): column 4 touches the blank after "12": left off
+      {50, 0, "8", 12},    // cell (0, 5): column 6, another colour
+      {95, 30, "999", 9},  // cell (3, 9): would run past the last column
+      {-1, 0, "5", 9},     // outside the picture
+      {10, 39, "41", 9},   // the last row
+  };
+  EXPECT_EQ(EncodeLabels(labels, 100, 40, 10, 4, 5, 3),
+            "\x1b[94m\x1b[5;4H12\x1b[91m\x1b[5;9H8\x1b[94m\x1b[8;5H41\x1b[0m");
+  EXPECT_EQ(EncodeLabels({}, 100, 40, 10, 4, 5, 3), "");
+}
+
+// The kitty picture: chunks of at most 4096 base64 bytes, the first with the keys, all but the
+// last marked as followed by more; together a PNG of the scaled picture.
+TEST(Kitty, ChunksOfAPngOfTheScaledPicture) {
+  // Noise, so that even the compressed picture needs many chunks; shown at twice its size.
+  TestPicture p(320, 240);
+  uint32_t seed = 7;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      seed = seed * 1103515245 + 12345;
+      p.Set(x, y, static_cast<uint8_t>((seed >> 16) & 15));
+    }
+  const std::string out = EncodeKitty(p, 640, 480);
+  ASSERT_EQ(out.rfind("\x1b_Ga=T,f=100,q=2,C=1,m=", 0), 0u);
+  std::string data;
+  size_t chunks = 0;
+  for (size_t at = 0; at < out.size();) {
+    ASSERT_EQ(out.compare(at, 3, "\x1b_G"), 0);
+    const size_t semi = out.find(';', at), end = out.find("\x1b\\", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string keys = out.substr(at + 3, semi - at - 3);
+    const bool last = end + 2 == out.size();
+    EXPECT_NE(keys.find(last ? "m=0" : "m=1"), std::string::npos) << keys;
+    EXPECT_LE(end - semi - 1, 4096u);
+    data += out.substr(semi + 1, end - semi - 1);
+    at = end + 2;
+    ++chunks;
+  }
+  EXPECT_GT(chunks, 1u) << "a picture of this size takes more than one chunk";
+  test::TempDir tmp;
+  tmp.Write("k.png", testpng::Base64Decode(data));
+  const testpng::PngImage img = testpng::ReadPng(tmp.file("k.png"));
+  ASSERT_TRUE(img.ok);
+  EXPECT_EQ(img.width, 640u);
+  EXPECT_EQ(img.height, 480u);
+  for (auto [x, y] : {std::pair{0, 0}, {201, 77}, {319, 239}}) {
+    EXPECT_EQ(img.At(2 * x, 2 * y), p.Pixel(x, y));
+    EXPECT_EQ(img.At(2 * x + 1, 2 * y + 1), p.Pixel(x, y));
+  }
+  EXPECT_EQ(img.palette.at(12), StandardColourRgb(12));
+  EXPECT_EQ(EncodeKitty(p, 0, 10), "");
 }
 
 }  // namespace

@@ -616,6 +616,29 @@ TEST_F(Viewer, ClosingPutsBackExactlyTheTextScreen) {
   EXPECT_TRUE(con->MouseShown());
 }
 
+// The picture carries each shown point's number as a label at its cross, for the braille
+// presenter; with the numbers switched off there are none.
+TEST_F(Viewer, PointNumbersAreLabelsAtTheirCrosses) {
+  for (bool numbers : {true, false}) {
+    SCOPED_TRACE(numbers ? "numbers shown" : "numbers off");
+    Start("<Wait 1><Esc>");
+    Point(1, 5000, 5000);
+    Point(12, 5100, 5150);
+    app->store.PlotShow[2] = numbers;
+    Run();
+    ASSERT_EQ(fe->labels.size(), numbers ? 2u : 0u);
+    if (!numbers) continue;
+    const std::pair<int, CanvasPoint> want[] = {{1, PixelOf(5000, 5000)},
+                                                {12, PixelOf(5100, 5150)}};
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(fe->labels[i].text, std::to_string(want[i].first));
+      EXPECT_NEAR(fe->labels[i].x, want[i].second.x, 1.0);
+      EXPECT_NEAR(fe->labels[i].y, want[i].second.y, 1.0);
+      EXPECT_EQ(fe->labels[i].colour, 9) << "the layer's colour";
+    }
+  }
+}
+
 TEST_F(Viewer, EmptyStoreShowsTheGridDotAtTheOriginAndTheHelpLine) {
   Start("<Wait 1><Esc>");
   Run();

@@ -7,9 +7,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platrix::testpng {
+
+// Base64 text back to its bytes; characters outside the alphabet (padding) are passed over.
+inline std::string Base64Decode(const std::string& text) {
+  static constexpr std::string_view kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char ch : text) {
+    const size_t at = kAlphabet.find(ch);
+    if (at == std::string_view::npos) continue;
+    bits = bits << 6 | static_cast<uint32_t>(at);
+    if ((count += 6) >= 8) {
+      count -= 8;
+      out += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return out;
+}
 
 struct PngImage {
   bool ok = false;

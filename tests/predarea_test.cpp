@@ -161,6 +161,23 @@ TEST(AreaRotate, StoresTheNewPointWalksTheTriangleAndShowsTheArea) {
       << r.printed();
 }
 
+TEST(AreaRotate, RecalledBearingFromTheBearingEnd) {
+  // Code 5: the recall starts from the bearing end (2) and runs to 4, due north of it.
+  LayoutRun r(kRotate + "<Enter>2<Enter>5<Enter><Snap recall><Enter>4<Enter><Snap recalled>" +
+                  "<Esc><Snap back><Enter><Enter>4<Enter>2500<Enter><Enter>",
+              [](App& app) {
+                Base(app);
+                Put(app, 4, 1100, 1100);
+                app.store.CurPt = 1;
+              });
+  EXPECT_EQ(r.snapRow("recall", 23).substr(0, 31), "Recall Bearing FROM Point #: 2 ");
+  EXPECT_EQ(r.snapRow("recalled", 22).substr(0, 36), "Angle Code: 1        Angle:   0.0000");
+  EXPECT_EQ(r.snapRow("back", 22), "Enter Angle Code: 5" + std::string(61, ' '));
+  EXPECT_NEAR(r.pt(3).Northing(), 1050, kTol);
+  EXPECT_NEAR(r.pt(3).Easting(), 1100, kTol);
+  EXPECT_EQ(r.store().CurPt, 1);
+}
+
 TEST(AreaRotate, BearingAlongThePivotLineAsksTheBearingAgain) {
   LayoutRun r(kRotate + "<Enter>2<Enter>4<Enter>90<Enter><Snap refused>", Base);
   EXPECT_EQ(r.snapRow("refused", 25).substr(0, 13), " NO SOLUTION ");

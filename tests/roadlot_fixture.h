@@ -1,19 +1,14 @@
-// The road and lot layouts as the user runs them: the whole program on a headless console from
-// a key script, with points put into the store before the first key and the App looked at
-// afterwards.
+// The road and lot layouts as the user runs them, with points put into the store before the
+// first key, and the checks of a layout's curves that the suites share.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <functional>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "app_fixture.h"
-#include "main/shell.h"
-#include "platform/headless.h"
+#include "program_fixture.h"
 #include "roadlot/layoutplan.h"
 
 namespace platrix::test {
@@ -21,51 +16,15 @@ namespace platrix::test {
 // File is pulled down at start; three steps right is the Road/lot menu.
 inline const std::string kRoadLot = "<Right><Right><Right>";
 
-class LayoutRun {
+class LayoutRun : public ProgramRun {
  public:
-  explicit LayoutRun(const std::string& keys, const std::function<void(App&)>& setup = nullptr,
-                     int maxPts = 0) {
-    AppSetup options = AppSetup::Sized(maxPts > 0 ? maxPts : CapacityFor(212000), 212000);
-    std::tm& start = options.frontend.start;
-    start.tm_year = 2026 - 1900;
-    start.tm_mon = 11;
-    start.tm_mday = 22;
-    start.tm_hour = 14;
-    start.tm_min = 5;
-    run_.StartApp(keys, options);
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(run_.tmp.path());
-    try {
-      StartUp(*run_.app);
-      if (setup) setup(*run_.app);
-      CommandLoop(*run_.app);
-    } catch (const ScriptEnded&) {
-    }
-    std::filesystem::current_path(cwd);
-    run_.con->PrinterPort().Flush();
-  }
+  using ProgramRun::ProgramRun;
 
-  App& app() { return *run_.app; }
-  const Store& store() const { return run_.app->store; }
-  const CogoState& cogo() const { return run_.app->cogo; }
-  const PointRecord& pt(int n) const { return run_.app->store.PointTable[static_cast<size_t>(n)]; }
   // The work-area part of a row (columns 2 to 79), blanks at the end cut.
   std::string work(int r) const {
-    std::string s = run_.con->RowText(r).substr(1, 78);
+    std::string s = row(r).substr(1, 78);
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
-  }
-  std::string row(int r) const { return run_.con->RowText(r); }
-  int cursorRow() const { return run_.con->CursorRow(); }
-  int cursorCol() const { return run_.con->CursorCol(); }
-  std::string printed() const { return run_.tmp.Read("REPORT.PRN"); }
-  // Row r (1-based) of a snapshot taken with <Snap name>.
-  std::string snapRow(const std::string& name, int r) const {
-    std::istringstream in(run_.tmp.Read(name + ".txt"));
-    std::string line;
-    for (int i = 0; i < r && std::getline(in, line); ++i) {
-    }
-    return line;
   }
   // The work area's lines from top to bottom, empty ones left out.
   std::vector<std::string> workLines() const {
@@ -74,9 +33,6 @@ class LayoutRun {
       if (!work(r).empty()) lines.push_back(work(r));
     return lines;
   }
-
- private:
-  AppOnScript<> run_;
 };
 
 inline void Put(App& app, int n, double north, double east) {

@@ -67,6 +67,7 @@ class Scenario {
   int status() const { return status_; }
   // True when the program used up every key of the script.
   bool scriptUsedUp() const { return frontend_->QueueEmpty(); }
+  const HeadlessFrontend& frontend() const { return *frontend_; }
 
  private:
   std::unique_ptr<TempDir> dir_;

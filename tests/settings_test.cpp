@@ -150,6 +150,27 @@ TEST(Precision, ScreenComesBackAndSettingsReopens) {
   EXPECT_EQ(s.attr(1, 59), 15) << "Settings pulled down again";
 }
 
+TEST(PathCommands, ALongPathLeftAsOfferedIsKeptWhole) {
+  // 40 characters from cogo.ini, in a field of 24.
+  const std::string path = "C:\\SURVEY\\JOBS2026\\HILLSIDE\\PHASE-TWO-B\\";
+  ASSERT_EQ(path.size(), 40u);
+  struct Case {
+    const char* what;
+    const char* keys;  // in the path field
+    std::string kept;
+  } cases[] = {
+      {"Enter", "<Enter>", path},
+      // In the full field the cursor stops on its last cell.
+      {"edited", "<End><BS><BS>X<Enter>", path.substr(0, 21) + "X\\"},
+  };
+  for (const Case& c : cases) {
+    ScenarioOptions o;
+    o.files = {{"cogo.ini", "QPFPath," + path + "\r\n"}};
+    Scenario s(std::string(kSettings) + "P<Enter>" + c.keys + kSaveFromSettings, o);
+    EXPECT_EQ(IniLine(s, 1), "QPFPath," + c.kept) << c.what;
+  }
+}
+
 // ---- Toggles
 
 TEST(Toggles, ListWithTitleAndOkHighlighted) {
@@ -186,6 +207,21 @@ TEST(Toggles, FlipsMarksAndStatusLetters) {
     EXPECT_EQ(s.attr(c.highlighted, 62), 79) << c.keys;
     EXPECT_EQ(s.cells(10, 63, 11), "╡ Toggles ╞") << "title on the redrawn list " << c.keys;
   }
+}
+
+TEST(Toggles, AClickOnTheSeparatorDoesNothing) {
+  // Zenith highlighted, then a click on the separator row: no flip, the list stays; a click on
+  // Lines then flips Lines.
+  Scenario s(std::string(kSettings) + "T<Enter><Up><Up><Mouse 16 65 1><Mouse 16 65 0><Snap sep>" +
+             "<Mouse 13 65 1><Mouse 13 65 0><Snap lines>");
+  const std::vector<std::string> sep = SplitLines(s.dir().Read("sep.txt"));
+  EXPECT_NE(sep[9].find("╡ Toggles ╞"), std::string::npos) << "the list is still open";
+  EXPECT_NE(sep[24].find("Toggles:      Mode:TOGGLES"), std::string::npos) << sep[24];
+  EXPECT_NE(sep[14].find("Zenith        "), std::string::npos) << sep[14];
+  EXPECT_EQ(s.cells(25, 41, 5), "L    ");
+  EXPECT_EQ(s.cells(13, 74, 1), "√");
+  EXPECT_EQ(s.cells(15, 74, 1), " ") << "Zenith was highlighted, not flipped";
+  EXPECT_EQ(s.attr(13, 62), 79);
 }
 
 TEST(Toggles, OkAndEscEndTheCommand) {

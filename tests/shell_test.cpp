@@ -1,5 +1,7 @@
 // The program as a user meets it: start-up, the menu bar, the status line and the shell's own
 // commands, run headless from key scripts.
+#include "main/shell.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "main/shell.h"
 #include "platform/headless.h"
 #include "scenario.h"
 
@@ -92,10 +93,25 @@ TEST(Capacity, RuleAndMessage) {
 }
 
 TEST(Capacity, TooLittleMemoryEndsTheProgram) {
-  ScenarioOptions o;
-  o.memory = 30000;
-  Scenario s("", o);
-  EXPECT_EQ(s.status(), 1);
+  // (36022 - 36000) / 44 is a half, which rounds to the even 0; 36023 gives the first point.
+  struct Case {
+    long memory;
+    int status;
+  } cases[] = {{30000, 1}, {36022, 1}, {36023, 0}};
+  for (const Case& c : cases) {
+    ScenarioOptions o;
+    o.memory = c.memory;
+    testing::internal::CaptureStderr();
+    Scenario s("", o);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.status(), c.status) << c.memory;
+    if (c.status == 1) {
+      EXPECT_EQ(said, "platrix: " + std::to_string(c.memory) +
+                          " bytes of free memory leave no room for points (at least 36023 are "
+                          "needed)\n");
+    }
+  }
+  EXPECT_EQ(LeastMemory(), 36023);
 }
 
 TEST(Quit, EmptyStoreQuitsAtOnce) {

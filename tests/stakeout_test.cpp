@@ -178,6 +178,17 @@ TEST_F(StakeRun, EscAtTheOffsetBeforeAnyTableGoesBackToTheInterval) {
   EXPECT_EQ(Row(21), "Station of PC: 1000     Stationing Interval: 50");
 }
 
+TEST_F(StakeRun, EscStopsATableOfATinyInterval) {
+  // A thousandth of a foot over 157 ft: the first Esc stops the table, the second ends the
+  // command at the offset.
+  Start(std::string(kCurve) + "1000<Enter>.001<Enter><Enter>D<Enter><Esc><Esc>");
+  Quarter();
+  Run(10);
+  ASSERT_TRUE(returned);
+  const std::string last = Work(19);
+  EXPECT_LT(std::stod(last.substr(0, 13)), 1001.0) << last;
+}
+
 TEST_F(StakeRun, InsideOffsetOfTheRadiusIsRefused) {
   Start(std::string(kCurve) + "1000<Enter>50<Enter>-100<Enter>");
   Quarter();

@@ -20,6 +20,14 @@ struct StoreCommandTest : ::testing::Test, AppOnScript<> {
     StartApp(keys, AppSetup::Sized(maxPts, 100000));
     ended = false;
   }
+  // With the printer toggle on and a printer that never becomes ready.
+  void StartWithDeadPrinter(const std::string& keys) {
+    AppSetup setup = AppSetup::Sized(100, 100000);
+    setup.printer = "no-such-dir/REPORT.PRN";
+    StartApp(keys, setup);
+    app->settings.PrToggle = true;
+    ended = false;
+  }
   void Run(void (*command)(App&)) {
     try {
       command(*app);

@@ -12,22 +12,29 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "files/qpffile.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/picture.h"
 #include "platform/termkeys.h"
 #include "scenario.h"
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "store/store.h"
 
 namespace platrix {
 namespace {
@@ -193,6 +200,13 @@ TEST(TermKeys, TerminalReplies) {
   EXPECT_FALSE(termkeys::RepliesCellSize("\x1b[?62c", w, h));
 
   EXPECT_EQ(termkeys::StripReplies("a\x1b[6;20;10tb\x1b[?1;2c\x1b[Ac"), "ab\x1b[Ac");
+
+  EXPECT_TRUE(termkeys::RepliesKittyGraphics("\x1b_Gi=31;OK\x1b\\\x1b[?62c"));
+  EXPECT_FALSE(termkeys::RepliesKittyGraphics("\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\"));
+  EXPECT_FALSE(termkeys::RepliesKittyGraphics("\x1b_Gi=7;OK\x1b\\")) << "another query's";
+  EXPECT_FALSE(termkeys::RepliesKittyGraphics("\x1b_Gi=31;OK")) << "not ended";
+  EXPECT_FALSE(termkeys::RepliesSixel("\x1b_Gi=31;OK\x1b\\"));
+  EXPECT_EQ(termkeys::StripReplies("a\x1b_Gi=31;OK\x1b\\b\x1b[?62;4c"), "ab");
 }
 
 // ---- Colours
@@ -205,6 +219,7 @@ TEST(TermColours, AttributesToColours) {
     int fg, bg;
     bool bold, reverse;
     std::string sgr;
+    bool dim = false;
   };
   const Case cases[] = {
       {"grey on black", 0x07, 16, 7, 0, false, false, "\x1b[0;37;40m"},
@@ -217,6 +232,14 @@ TEST(TermColours, AttributesToColours) {
       {"no colours: plain", 0x07, 0, 7, 0, false, false, "\x1b[0m"},
       {"no colours: bright", 0x0F, 0, 7, 0, true, false, "\x1b[0;1m"},
       {"no colours: lit background", 0x70, 0, 7, 0, false, true, "\x1b[0;7m"},
+      {"no colours: blue on grey reads as the plain reverse", 0x71, 0, 7, 0, false, true,
+       "\x1b[0;7m"},
+      {"no colours: the disabled items' red on grey is dim", 0x74, 0, 7, 0, false, true,
+       "\x1b[0;2;7m", true},
+      {"no colours: dark grey on cyan is dim", 0x38, 0, 7, 0, false, true, "\x1b[0;2;7m", true},
+      {"no colours: the shadow's dark grey is dim, not bright", 0x08, 0, 7, 0, false, false,
+       "\x1b[0;2m", true},
+      {"no colours: cyan on black is plain", 0x03, 0, 7, 0, false, false, "\x1b[0m"},
   };
   for (const auto& c : cases) {
     TermColour t = ColourForAttr(c.attr, c.colours);
@@ -224,6 +247,7 @@ TEST(TermColours, AttributesToColours) {
     EXPECT_EQ(t.bg, c.bg) << c.name;
     EXPECT_EQ(t.bold, c.bold) << c.name;
     EXPECT_EQ(t.reverse, c.reverse) << c.name;
+    EXPECT_EQ(t.dim, c.dim) << c.name;
     EXPECT_EQ(SgrForAttr(c.attr, c.colours), c.sgr) << c.name;
   }
 }
@@ -235,6 +259,7 @@ TEST(TermColours, ChangesSendOnlyWhatDiffers) {
     uint8_t to;
     int colours;
     std::string sgr;
+    int dimCode = kSgrDim;
   };
   const Case cases[] = {
       {"not known: everything", -1, 0x0B, 16, "\x1b[0;96;40m"},
@@ -251,8 +276,14 @@ TEST(TermColours, ChangesSendOnlyWhatDiffers) {
       {"no colours: reverse added", 0x07, 0x70, 0, "\x1b[7m"},
       {"no colours: reverse dropped", 0x70, 0x0F, 0, "\x1b[0;1m"},
       {"no colours: colours alone change nothing", 0x01, 0x04, 0, ""},
+      {"no colours: into the disabled look", 0x70, 0x74, 0, "\x1b[2m"},
+      {"no colours: out of it by a reset", 0x74, 0x70, 0, "\x1b[0;7m"},
+      {"no colours: dim underlined where the terminal has no dim", 0x70, 0x74, 0, "\x1b[4m",
+       kSgrUnderline},
+      {"no colours: nothing to show it with", 0x70, 0x74, 0, "", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(SgrBetween(c.from, c.to, c.colours), c.sgr) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(SgrBetween(c.from, c.to, c.colours, c.dimCode), c.sgr) << c.name;
 }
 
 // Each pair number stands for exactly one colour combination, within what was set up.
@@ -279,13 +310,19 @@ TEST(TermColours, PairsAreDistinctAndInRange) {
 // A terminal that is a file for the output and a pipe for the keys.
 class PipeTerminal {
  public:
-  explicit PipeTerminal(int rows = 25, int cols = 80, TerminalFrontend::Options opt = {}) {
+  // answer is what the terminal has said before the front end starts (its replies to the
+  // queries, when opt.askTerminal).
+  explicit PipeTerminal(int rows = 25, int cols = 80, TerminalFrontend::Options opt = {},
+                        const std::string& answer = "") {
     setenv("LINES", std::to_string(rows).c_str(), 1);
     setenv("COLUMNS", std::to_string(cols).c_str(), 1);
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe");
     in_ = fdopen(fds[0], "r");
     keys_ = fds[1];
+    if (!answer.empty() &&
+        write(keys_, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size()))
+      throw std::runtime_error("answer");
     out_ = std::tmpfile();
     opt.in = in_;
     opt.out = out_;
@@ -465,6 +502,36 @@ TEST(TerminalFrontend, ShutdownRestoresOnceAndEndsWithMouseOff) {
   EXPECT_EQ(t.fe->Poll(t.screen).kind, InputEvent::Kind::None);
 }
 
+TEST(TerminalFrontend, SuspendGivesTheTerminalAwayAndResumeShowsEveryCellAgain) {
+  PipeTerminal t;
+  t.screen.at(3, 5) = Cell{'Q', 0x1F};
+  t.fe->Present(t.screen);
+  t.Output();
+
+  t.fe->Suspend(t.screen, true);
+  std::string out = t.Output();
+  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "alternate screen left";
+  EXPECT_NE(out.find("\x1b[?1002l"), std::string::npos) << "mouse reporting off";
+  EXPECT_TRUE(out.ends_with("\x1b[H\x1b[2J")) << "cleared when asked: " << out;
+  t.screen.dirty.fill(true);
+  t.fe->Present(t.screen);
+  EXPECT_EQ(t.Output(), "") << "nothing drawn over the other program";
+
+  t.fe->Resume(t.screen);
+  t.fe->Present(t.screen);
+  out = t.Output();
+  EXPECT_NE(out.find("\x1b[?1049h"), std::string::npos) << "alternate screen again";
+  EXPECT_NE(out.find("\x1b[?1002h"), std::string::npos) << "mouse motion again";
+  EXPECT_NE(out.find('Q'), std::string::npos) << "the cells the other program wrote over";
+
+  // Ending while the terminal is away leaves it alone: it was given back already.
+  t.fe->Suspend(t.screen, false);
+  out = t.Output();
+  EXPECT_FALSE(out.ends_with("\x1b[H\x1b[2J")) << "not cleared unless asked";
+  t.fe->Shutdown(t.screen);
+  EXPECT_EQ(t.Output(), "");
+}
+
 TEST(TerminalFrontend, DisplayKind) {
   {
     TerminalFrontend::Options o;
@@ -489,6 +556,20 @@ TEST(TerminalFrontend, DisplayKind) {
   }
 }
 
+// A poll gives up after a tick; the idle wait sleeps on until the key comes, in one call.
+TEST(TerminalFrontend, IdleWaitSleepsUntilTheKeyComes) {
+  PipeTerminal t;
+  EXPECT_EQ(t.fe->Poll(t.screen).kind, InputEvent::Kind::None);
+  std::thread typist([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t.Type("q");
+  });
+  const InputEvent ev = t.fe->WaitInput(t.screen);
+  typist.join();
+  EXPECT_EQ(ev.kind, InputEvent::Kind::Key);
+  EXPECT_EQ(ev.key, "q");
+}
+
 TEST(TerminalFrontend, PauseLeavesTypedKeysQueued) {
   PipeTerminal t;
   t.Type("k");
@@ -508,6 +589,8 @@ class FakeTerminal {
     int bg = -1;
     bool bold = false;
     bool reverse = false;
+    bool dim = false;
+    bool underline = false;
     bool operator==(const Look&) const = default;
   };
   struct Glyph {
@@ -538,6 +621,7 @@ class FakeTerminal {
   int col = 1;
   bool cursorVisible = true;
   int scrolls = 0;
+  int regionScrolls = 0;
 
  private:
   Glyph& cell(int r, int c) { return grid_[static_cast<size_t>((r - 1) * cols_ + c - 1)]; }
@@ -546,14 +630,35 @@ class FakeTerminal {
     if (bce_) g.look.bg = look_.bg;
     return g;
   }
-  void LineFeed() {
-    if (row < rows_) {
-      ++row;
-      return;
+  // Moves the rows of the scrolling region up (n > 0) or down by n, blanks coming in.
+  void ScrollRegion(int n) {
+    const int top = top_, bottom = bottom_ ? bottom_ : rows_;
+    if (top == 1 && bottom == rows_)
+      ++scrolls;  // the whole screen: what must never happen
+    else
+      ++regionScrolls;
+    auto rowAt = [&](int r) { return grid_.begin() + (r - 1) * cols_; };
+    for (; n > 0; --n) {
+      std::copy(rowAt(top + 1), rowAt(bottom + 1), rowAt(top));
+      std::fill(rowAt(bottom), rowAt(bottom + 1), Blank());
     }
-    ++scrolls;
-    grid_.erase(grid_.begin(), grid_.begin() + cols_);
-    grid_.insert(grid_.end(), static_cast<size_t>(cols_), Blank());
+    for (; n < 0; ++n) {
+      std::copy_backward(rowAt(top), rowAt(bottom), rowAt(bottom + 1));
+      std::fill(rowAt(top), rowAt(top + 1), Blank());
+    }
+  }
+  void LineFeed() {
+    if (row == (bottom_ ? bottom_ : rows_)) {
+      ScrollRegion(1);
+    } else if (row < rows_) {
+      ++row;
+    }
+  }
+  void ReverseIndex() {
+    if (row == top_)
+      ScrollRegion(-1);
+    else if (row > 1)
+      --row;
   }
   void Print(char32_t ch) {
     if (wrapPending_) {
@@ -578,7 +683,10 @@ class FakeTerminal {
     for (int p : params) {
       if (p == 0) look_ = Look{};
       if (p == 1) look_.bold = true;
-      if (p == 22) look_.bold = false;
+      if (p == 22) look_.bold = look_.dim = false;
+      if (p == 2) look_.dim = true;
+      if (p == 4) look_.underline = true;
+      if (p == 24) look_.underline = false;
       if (p == 7) look_.reverse = true;
       if (p == 27) look_.reverse = false;
       if (p >= 30 && p <= 37) look_.fg = p - 30;
@@ -628,6 +736,19 @@ class FakeTerminal {
       case 'm':
         Sgr(params);
         break;
+      case 'r':  // the scrolling region; the cursor goes home
+        top_ = arg(0, 1);
+        bottom_ = arg(1, rows_);
+        if (top_ >= bottom_ || bottom_ > rows_) top_ = 1, bottom_ = 0;
+        if (bottom_ == rows_) bottom_ = 0;
+        row = col = 1;
+        break;
+      case 'S':
+        ScrollRegion(arg(0, 1));
+        break;
+      case 'T':
+        ScrollRegion(-arg(0, 1));
+        break;
       default:
         return;  // scroll region, window title, cursor shape: nothing on the screen
     }
@@ -668,6 +789,8 @@ class FakeTerminal {
         return end == std::string_view::npos ? 0 : end + 2;
       }
       if (s[1] == '(' || s[1] == ')') return s.size() < 3 ? 0 : 3;
+      if (s[1] == 'M') ReverseIndex();
+      if (s[1] == 'D') LineFeed();
       return 2;
     }
     if (c == '\r') {
@@ -698,16 +821,20 @@ class FakeTerminal {
   bool bce_, delayedWrap_;
   bool autoWrap_ = true;
   bool wrapPending_ = false;
+  int top_ = 1;
+  int bottom_ = 0;  // 0: the last row
   Look look_;
   std::vector<Glyph> grid_;
   std::string pending_;
 };
 
-FakeTerminal::Look LookOf(uint8_t attr, int colours) {
+FakeTerminal::Look LookOf(uint8_t attr, int colours, int dimCode) {
   TermColour t = ColourForAttr(attr, colours);
   FakeTerminal::Look l;
   l.bold = t.bold;
   l.reverse = t.reverse;
+  l.dim = t.dim && dimCode == kSgrDim;
+  l.underline = t.dim && dimCode == kSgrUnderline;
   if (colours >= 8) {
     l.fg = t.fg;
     l.bg = t.bg;
@@ -718,12 +845,13 @@ FakeTerminal::Look LookOf(uint8_t attr, int colours) {
 // The first difference between what the terminal shows and what the screen holds; "" when
 // there is none.
 std::string Difference(const FakeTerminal& vt, const Screen& s, int rows, int cols, int colours,
-                       bool cornerUnwritable, bool hides) {
+                       int dimCode, bool cornerUnwritable, bool hides) {
   auto describe = [](int r, int c, const FakeTerminal::Glyph& g) {
     return "at " + std::to_string(r) + "," + std::to_string(c) + ": U+" +
            std::to_string(static_cast<unsigned>(g.ch)) + " fg " + std::to_string(g.look.fg) +
            " bg " + std::to_string(g.look.bg) + (g.look.bold ? " bold" : "") +
-           (g.look.reverse ? " reverse" : "");
+           (g.look.reverse ? " reverse" : "") + (g.look.dim ? " dim" : "") +
+           (g.look.underline ? " underline" : "");
   };
   for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= cols; ++c) {
@@ -731,11 +859,13 @@ std::string Difference(const FakeTerminal& vt, const Screen& s, int rows, int co
       const bool inGrid = r <= kRows && c <= kCols;
       const Cell want = inGrid ? s.at(r, c) : Cell{' ', 7};
       const FakeTerminal::Glyph& got = vt.at(r, c);
-      const FakeTerminal::Look look = LookOf(want.attr, colours);
+      const FakeTerminal::Look look = LookOf(want.attr, colours, dimCode);
       // A blank shows only its background (clearing sets no foreground).
       auto ground = [](const FakeTerminal::Look& l) { return l.reverse ? l.fg : l.bg; };
       const bool same =
-          got.ch == U' ' && want.ch == ' ' ? ground(got.look) == ground(look) : got.look == look;
+          got.ch == U' ' && Cp437ToUnicode(want.ch) == U' '
+              ? ground(got.look) == ground(look) && got.look.underline == look.underline
+              : got.look == look;
       if (got.ch != Cp437ToUnicode(want.ch) || !same)
         return describe(r, c, got) + ", wanted character " + std::to_string(want.ch) +
                " attribute " + std::to_string(want.attr);
@@ -802,16 +932,21 @@ TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
     bool bce, delayedWrap;
     int colours;
     bool hides;  // the cursor can be hidden
+    int dimCode = kSgrDim;
   };
   const Case cases[] = {
       {"xterm, exactly 80 x 25", "xterm-256color", 25, 80, false, true, true, 16, true},
       {"xterm, larger", "xterm-256color", 30, 100, false, true, true, 16, true},
       {"xterm without colours", "xterm-256color", 25, 80, true, true, true, 0, true},
+      {"xterm without colours, larger", "xterm-256color", 26, 81, true, true, true, 0, true},
       {"screen: 8 colours, clearing in its own colours", "screen", 25, 80, false, false, true, 8,
        true},
       {"screen, larger", "screen", 27, 90, false, false, true, 8, true},
       {"linux console", "linux", 25, 80, false, true, true, 8, true},
-      {"ansi: the bottom right cell would scroll", "ansi", 25, 80, false, false, false, 8, false},
+      {"ansi: the bottom right cell would scroll, no scrolling region", "ansi", 25, 80, false,
+       false, false, 8, false},
+      {"ansi without colours: dim shown underlined", "ansi", 25, 80, true, false, false, 0, false,
+       kSgrUnderline},
   };
   FakePicture picture;
   for (const auto& c : cases) {
@@ -844,7 +979,24 @@ TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
     for (int step = 0; step < 80; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       const int kind = step % 8;
-      if (kind == 1 || kind == 2) {
+      if (kind == 0) {  // a run of rows moves up or down, new rows coming in where it left
+        const int top = 1 + random(kRows - 2);
+        const int bottom = top + 1 + random(kRows - top);
+        const int n = 1 + random(std::min(3, bottom - top));
+        const bool up = random(3) != 0;
+        auto rowAt = [&](int r) { return s.cells.begin() + (r - 1) * kCols; };
+        if (up)
+          std::copy(rowAt(top + n), rowAt(bottom + 1), rowAt(top));
+        else
+          std::copy_backward(rowAt(top), rowAt(bottom + 1 - n), rowAt(bottom + 1));
+        const int fresh = up ? bottom - n + 1 : top;
+        for (int r = fresh; r < fresh + n; ++r)
+          for (int col = 1; col <= kCols; ++col)
+            s.at(r, col) = col > 1 && col < 30
+                               ? Cell{static_cast<uint8_t>('a' + col % 26), 0x1E}
+                               : Cell{' ', static_cast<uint8_t>(step & 1 ? 0x17 : 0x00)};
+        std::fill(s.dirty.begin() + (top - 1) * kCols, s.dirty.begin() + bottom * kCols, true);
+      } else if (kind == 1 || kind == 2) {
         for (int n = kind == 1 ? 1 : 3; n > 0; --n) {
           const int i = random(kRows * kCols);
           s.cells[static_cast<size_t>(i)] =
@@ -889,8 +1041,42 @@ TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
       s.cursorCol = random(2) ? s.cursorCol : 1 + random(kCols);
       t.fe->Present(s);
       vt.Feed(t.Output());
-      ASSERT_EQ(Difference(vt, s, c.rows, c.cols, c.colours, corner, c.hides), "");
+      ASSERT_EQ(Difference(vt, s, c.rows, c.cols, c.colours, c.dimCode, corner, c.hides), "");
     }
+    if (std::string_view(c.term) != "ansi") {
+      EXPECT_GT(vt.regionScrolls, 0) << "moved rows are scrolled into place";
+    }
+  }
+}
+
+// With NO_COLOR the monochrome set's enabled and disabled menu items (black and red on grey)
+// must still look different: dim where the terminal has it, else underlined.
+TEST(TerminalFrontend, DisabledItemsStandOutWithoutColours) {
+  struct Case {
+    const char* term;
+    bool dim, underline;
+  };
+  const Case cases[] = {{"xterm-256color", true, false}, {"ansi", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    setenv("NO_COLOR", "1", 1);
+    TerminalFrontend::Options o;
+    o.term = c.term;
+    PipeTerminal t(25, 80, o);
+    unsetenv("NO_COLOR");
+    const std::string item = "Open qpf file", disabled = "Save qpf file";
+    for (size_t i = 0; i < item.size(); ++i) {
+      t.screen.at(3, 2 + static_cast<int>(i)) = Cell{static_cast<uint8_t>(item[i]), 112};
+      t.screen.at(4, 2 + static_cast<int>(i)) = Cell{static_cast<uint8_t>(disabled[i]), 116};
+    }
+    t.fe->Present(t.screen);
+    FakeTerminal vt(25, 80, false, std::string_view(c.term) != "ansi");
+    vt.Feed(t.Output());
+    const FakeTerminal::Look on = vt.at(3, 2).look, off = vt.at(4, 2).look;
+    EXPECT_TRUE(on.reverse && off.reverse);
+    EXPECT_FALSE(on.dim || on.underline);
+    EXPECT_EQ(off.dim, c.dim);
+    EXPECT_EQ(off.underline, c.underline);
   }
 }
 
@@ -906,14 +1092,225 @@ TEST(TerminalFrontend, PictureInSixelWhenAsked) {
   EXPECT_EQ(shown.find("\xe2\xa0"), std::string::npos);
 }
 
+// ---- The picture keeps its shape
+
+// A square outline as the plot draws it on a canvas of w x h pixels standing for a 4:3 screen:
+// side pixels across and, the pixels being as tall as 4:3 makes them, fewer or as many down; and
+// a label at its top left corner.
+class SquarePicture : public GraphicsView, public PixelSource {
+ public:
+  SquarePicture(int w, int h, int textRows, int side) : w_(w), h_(h), rows_(textRows) {
+    across_ = side;
+    down_ = static_cast<int>(std::lround(side * h * 4.0 / (3.0 * w)));
+    x0_ = (w - across_) / 2;
+    y0_ = (h - h / textRows - down_) / 2;
+  }
+  bool WritePng(const std::string&) const override { return false; }
+  const PixelSource& Pixels() const override { return *this; }
+  int TextRowCount() const override { return rows_; }
+  std::string TextRow(int) const override { return std::string(80, ' '); }
+  std::string AttrRow(int) const override { return std::string(80, '\x07'); }
+  std::vector<PictureLabel> Labels() const override { return {{x0_, y0_, "17", 13}}; }
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  uint8_t Pixel(int x, int y) const override {
+    const bool inX = x >= x0_ && x < x0_ + across_, inY = y >= y0_ && y < y0_ + down_;
+    const bool edge = (inY && (x == x0_ || x == x0_ + across_ - 1)) ||
+                      (inX && (y == y0_ || y == y0_ + down_ - 1));
+    return edge ? 14 : 0;
+  }
+
+ private:
+  int w_, h_, rows_, across_, down_, x0_, y0_;
+};
+
+struct Box {
+  int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+  void Add(int x, int y) {
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  double Shape() const { return (maxX - minX + 1.0) / (maxY - minY + 1.0); }
+};
+
+// The lit braille dots of the output, each dot a square unit; the text written over them (the
+// labels) by the cell it starts in.
+Box BrailleDots(const std::string& out, std::map<std::pair<int, int>, char>* texts) {
+  Box box;
+  int row = 1, col = 1;
+  for (size_t i = 0; i < out.size();) {
+    if (out[i] == '\x1b') {
+      size_t j = i + 2;
+      while (j < out.size() && !std::isalpha(static_cast<unsigned char>(out[j]))) ++j;
+      if (out[j] == 'H') std::sscanf(out.c_str() + i + 2, "%d;%d", &row, &col);
+      i = j + 1;
+      continue;
+    }
+    size_t pos = i;
+    const char32_t ch = DecodeUtf8(out, pos);
+    i = pos;
+    if (ch >= 0x2800 && ch <= 0x28FF) {
+      static constexpr int kDots[8][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0},
+                                          {1, 1}, {1, 2}, {0, 3}, {1, 3}};
+      for (int b = 0; b < 8; ++b)
+        if ((ch - 0x2800) & (1 << b))
+          box.Add(2 * (col - 1) + kDots[b][0], 4 * (row - 1) + kDots[b][1]);
+    } else if (ch != U' ' && texts) {
+      (*texts)[{row, col}] = static_cast<char>(ch);
+      ++col;
+      continue;
+    }
+    ++col;
+  }
+  return box;
+}
+
+// The lit pixels of a sixel image.
+Box SixelPixels(const std::string& out) {
+  Box box;
+  const size_t start = out.find("\x1bPq");
+  const size_t end = out.find("\x1b\\", start);
+  int x = 0, band = 0, colour = 0;
+  for (size_t i = out.find('#', start); i < end; ++i) {
+    const char c = out[i];
+    if (c == '#') {
+      size_t j = i + 1;
+      colour = std::atoi(out.c_str() + j);
+      while (std::isdigit(static_cast<unsigned char>(out[j]))) ++j;
+      if (out[j] == ';') j = out.find_first_not_of("0123456789;", j);  // a colour set up
+      i = j - 1;
+    } else if (c == '$') {
+      x = 0;
+    } else if (c == '-') {
+      x = 0, ++band;
+    } else if (c == '!' || (c >= '?' && c <= '~')) {
+      int run = 1;
+      if (c == '!') {
+        run = std::atoi(out.c_str() + i + 1);
+        while (std::isdigit(static_cast<unsigned char>(out[i + 1]))) ++i;
+        ++i;
+      }
+      const int bits = out[i] - '?';
+      for (int k = 0; k < run; ++k, ++x)
+        for (int b = 0; b < 6; ++b)
+          if (colour != 0 && (bits & (1 << b))) box.Add(x, band * 6 + b);
+    }
+  }
+  return box;
+}
+
+// A square lot looks square, within 5 percent, whatever the terminal's size, the canvas and the
+// way the picture is sent; in braille the point's number stands next to its cross as text.
+TEST(TerminalFrontend, PictureKeepsItsShape) {
+  struct Case {
+    const char* name;
+    const char* graphics;
+    int rows, cols;
+    int width, height, textRows;
+    std::string answer;  // the terminal's replies: the cell size, the device attributes
+    int cellW, cellH;    // the cell size that must have been taken
+  };
+  const Case cases[] = {
+      {"braille, VGA, 80 x 25", "braille", 25, 80, 640, 480, 30, "", 0, 0},
+      {"braille, EGA, 80 x 25", "braille", 25, 80, 640, 350, 25, "", 0, 0},
+      {"braille, a wide terminal", "braille", 30, 160, 640, 480, 30, "", 0, 0},
+      {"braille, a tall terminal", "braille", 60, 80, 640, 480, 30, "", 0, 0},
+      {"sixel, VGA, cells of 10 x 20", "", 25, 80, 640, 480, 30, "\x1b[6;20;10t\x1b[?62;4c", 10,
+       20},
+      {"sixel, EGA, no cell size: 8 x 16", "", 40, 100, 640, 350, 25, "\x1b[?62;4c", 8, 16},
+      {"sixel, a wide terminal of 9 x 18 cells", "sixel", 30, 200, 640, 480, 30,
+       "\x1b[6;18;9t\x1b[?1;2c", 9, 18},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("PLATRIX_GRAPHICS", c.graphics, 1);
+    TerminalFrontend::Options o;
+    o.askTerminal = true;
+    PipeTerminal t(c.rows, c.cols, o, c.answer);
+    unsetenv("PLATRIX_GRAPHICS");
+    t.Output();
+    SquarePicture square(c.width, c.height, c.textRows, 300);
+    t.screen.graphics = &square;
+    t.fe->Present(t.screen);
+    const std::string out = t.Output();
+    if (std::string_view(c.graphics) == "braille") {
+      std::map<std::pair<int, int>, char> texts;
+      const Box dots = BrailleDots(out, &texts);
+      EXPECT_NEAR(dots.Shape(), 1.0, 0.05)
+          << dots.maxX - dots.minX + 1 << " x " << dots.maxY - dots.minY + 1 << " dots";
+      EXPECT_LT(dots.maxY / 4 + 1, c.rows) << "the bottom row keeps the help line";
+      // The label: in the cell right of the corner's.
+      const int row = dots.minY / 4 + 1, col = dots.minX / 2 + 2;
+      EXPECT_EQ(std::string({texts[{row, col}], texts[{row, col + 1}]}), "17");
+    } else {
+      ASSERT_NE(out.find("\x1bPq"), std::string::npos);
+      const Box pixels = SixelPixels(out);
+      EXPECT_NEAR(pixels.Shape(), 1.0, 0.05)
+          << pixels.maxX - pixels.minX + 1 << " x " << pixels.maxY - pixels.minY + 1 << " pixels";
+      // The image is as tall as the rows above the help line allow, or as wide as the terminal,
+      // in the cells' pixels.
+      const size_t raster = out.find("\"1;1;");
+      int w = 0, h = 0;
+      std::sscanf(out.c_str() + raster, "\"1;1;%d;%d", &w, &h);
+      EXPECT_LE(h, (c.rows - 1) * c.cellH);
+      EXPECT_LE(w, c.cols * c.cellW);
+      EXPECT_TRUE(h > (c.rows - 1) * c.cellH - 6 - c.cellH || w == c.cols * c.cellW)
+          << w << " x " << h;
+    }
+  }
+}
+
+// The terminal is asked once at the start; kitty graphics win over sixel, sixel over braille,
+// each only when the terminal says it has it; no answer in time is braille, and keys typed
+// meanwhile are kept.
+TEST(TerminalFrontend, GraphicsChosenByTheTerminalsAnswer) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    const char* sent;  // what the picture starts with
+    std::string key;   // typed among the answers
+  };
+  const Case cases[] = {
+      {"kitty and sixel", "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", "\x1b_Ga=T", ""},
+      {"kitty refused, sixel", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;4c", "\x1bPq", ""},
+      {"sixel only", "\x1b[6;20;10t\x1b[?62;4c", "\x1bPq", ""},
+      {"neither", "q\x1b[?62;22c", "\xe2\xa0", "q"},
+      {"no answer: the wait gives up", "", "\xe2\xa0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    unsetenv("PLATRIX_GRAPHICS");
+    TerminalFrontend::Options o;
+    o.askTerminal = true;
+    PipeTerminal t(25, 80, o, c.answer);
+    const std::string asked = t.Output();
+    EXPECT_NE(asked.find("\x1b_Gi=31,"), std::string::npos) << "the kitty query";
+    EXPECT_NE(asked.find("\x1b[c"), std::string::npos) << "the device attributes";
+    if (!c.key.empty()) {
+      EXPECT_EQ(t.Next().key, c.key);
+    }
+    SquarePicture square(640, 480, 30, 300);
+    t.screen.graphics = &square;
+    t.fe->Present(t.screen);
+    const std::string shown = t.Output();
+    EXPECT_NE(shown.find(c.sent), std::string::npos);
+    if (std::string_view(c.sent) == "\x1b_Ga=T") {
+      // Leaving the picture takes the kitty image away.
+      t.screen.graphics = nullptr;
+      t.fe->Present(t.screen);
+      EXPECT_NE(t.Output().find("\x1b_Ga=d"), std::string::npos);
+    }
+  }
+}
+
 // ---- The real program on a pseudo-terminal
 
 class PtyRun {
  public:
-  PtyRun() {
+  explicit PtyRun(unsigned short rows = 30, unsigned short cols = 100) {
     winsize ws{};
-    ws.ws_row = 30;
-    ws.ws_col = 100;
+    ws.ws_row = rows;
+    ws.ws_col = cols;
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
     pid_ = fork();
     if (pid_ == 0) {
@@ -980,6 +1377,17 @@ class PtyRun {
 
   pid_t pid() const { return pid_; }
   int slave() const { return slave_; }
+  const test::TempDir& dir() const { return dir_; }
+  // Types keys as a terminal sends them.
+  void Type(std::string_view keys) { (void)!write(master_, keys.data(), keys.size()); }
+  // The terminal window takes a new size.
+  void Resize(unsigned short rows, unsigned short cols) {
+    winsize ws{};
+    ws.ws_row = rows;
+    ws.ws_col = cols;
+    ioctl(master_, TIOCSWINSZ, &ws);
+    kill(pid_, SIGWINCH);
+  }
   std::string output;
 
  private:
@@ -998,8 +1406,9 @@ TEST(TerminalFrontend, TerminalRestoredAfterASignal) {
     int sig;
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},
-      {"SIGQUIT", SIGQUIT}, {"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT},
+      {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},   {"SIGQUIT", SIGQUIT},
+      {"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT}, {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2},
+      {"SIGALRM", SIGALRM}, {"SIGXCPU", SIGXCPU}, {"SIGPROF", SIGPROF}, {"SIGVTALRM", SIGVTALRM},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1032,6 +1441,163 @@ TEST(TerminalFrontend, TerminalRestoredAfterASignal) {
         << run.output.substr(run.output.size() > 80 ? run.output.size() - 80 : 0);
     EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos) << "alternate screen left";
   }
+}
+
+// ---- The real program in a real terminal emulator
+
+// Runs a shell command and returns what it printed.
+std::string Capture(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::vector<std::string> SplitRows(const std::string& text) {
+  std::vector<std::string> rows;
+  size_t from = 0;
+  for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
+    std::string row = text.substr(from, nl - from);
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The work area's log scrolls a line at a time through the terminal's scrolling region; tmux,
+// which keeps a screen of its own, must end up showing what the headless grid holds.
+// Keys that key in point 1 from the File menu the program starts on: Edit, edit/enter Points,
+// the number, the northing, the easting, then Enter through the elevation and description.
+constexpr std::string_view kKeyInPoint = "\x1b[CP\r1\r5000\r4000\r\r\r";
+
+bool StartedUp(PtyRun& run) {
+  return run.ReadUntil([&] { return run.output.find("\x1b[?1049h") != std::string::npos; }, 5000);
+}
+
+TEST(TerminalFrontend, PipeAndFileSizeSignalsAreIgnored) {
+  PtyRun run;
+  ASSERT_TRUE(StartedUp(run));
+  kill(run.pid(), SIGPIPE);
+  kill(run.pid(), SIGXFSZ);
+  int status = 0;
+  EXPECT_FALSE(run.Reap(300, status)) << "still running";
+  kill(run.pid(), SIGTERM);
+  ASSERT_TRUE(run.Reap(5000, status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
+// A hang-up or SIGTERM with work never saved keeps it as the job RECOVER, which opens as any
+// job does; with nothing unsaved there is nothing to keep.
+TEST(TerminalFrontend, HangUpKeepsUnsavedWorkAsAJob) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    PtyRun run;
+    ASSERT_TRUE(StartedUp(run));
+    run.Type(kKeyInPoint);
+    ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; },
+                              5000));
+    kill(run.pid(), sig);
+    int status = 0;
+    ASSERT_TRUE(run.Reap(5000, status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_NE(run.output.find("unsaved work was saved as"), std::string::npos);
+    EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos) << "alternate screen left";
+
+    Store back(10);
+    const QpfReadResult read = ReadQpf(run.dir().Read("RECOVER.QPF"), back);
+    EXPECT_FALSE(read.Truncated);
+    EXPECT_EQ(back.PointTable[1].Northing(), 5000.0);
+    EXPECT_EQ(back.PointTable[1].Easting(), 4000.0);
+    EXPECT_FALSE(run.dir().Read("RECOVER.LAY").empty());
+  }
+  PtyRun idle;
+  ASSERT_TRUE(StartedUp(idle));
+  kill(idle.pid(), SIGHUP);
+  int status = 0;
+  ASSERT_TRUE(idle.Reap(5000, status));
+  EXPECT_FALSE(std::filesystem::exists(idle.dir().file("RECOVER.QPF")));
+}
+
+TEST(TerminalFrontend, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+  PtyRun run(20, 70);
+  ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("at least 80 x 25") != std::string::npos; },
+                            5000));
+  run.Type(kKeyInPoint);
+  run.ReadUntil([] { return false; }, 300);
+  run.Resize(30, 100);
+  ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("Quit") != std::string::npos; }, 5000));
+  kill(run.pid(), SIGHUP);
+  int status = 0;
+  ASSERT_TRUE(run.Reap(5000, status)) << run.output.substr(run.output.size() - 300);
+  EXPECT_FALSE(std::filesystem::exists(run.dir().file("RECOVER.QPF")))
+      << "a point was keyed in behind the notice";
+}
+
+TEST(TerminalFrontend, LogScrolledInTmuxEqualsTheHeadlessGrid) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tmux";
+  const std::vector<std::string> steps = {"<Right><Right><Enter>",
+                                          "1<Enter>5000<Enter>5000<Enter>",
+                                          "1<Enter>0<Enter>100<Enter><Enter>",
+                                          "1<Enter>45<Enter>80<Enter><Enter>",
+                                          "2<Enter>30<Enter>50.5<Enter><Enter>",
+                                          "4<Enter>12.3<Enter>20<Enter><Enter>"};
+  std::string script;
+  for (const auto& s : steps) script += s;
+  test::TempDir dir;
+  dir.Write("keys.txt", script);
+  const std::string run =
+      std::string(PLATRIX_BINARY) + " --now 2026-12-22T09:00:00 --memory 212000";
+  ASSERT_EQ(std::system(("cd " + dir.path() + " && " + run + " --keys " + dir.file("keys.txt") +
+                         " --snap-dir " + dir.path() + " --printer /dev/null")
+                            .c_str()),
+            0);
+  const std::vector<std::string> want = SplitRows(dir.Read("final.txt"));
+  ASSERT_EQ(want.size(), 25u);
+
+  const std::string tmux = "tmux -L platrix-test-" + std::to_string(getpid()) + " -f /dev/null ";
+  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 -c " + dir.path() + " 'LANG=C.UTF-8 " +
+                         run + " --printer /dev/null'")
+                            .c_str()),
+            0);
+  auto screen = [&] { return SplitRows(Capture(tmux + "capture-pane -p")); };
+  auto waitFor = [&](const std::function<bool(const std::vector<std::string>&)>& done) {
+    for (int i = 0; i < 100; ++i) {
+      if (done(screen())) return true;
+      usleep(50000);
+    }
+    return false;
+  };
+  EXPECT_TRUE(waitFor([](const auto& rows) {
+    return rows.size() == 25 && rows[24].find("Mode:") != std::string::npos;
+  }));
+  // The same keys, a step at a time, each in tmux's own names.
+  for (const std::string& step : steps) {
+    std::string words;
+    for (size_t i = 0; i < step.size();) {
+      if (step[i] == '<') {
+        const size_t end = step.find('>', i);
+        words += " " + step.substr(i + 1, end - i - 1);
+        i = end + 1;
+      } else {
+        words += " '" + step.substr(i, 1) + "'";
+        ++i;
+      }
+    }
+    std::system((tmux + "send-keys -t 0" + words).c_str());
+    usleep(100000);
+  }
+  std::vector<std::string> got;
+  EXPECT_TRUE(waitFor([&](const auto& rows) {
+    got = rows;
+    return rows == want;
+  }));
+  std::system((tmux + "kill-server 2>/dev/null").c_str());
+  for (size_t r = 0; r < want.size() && r < got.size(); ++r)
+    EXPECT_EQ(got[r], want[r]) << "row " << r + 1;
 }
 
 }  // namespace

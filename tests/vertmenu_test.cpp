@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/headless.h"
-#include "scenario.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
+#include "scenario.h"
 
 namespace platrix {
 namespace {
@@ -417,6 +417,15 @@ TEST_F(PickListTest, DraggingOverLinesPassesOverSeparators) {
   // The release on the separator row is inside the list: Enter with the last line held.
   EXPECT_EQ(key, keys::kEnter);
   EXPECT_EQ(choice, 3);
+}
+
+TEST_F(PickListTest, ClickOnASeparatorIsNoChoice) {
+  items = {"One", kSep, "Two", "Three"};
+  // The click is passed over; the list ends with the key after it.
+  Script("<Mouse 13 13 1><Mouse 13 13 0><Esc>");
+  RunAt(11, 10, kPickModal);
+  EXPECT_EQ(key, keys::kEsc);
+  EXPECT_EQ(choice, 1);
 }
 
 TEST_F(PickListTest, ClickOutsideIsEsc) {

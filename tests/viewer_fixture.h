@@ -31,6 +31,10 @@ class ViewerFrontend : public HeadlessFrontend {
     Look(s);
     return HeadlessFrontend::Poll(s);
   }
+  InputEvent WaitInput(Screen& s) override {
+    Look(s);
+    return HeadlessFrontend::WaitInput(s);
+  }
   void Pause(Screen& s, int ticks) override {
     Look(s);
     HeadlessFrontend::Pause(s, ticks);
@@ -40,9 +44,10 @@ class ViewerFrontend : public HeadlessFrontend {
     return keyLooks > keysHeldFor && HeadlessFrontend::KeyWaiting();
   }
 
-  std::vector<std::string> rows;  // the picture's last text row, at each look
-  int presented = 0;              // changed pictures handed over
-  int width = 0, height = 0;      // the last picture looked at
+  std::vector<std::string> rows;     // the picture's last text row, at each look
+  std::vector<PictureLabel> labels;  // the last picture's labels
+  int presented = 0;                 // changed pictures handed over
+  int width = 0, height = 0;         // the last picture looked at
   std::vector<uint8_t> pixels;
   std::function<void()> onLook;
   long keyLooks = 0;     // looks for a waiting key
@@ -61,6 +66,7 @@ class ViewerFrontend : public HeadlessFrontend {
     s.graphicsChanged = false;
     const GraphicsView& g = *s.graphics;
     rows.push_back(g.TextRow(g.TextRowCount()));
+    labels = g.Labels();
     const PixelSource& p = g.Pixels();
     width = p.Width();
     height = p.Height();

@@ -34,6 +34,12 @@ struct ReportState {
   std::string PointNote = kRestingNote;
 };
 
+// What Import and Export keep between their runs, until the program ends.
+struct ExchangeState {
+  std::string ExchangeExt = "ZVX";  // the exchange file's extension, upper case
+  int ExportChoice = 1;             // the export type chosen last: 1 all, 2 layers on, 3 range
+};
+
 // The command-line switches found in the command tail.
 struct Switches {
   bool Ega = false;    // "/E"
@@ -57,6 +63,7 @@ class App {
   Store store;
   CogoState cogo;
   PlotView plotView;  // the plot viewer's view, kept between openings
+  ExchangeState exchange;
   MenuTable menu;
   PullDown bar;
   Switches switches;

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -128,9 +130,9 @@ OptionTaken TakeFrontendOption(const std::vector<std::string>& args, size_t& i,
 }
 
 std::string FrontendUsage() {
-  return "  --keys FILE        run without a terminal, typing the key script FILE (- = stdin)\n"
+  return "  --keys FILE        run without a terminal, typing the key script (- = stdin)\n"
          "  --snap-dir DIR     where snapshots are written (default: here)\n"
-         "  --printer DEST     printer destination: a file, or \"|command\" (default REPORT.PRN)\n"
+         "  --printer DEST     the printer: a file, or \"|command\" (default REPORT.PRN)\n"
          "  --now YYYY-MM-DDTHH:MM:SS  the date and time the clock starts at\n"
          "  --memory BYTES     the free-memory figure that sizes the point store\n"
          "  --display mono|cga|ega|vga  the display the console reports\n"
@@ -179,6 +181,8 @@ int RunOnFrontend(const FrontendOptions& cl, const std::string& program,
       status = run(con);
     } catch (const ScriptEnded&) {
       status = 0;
+    } catch (const std::bad_alloc&) {
+      throw;
     } catch (const std::exception& e) {
       // Even a run that breaks leaves its last screen behind.
       fe.Finish(con.ScreenState());
@@ -201,6 +205,18 @@ int RunOnFrontend(const FrontendOptions& cl, const std::string& program,
     int status = run(con);
     con.Shutdown();
     return status;
+  } catch (const StopRequested& stop) {
+    // The terminal is back as it was by now (the front end is gone).
+    if (stop.unsaved && !stop.savedTo.empty())
+      std::fprintf(stderr, "%s: stopped; the unsaved work was saved as %s\n", name,
+                   stop.savedTo.c_str());
+    else if (stop.unsaved)
+      std::fprintf(stderr, "%s: stopped; the unsaved work could not be saved\n", name);
+    std::signal(stop.signal, SIG_DFL);
+    std::raise(stop.signal);
+    return 128 + stop.signal;
+  } catch (const std::bad_alloc&) {
+    throw;  // reported once, below, with the terminal restored by now
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", name, e.what());
     return 1;

@@ -28,22 +28,6 @@ void ClearPrompts(App& app) {
   for (int r = 21; r <= 23; ++r) ClearRow(app, r);
 }
 
-GridPoint At(const App& app, int n) {
-  const PointRecord& p = app.store.PointTable[static_cast<size_t>(n)];
-  return {p.Northing(), p.Easting()};
-}
-
-// An existing point after label at (row, col); text is its default. 0 on Esc.
-int ExistingPoint(App& app, int row, int col, std::string_view label, std::string text = {}) {
-  Prompt(app, row, col, label);
-  if (EnterExistingPoint(app, text) == Exit::Esc) return 0;
-  return ReadPointNumber(text);
-}
-
-std::string CurPtText(const App& app) {
-  return app.store.CurPt >= 1 ? std::to_string(app.store.CurPt) : std::string();
-}
-
 // A new point of four digits (no "+") at (row, col), refusing the given numbers.
 NewPoint NewNumber(App& app, int row, int col, std::string_view label, int defaultFrom,
                    int clearCount, std::vector<int> refused) {
@@ -80,14 +64,14 @@ void ThreePointCircle(App& app) {
       case 0: {
         ShowExitHint(app);
         ClearRow(app, 21);
-        p[0] = ExistingPoint(app, 21, 1, "First Point #: ", CurPtText(app));
+        p[0] = EnterExistingPointAt(app, 21, 1, "First Point #: ", CurPtDefault(app));
         ClearRow(app, 22);
         if (p[0] == 0) return ClearPrompts(app);
         step = 1;
         break;
       }
       case 1:
-        p[1] = ExistingPoint(app, 21, 22, "Second Point #: ");
+        p[1] = EnterExistingPointAt(app, 21, 22, "Second Point #: ");
         if (p[1] == 0) {
           ClearCells(app, 21, 22, 58);
           step = 0;
@@ -96,7 +80,7 @@ void ThreePointCircle(App& app) {
         }
         break;
       case 2:
-        p[2] = ExistingPoint(app, 21, 44, "Third Point #: ");
+        p[2] = EnterExistingPointAt(app, 21, 44, "Third Point #: ");
         if (p[2] == 0) {
           ClearCells(app, 21, 44, 36);
           step = 1;
@@ -111,7 +95,7 @@ void ThreePointCircle(App& app) {
           step = 2;
           break;
         }
-        const Circle c = CircleThrough(At(app, p[0]), At(app, p[1]), At(app, p[2]));
+        const Circle c = CircleThrough(PointAt(app, p[0]), PointAt(app, p[1]), PointAt(app, p[2]));
         if (!c.failure.empty()) {
           ShowError(app.ui, c.failure);
           step = 0;
@@ -154,7 +138,7 @@ void InscribeCurve(App& app) {
       case kPi:
         ShowExitHint(app);
         ClearRow(app, 21);
-        pi = ExistingPoint(app, 21, 1, "P.I. Point: ", CurPtText(app));
+        pi = EnterExistingPointAt(app, 21, 1, "P.I. Point: ", CurPtDefault(app));
         ClearRow(app, 22);
         if (pi == 0) {
           store.CurPt = rememberedPt;
@@ -165,11 +149,11 @@ void InscribeCurve(App& app) {
         step = kBack;
         break;
       case kBack:
-        back = ExistingPoint(app, 21, 17, " P.O.T. Back: ");
+        back = EnterExistingPointAt(app, 21, 17, " P.O.T. Back: ");
         step = back == 0 ? kPi : kFore;
         break;
       case kFore:
-        fore = ExistingPoint(app, 21, 36, " P.O.T. Fore: ");
+        fore = EnterExistingPointAt(app, 21, 36, " P.O.T. Fore: ");
         if (fore == 0) ClearCells(app, 21, 36, 44);
         step = fore == 0 ? kBack : kBc;
         break;
@@ -202,7 +186,8 @@ void InscribeCurve(App& app) {
         }
         break;
       case kSolve: {
-        const TangentCurve c = InscribeBetween(At(app, pi), At(app, back), At(app, fore), radius);
+        const TangentCurve c =
+            InscribeBetween(PointAt(app, pi), PointAt(app, back), PointAt(app, fore), radius);
         if (c.failure.empty() && CheckStorable(app, {c.bc.north, c.rp.north, c.ec.north})) {
           cogo.CurCode = c.fore.code;
           cogo.CurBearing = DegreesToDms(c.fore.bearing);
@@ -248,7 +233,7 @@ void TangentToCurve(App& app) {
       store.CurPt = remembered;
       return ClearPrompts(app);
     }
-    const GridPoint c = At(app, pts.first), x = At(app, pts.last);
+    const GridPoint c = PointAt(app, pts.first), x = PointAt(app, pts.last);
     for (;;) {
       ClearRow(app, 22);
       double radius = 0;

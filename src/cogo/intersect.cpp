@@ -48,8 +48,8 @@ class InterRun {
     return true;
   }
 
-  GridPoint A() const { return At(pts_.first); }
-  GridPoint B() const { return At(pts_.last); }
+  GridPoint A() const { return PointAt(app_, pts_.first); }
+  GridPoint B() const { return PointAt(app_, pts_.last); }
   int a() const { return pts_.first; }
   int p() const { return pts_.middle; }
   int b() const { return pts_.last; }
@@ -89,10 +89,6 @@ class InterRun {
   App& app() { return app_; }
 
  private:
-  GridPoint At(int n) const {
-    const PointRecord& r = app_.store.PointTable[static_cast<size_t>(n)];
-    return {r.Northing(), r.Easting()};
-  }
   void ClearRows() {
     for (int r = 21; r <= 23; ++r) ClearRow(app_, r);
   }

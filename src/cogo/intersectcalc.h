@@ -13,8 +13,6 @@ inline constexpr std::string_view kBearingsApart = " BEARINGS DO NOT INTERSECT "
 inline constexpr std::string_view kDistanceTooShort = " DISTANCE TOO SHORT ";
 inline constexpr std::string_view kDistancesApart = " DISTANCES DON'T INTERSECT ";
 
-// How far a computed point may lie off the lines it was computed from.
-inline constexpr double kOnLineTolerance = 0.01;
 // A distance within this of the offset of B from the bearing line touches it once.
 inline constexpr double kTouchTolerance = 0.001;
 

@@ -41,8 +41,9 @@ DecimalDigits ToDecimal(double magnitude, int significant) {
   return ParseScientific(buf, res.ptr);
 }
 
-// The shortest decimal digits that read back as the value.
-DecimalDigits ShortestDecimal(double magnitude) {
+// The shortest decimal digits that read back as the value, in its own precision.
+template <typename Real>
+DecimalDigits ShortestDecimal(Real magnitude) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
   return ParseScientific(buf, res.ptr);
@@ -189,14 +190,14 @@ int ReadPointNumber(std::string_view text) {
                                            std::numeric_limits<std::int16_t>::max()));
 }
 
-std::string FreeNumber(double value) {
+namespace {
+
+// The free form of a value from the decimal digits of its magnitude.
+std::string FreeForm(double value, DecimalDigits dec) {
   if (std::isnan(value)) return " nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : " inf";
   if (value == 0.0) return " 0";  // also -0
   const std::string sign = value < 0 ? "-" : " ";
-  DecimalDigits dec = ShortestDecimal(std::fabs(value));
-  // A double never shows more than 16 digits, so binary noise in the 17th stays hidden.
-  if (dec.digits.size() > 16) dec = ToDecimal(std::fabs(value), 16);
   while (dec.digits.size() > 1 && dec.digits.back() == '0') dec.digits.pop_back();
 
   const std::string& d = dec.digits;
@@ -220,6 +221,21 @@ std::string FreeNumber(double value) {
     out = "." + std::string(static_cast<size_t>(-e - 1), '0') + d;
   }
   return sign + out;
+}
+
+}  // namespace
+
+std::string FreeNumber(double value) {
+  if (!std::isfinite(value) || value == 0.0) return FreeForm(value, {});
+  DecimalDigits dec = ShortestDecimal(std::fabs(value));
+  // A double never shows more than 16 digits, so binary noise in the 17th stays hidden.
+  if (dec.digits.size() > 16) dec = ToDecimal(std::fabs(value), 16);
+  return FreeForm(value, dec);
+}
+
+std::string FreeSingle(float value) {
+  if (!std::isfinite(value) || value == 0.0f) return FreeForm(value, {});
+  return FreeForm(value, ShortestDecimal(std::fabs(value)));
 }
 
 std::string FreeInt(long value) {

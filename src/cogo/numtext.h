@@ -23,6 +23,9 @@ int ReadPointNumber(std::string_view text);
 // give the value back, at most 16 significant (no trailing zeros, no 0 before the point:
 // " .5", no exponent for ordinary survey values).
 std::string FreeNumber(double value);
+// A single-precision value in free form, with the shortest digits that give the float back
+// (10.1f is " 10.1", not the digits of the double it widens to).
+std::string FreeSingle(float value);
 std::string FreeInt(long value);  // " 5", "-3"
 // Free form as written to a file: with one trailing blank (" 5 ").
 std::string FileInt(long value);

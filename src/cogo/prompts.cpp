@@ -72,11 +72,22 @@ bool CodeOf(const AngleCodeSet& set, char c) {
   return listed && set.forbidden.find(c) == std::string_view::npos;
 }
 
+}  // namespace
+
 std::string CurPtDefault(const App& app) {
   return app.store.CurPt > 0 ? std::to_string(app.store.CurPt) : std::string();
 }
 
-}  // namespace
+GridPoint PointAt(const App& app, int n) {
+  const PointRecord& p = app.store.PointTable[static_cast<size_t>(n)];
+  return {p.Northing(), p.Easting()};
+}
+
+int EnterExistingPointAt(App& app, int row, int col, std::string_view label, std::string text) {
+  Prompt(app, row, col, label);
+  if (EnterExistingPoint(app, text) == Exit::Esc) return 0;
+  return ReadPointNumber(text);
+}
 
 // ---- Prompt-area helpers
 

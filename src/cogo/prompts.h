@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cogo/angles.h"
+#include "cogo/gridpoint.h"
 #include "ui/ui.h"
 
 namespace platrix {
@@ -36,6 +37,14 @@ bool Typed(std::string_view text);
 // A numeric field after label at (row, col), open again until its value is not 0.
 Exit EnterNonZero(App& app, int row, int col, std::string_view label, std::string& text, int maxLen,
                   std::string_view allowed);
+
+// Where point n lies (n checked by the caller).
+GridPoint PointAt(const App& app, int n);
+// The default of a field that offers the current point: its number, or empty when none.
+std::string CurPtDefault(const App& app);
+// An existing point after label at (row, col), text as its default (EnterExistingPoint).
+// 0 on Esc.
+int EnterExistingPointAt(App& app, int row, int col, std::string_view label, std::string text = {});
 
 // The default of a new-point field: the first free number from `start`, or empty.
 std::string NextFreePoint(const Store& store, int start);

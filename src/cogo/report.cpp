@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/app.h"
 #include "cogo/masks.h"
 #include "cogo/numtext.h"
-#include "app/app.h"
 #include "ui/dialogs.h"
 
 namespace platrix {

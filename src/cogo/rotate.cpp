@@ -98,21 +98,16 @@ class RotateRun {
     }
   }
 
-  GridPoint At(int n) const {
-    const PointRecord& p = store_.PointTable[static_cast<size_t>(n)];
-    return {p.Northing(), p.Easting()};
-  }
-
   // ---- The transformation
 
   Step Axis() {
     ShowExitHint(app_);
     ClearRow(app_, 21);
     Prompt(app_, 21, 1, "Enter AXIS Point #: ");
-    std::string text = store_.CurPt >= 1 ? std::to_string(store_.CurPt) : std::string();
+    std::string text = CurPtDefault(app_);
     if (EnterExistingPoint(app_, text) == Exit::Esc) return Step::Leave;
     axis_ = ReadPointNumber(text);
-    move_.axis = At(axis_);
+    move_.axis = PointAt(app_, axis_);
     refText_ = text;
     return Step::Reference;
   }
@@ -161,7 +156,7 @@ class RotateRun {
   }
 
   Step Rotate() {
-    const Course r = CourseBetween(move_.axis, At(ref_));
+    const Course r = CourseBetween(move_.axis, PointAt(app_, ref_));
     refCode_ = r.code;
     refBearing_ = DegreesToDms(r.bearing);
     rotation_ = RotationFor(code_, angle_, r.azimuth);
@@ -183,7 +178,7 @@ class RotateRun {
       return Step::Angle;
     }
     if (!store_.PointExists(target_)) return Step::TargetNorth;
-    move_.target = At(target_);
+    move_.target = PointAt(app_, target_);
     return Step::Scale;
   }
 
@@ -253,7 +248,7 @@ class RotateRun {
     std::vector<std::pair<int, GridPoint>> moved;
     for (int i = first_; i <= last_; ++i) {
       if (!store_.PointExists(i)) continue;
-      moved.emplace_back(i, Moved(move_, At(i)));
+      moved.emplace_back(i, Moved(move_, PointAt(app_, i)));
       if (!CheckStorable(app_, {moved.back().second.north})) return Step::First;
     }
     Report();

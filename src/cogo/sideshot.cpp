@@ -81,7 +81,7 @@ class SideshotRun {
     for (;;) {
       ShowExitHint(app_);
       ClearRow(app_, 21);
-      std::string text = store_.CurPt >= 1 ? std::to_string(store_.CurPt) : std::string();
+      std::string text = CurPtDefault(app_);
       const Exit e = EnterNumber(app_, 21, 1, "Sideshot FROM Pt #: ", text, 4, "", NonZero);
       ClearRow(app_, 22);
       if (e == Exit::Esc) return Step::Leave;

@@ -124,7 +124,15 @@ void Canvas::Clear(int colour) {
   std::fill(pixels_.begin(), pixels_.end(), ColourIndex(colour));
   std::fill(textChars_.begin(), textChars_.end(), ' ');
   std::fill(textAttrs_.begin(), textAttrs_.end(), 0);
+  labels_.clear();
   pen_ = ToWorld(width_ / 2, height_ / 2);
+}
+
+void Canvas::AddLabel(double x, double y, std::string text, int colour) {
+  const CanvasPoint p = ToPixel(x, y);
+  if (!Inside(p.x, p.y)) return;
+  labels_.push_back({static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+                     std::move(text), ColourIndex(colour)});
 }
 
 uint8_t Canvas::Pixel(int x, int y) const {

@@ -88,6 +88,11 @@ class Canvas {
   std::string TextRow(int row) const;
   std::string AttrRow(int row) const;
 
+  // A label at a world point, for the presenters whose dots are too coarse for the drawn digits
+  // (the point numbers); one outside the canvas is left off. Clear removes them.
+  void AddLabel(double x, double y, std::string text, int colour);
+  const std::vector<PictureLabel>& Labels() const { return labels_; }
+
  private:
   void Plot(int x, int y, uint8_t colour) { pixels_[static_cast<size_t>(y) * width_ + x] = colour; }
   void PixelLine(double x1, double y1, double x2, double y2, uint8_t colour, uint16_t mask);
@@ -105,6 +110,7 @@ class Canvas {
   double winX1_ = 0, winY1_ = 0, winX2_ = 1, winY2_ = 1;
   double scaleX_ = 1, scaleY_ = 1;  // pixels per world unit
   CanvasPoint pen_;
+  std::vector<PictureLabel> labels_;
 };
 
 // A canvas as the console shows and snapshots it; the canvas must outlive the view.
@@ -117,6 +123,7 @@ class CanvasView final : public GraphicsView, public PixelSource {
   int TextRowCount() const override { return canvas_.TextRows(); }
   std::string TextRow(int row) const override { return canvas_.TextRow(row); }
   std::string AttrRow(int row) const override { return canvas_.AttrRow(row); }
+  std::vector<PictureLabel> Labels() const override { return canvas_.Labels(); }
 
   int Width() const override { return canvas_.Width(); }
   int Height() const override { return canvas_.Height(); }

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -137,7 +134,7 @@ class KeyReader {
 
   std::string Wait() {
     for (;;) {
-      std::string key = con_.ReadKey();
+      std::string key = con_.WaitForInput();
       if (!key.empty()) return key;
     }
   }
@@ -565,6 +562,7 @@ DrawOutcome DrawPlot(Canvas& canvas, const Store& store, const PlotRect& view,
         canvas.Draw(kCross, colour);
       }
       if (numbers) {
+        canvas.AddLabel(p.PlotEasting(), p.PlotNorthing(), std::to_string(n), colour);
         canvas.MoveTo(p.PlotEasting(), p.PlotNorthing());
         for (char digit : std::to_string(n))
           canvas.Draw(kDigitStrokes[static_cast<size_t>(digit - '0')], colour);

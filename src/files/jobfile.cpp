@@ -1,37 +1,21 @@
 #include "files/jobfile.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "files/qpffile.h"
+#include "platform/readfile.h"
 
 namespace platrix {
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& why) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    why = "it is a directory";
-    return false;
-  }
-  // A device or a pipe could be read for ever.
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+  // A device or a pipe is no coordinate file, whatever it would give.
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec) &&
+      !std::filesystem::is_regular_file(path, ec)) {
     why = "it is not a plain file";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    why = "read error";
-    return false;
-  }
-  return true;
+  return ReadFileBounded(path.string(), kMaxJobFileBytes, bytes, why);
 }
 
 std::optional<std::filesystem::path> LayerFileFor(const std::filesystem::path& qpf) {

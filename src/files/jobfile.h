@@ -10,7 +10,8 @@
 
 namespace platrix {
 
-// The whole of a plain file; false with the reason for a directory, a device or a read error.
+// The whole of a plain file of at most the job-file bound; false with the reason for a
+// directory, a device, a larger file or a read error.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& why);
 
 // The layer file that belongs to a coordinate file: the same name with the extension LAY, in

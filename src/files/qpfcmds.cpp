@@ -1,20 +1,13 @@
 #include "files/qpfcmds.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <optional>
 
 #include "app/app.h"
 #include "cogo/report.h"
 #include "files/qpffile.h"
 #include "platform/keys.h"
+#include "platform/readfile.h"
 #include "store/store.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"
@@ -61,18 +54,37 @@ std::string WaitOnMessage(App& app, std::string_view text) {
   return key;
 }
 
-// The bytes of a file named the program's way; nothing when it cannot be read.
-std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName) {
+// Beep, a question on row 25 in the message colour, and its Y/N answer (default Y) one blank
+// after it.
+Overwrite AskOnMessageRow(App& app, const std::string& question) {
+  Console& con = app.con;
+  con.Beep();
+  con.PutTextAt(question + "   ", 25, 1, app.colours().HighlightColour);
+  const int col = static_cast<int>(question.size()) + 2;
+  std::string answer = "Y";
+  Exit r;
+  do {
+    con.Locate(25, col, false);
+    r = AskYesNo(app.ui, answer, app.colours().BarColour);
+  } while (r == Exit::Back);
+  app.ShowStatus();
+  if (r == Exit::Esc) return Overwrite::Esc;
+  return answer == "N" ? Overwrite::No : Overwrite::Yes;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName, size_t limit) {
   const std::string host = con.Files().ToHost(dosName);
   if (host.empty()) return std::nullopt;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(host, ec)) return std::nullopt;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string bytes, why;
+  if (!ReadFileBounded(host, limit, bytes, why)) return std::nullopt;
   return bytes;
 }
+
+namespace {
 
 // No text file of either layout holds a NUL; an executable, a picture or an archive given the
 // extension by mistake does, and must not scatter points through the store.
@@ -101,20 +113,55 @@ std::string FileIdentity(const std::string& hostPath) {
   return ec ? hostPath : p.string();
 }
 
+// The host paths of a job's coordinate file and layer file, as a save replaces them; empty
+// when a name has no place on the host.
+std::vector<std::string> JobPair(Console& con, const std::string& dir, const std::string& name) {
+  const std::string qpf = con.Files().ToHost(dir + name);
+  const std::string lay = con.Files().ToHost(dir + LayerFileName(name));
+  if (qpf.empty() || lay.empty()) return {};
+  return {qpf, lay};
+}
+
+// A save of this job that the end of the program stopped between its renames leaves the new
+// coordinate file beside the old layer file (or the other way round), with every file of both
+// saves still on the disk. Before the job is read the user chooses which pair it is from now
+// on: the newer (Y), or the one from before that save (N). False when the job is not to be read
+// (Esc, or the files could not be put in order).
+bool SettleUnfinishedSave(App& app, const std::vector<std::string>& pair) {
+  if (pair.empty() || !UnfinishedReplacement(pair)) return true;
+  const Overwrite answer = AskOnMessageRow(app, " UNFINISHED SAVE FOUND, LOAD THE NEWER FILES?");
+  if (answer == Overwrite::Esc) return false;
+  if (answer == Overwrite::Yes ? FinishReplacement(pair) : UndoReplacement(pair)) return true;
+  ShowError(app.ui, " QPF FILE NOT READ ");
+  return false;
+}
+
 // Load and merge from the layer file on; also the reload at start-up. `name` is in `dir`.
 void ReadFilePair(App& app, const std::string& dir, const std::string& name, bool merge) {
   Console& con = app.con;
   Store& store = app.store;
   const std::string keep = store.CurFile;
-  const std::optional<std::string> qpf = ReadDosFile(con, dir + name);
+  if (!SettleUnfinishedSave(app, JobPair(con, dir, name))) {
+    store.BuildPlotList();
+    if (!merge) {
+      store.CurFile.clear();
+      store.CurFileHost.clear();
+    }
+    ShowCurrentFile(app);
+    return;
+  }
+  const std::optional<std::string> qpf = ReadDosFile(con, dir + name, kMaxJobFileBytes);
   const bool readable = qpf && !IsBinary(*qpf);
 
   if (readable) {
     const std::string layName = LayerFileName(name);
     if (con.FileExists(dir + layName)) {
       con.PutTextAt("Loading Layer File" + std::string(62, ' '), 21, 1, kBrightWhite);
-      const std::optional<std::string> lay = ReadDosFile(con, dir + layName);
-      if (lay && !IsBinary(*lay)) ReadLay(*lay, store, merge);
+      const std::optional<std::string> lay = ReadDosFile(con, dir + layName, kMaxJobFileBytes);
+      if (lay && !IsBinary(*lay))
+        ReadLay(*lay, store, merge);
+      else
+        ShowError(app.ui, " LAYER FILE NOT READ ");
     }
   }
   store.BuildPlotList();
@@ -156,6 +203,8 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
   } else {
     store.CurFile = shownName;
     store.CurFileHost = FileIdentity(con.Files().ToHost(dir + name));
+    // The store is the file now: only what changes from here on is unsaved work.
+    store.MarkSaved();
   }
   ShowCurrentFile(app);
 }
@@ -213,8 +262,6 @@ bool AskSaveName(App& app, const std::string& defaultName, std::string& name) {
   }
 }
 
-enum class Overwrite { Yes, No, Esc };
-
 // The directory as the overwrite question shows it: cut from the left, behind "...", so that
 // the question and its answer field stay on the row.
 std::string ShownDirectory(const std::string& dir, const std::string& file) {
@@ -226,23 +273,13 @@ std::string ShownDirectory(const std::string& dir, const std::string& file) {
   return std::string(kCut) + dir.substr(dir.size() - (room - kCut.size()));
 }
 
-Overwrite AskOverwrite(App& app, const std::string& dir) {
-  Console& con = app.con;
-  con.Beep();
-  const std::string& file = app.store.CurFile;
-  const std::string shown = ShownDirectory(dir, file);
-  con.PutTextAt(shown + file + " Exists, Overwrite?   ", 25, 1, app.colours().HighlightColour);
-  const int col = static_cast<int>(shown.size() + file.size()) + 21;
-  std::string answer = "Y";
-  Exit r;
-  do {
-    con.Locate(25, col, false);
-    r = AskYesNo(app.ui, answer, app.colours().BarColour);
-  } while (r == Exit::Back);
-  app.ShowStatus();
-  if (r == Exit::Esc) return Overwrite::Esc;
-  return answer == "N" ? Overwrite::No : Overwrite::Yes;
+}  // namespace
+
+Overwrite AskOverwrite(App& app, const std::string& dir, const std::string& file) {
+  return AskOnMessageRow(app, ShownDirectory(dir, file) + file + " Exists, Overwrite?");
 }
+
+namespace {
 
 // What a save leaves on screen when it does not write.
 void SaveNotDone(App& app, const std::string& previousFile) {
@@ -251,99 +288,16 @@ void SaveNotDone(App& app, const std::string& previousFile) {
 }
 
 // The rest of SaveFile once the name is settled; false when nothing was written.
-bool WriteFilePair(App& app, const std::string& dir, const std::string& base) {
+bool WriteFilePair(App& app, const std::vector<std::string>& pair) {
   Console& con = app.con;
-  HostFs& fs = con.Files();
   const std::string lay = WriteLay(app.store);
   con.PutTextAt("Saving Layer File", 22, 1, kBrightWhite);
   const std::string qpf = WriteQpf(app.store);
   con.PutTextAt("Saving QPF File  ", 22, 1, kCyan);
-  const std::string layHost = fs.ToHost(dir + base + ".LAY");
-  const std::string qpfHost = fs.ToHost(dir + app.store.CurFile);
-  if (layHost.empty() || qpfHost.empty()) return false;
-  return ReplaceFiles({{layHost, lay}, {qpfHost, qpf}});
-}
-
-// ---- Replacing files
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// One file written beside its target, which it replaces only on Commit; the temporary goes
-// away again unless it was committed.
-class Replacement {
- public:
-  explicit Replacement(const std::string& target) : target_(Resolved(target)) {
-    temp_ = TemporaryFor(target_);
-  }
-  Replacement(const Replacement&) = delete;
-  Replacement& operator=(const Replacement&) = delete;
-  ~Replacement() {
-    if (created_ && !committed_) ::unlink(temp_.c_str());
-  }
-
-  bool Write(std::string_view bytes) {
-    struct stat st;
-    const bool exists = ::stat(target_.c_str(), &st) == 0;
-    // Renaming onto a directory or a device would fail only after other files were replaced.
-    if (exists && !S_ISREG(st.st_mode)) return false;
-    // A read-only file is not to be replaced, whoever saves (the rename would do it even where
-    // the file itself cannot be written).
-    if (exists && ((st.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) return false;
-    // A temporary left by an earlier run that died is ours to replace; anything else is not.
-    struct stat old;
-    if (::lstat(temp_.c_str(), &old) == 0) {
-      if (!S_ISREG(old.st_mode) || ::unlink(temp_.c_str()) != 0) return false;
-    }
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return false;
-    created_ = true;
-    bool ok = true;
-    if (exists) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
-  }
-
-  bool Commit() {
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) return false;
-    committed_ = true;
-    return true;
-  }
-
-  const std::string& Target() const { return target_; }
-
- private:
-  // A link is followed, so that the file it leads to gets the new bytes and the link stays.
-  static std::string Resolved(const std::string& target) {
-    struct stat st;
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
-    std::error_code ec;
-    std::filesystem::path real = std::filesystem::canonical(target, ec);
-    return ec ? target : real.string();
-  }
-
-  std::string target_;
-  std::string temp_;
-  bool created_ = false;
-  bool committed_ = false;
-};
-
-// The renames are only lasting once the directory that holds them is on the disk too.
-void SyncDirectoryOf(const std::string& path) {
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  if (pair.empty()) return false;
+  // The coordinate file takes its place first, so that even a job saved for the first time is
+  // in the file list should the program be stopped before the layer file follows.
+  return ReplaceFiles({{pair[0], qpf}, {pair[1], lay}});
 }
 
 // ---- The transfer file
@@ -399,10 +353,6 @@ void MergeFile(App& app) {
   LoadOrMerge(app, true);
 }
 
-void SaveFile(App& app) {
-  SaveJob(app);
-}
-
 bool SaveJob(App& app) {
   Console& con = app.con;
   const ColourSet& cs = app.colours();
@@ -447,7 +397,7 @@ bool SaveJob(App& app) {
       break;
     }
     if (isNew && con.FileExists(dir + app.store.CurFile)) {
-      const Overwrite answer = AskOverwrite(app, dir);
+      const Overwrite answer = AskOverwrite(app, dir, app.store.CurFile);
       if (answer != Overwrite::Yes) {
         app.store.CurFile = previous;
         if (answer == Overwrite::No) continue;
@@ -456,13 +406,27 @@ bool SaveJob(App& app) {
       }
     }
 
-    if (!WriteFilePair(app, dir, base)) {
+    const std::vector<std::string> pair = JobPair(con, dir, app.store.CurFile);
+    // The files of a stopped save would go with this one: the user may want them first.
+    if (!pair.empty() && UnfinishedReplacement(pair)) {
+      const Overwrite answer =
+          AskOnMessageRow(app, " UNFINISHED SAVE OF " + app.store.CurFile + " FOUND, DISCARD IT?");
+      if (answer != Overwrite::Yes) {
+        app.store.CurFile = previous;
+        if (answer == Overwrite::No) continue;
+        SaveNotDone(app, previous);
+        break;
+      }
+    }
+
+    if (!WriteFilePair(app, pair)) {
       ShowError(app.ui, " SAVE FAILED, FILE NOT WRITTEN ");
       SaveNotDone(app, previous);
       break;
     }
     written = true;
     app.store.CurFileHost = target;
+    app.store.MarkSaved();
     if (app.settings.PrToggle && PrinterCheck(app)) {
       if (app.report.LineCount > kSavePageAfter) NewPage(app);
       PrintText(app.ui, "\n SAVED FILE NAMED " + app.store.CurFile + "\n\n");
@@ -475,24 +439,15 @@ bool SaveJob(App& app) {
   return written;
 }
 
+void SaveFile(App& app) {
+  SaveJob(app);
+}
+
 std::optional<Handover> ReadHandover(Console& con) {
   if (!con.FileExists(kTransferFile)) return std::nullopt;
-  const std::optional<std::string> bytes = ReadDosFile(con, kTransferFile);
+  const std::optional<std::string> bytes = ReadDosFile(con, kTransferFile, kMaxTransferBytes);
   if (!bytes) return std::nullopt;
-  std::string_view rest = *bytes;
-  auto nextLine = [&rest] {
-    const size_t end = rest.find('\n');
-    std::string line = TrimRight(rest.substr(0, end), " \r\x1A");
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    return line;
-  };
-  Handover h;
-  h.directory = nextLine();
-  h.name = nextLine();
-  // The directory is joined to names, so it must end in "\" (a bare "D:" is a drive's own).
-  if (!h.directory.empty() && h.directory.back() != '\\' && h.directory.back() != ':')
-    h.directory += '\\';
-  return h;
+  return ParseTransferFile(*bytes);
 }
 
 bool LoadJob(App& app, const std::string& dir, const std::string& name) {
@@ -504,7 +459,9 @@ bool LoadJob(App& app, const std::string& dir, const std::string& name) {
 bool WriteJob(App& app, const std::string& dir) {
   const std::string& file = app.store.CurFile;
   if (file.empty()) return false;
-  return WriteFilePair(app, dir, file.substr(0, file.find('.')));
+  if (!WriteFilePair(app, JobPair(app.con, dir, file))) return false;
+  app.store.MarkSaved();
+  return true;
 }
 
 void ReloadHandedOverFile(App& app) {
@@ -520,23 +477,6 @@ void ReloadHandedOverFile(App& app) {
   app.loop.MenuNo = 0;
   app.loop.ModeTitle = "SELECT";
   app.ShowStatus();
-}
-
-std::string TemporaryFor(const std::string& hostPath) {
-  return hostPath + ".$$$";
-}
-
-bool ReplaceFiles(const std::vector<FileImage>& files) {
-  std::vector<std::unique_ptr<Replacement>> pending;
-  for (const FileImage& f : files) {
-    if (f.hostPath.empty()) return false;
-    pending.push_back(std::make_unique<Replacement>(f.hostPath));
-    if (!pending.back()->Write(f.bytes)) return false;
-  }
-  for (const auto& r : pending)
-    if (!r->Commit()) return false;
-  for (const auto& r : pending) SyncDirectoryOf(r->Target());
-  return true;
 }
 
 }  // namespace platrix

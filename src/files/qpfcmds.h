@@ -2,10 +2,14 @@
 // they share with import, and the reload of a file handed over by a companion program.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/replace.h"
+#include "files/transfer.h"
 
 namespace platrix {
 
@@ -16,9 +20,6 @@ struct Ui;
 // The characters refused in a typed file name: the grave accent, "~^*+=[]:;'<,>?/|\ " ending
 // in a blank, and the double quote.
 inline constexpr std::string_view kFileNameForbidden = "`~^*+=[]:;'<,>?/|\\ \"";
-
-// The transfer file a companion program leaves for a "/L" start, in the current directory.
-inline constexpr const char* kTransferFile = "zvtrnsfr.tmp";
 
 // What the file chooser returns: the chosen name ("" when none) and the key that ended the
 // list (Enter or Esc; "" when nothing matched the pattern, so no list was shown).
@@ -37,6 +38,15 @@ std::string EffectiveDirectory(const Console& con, std::string_view path);
 // The directory of coordinate files.
 std::string QpfDirectory(const App& app);
 
+// The bytes of a file named the program's way; nothing when it cannot be read, is not a plain
+// file or holds more than `limit` bytes.
+std::optional<std::string> ReadDosFile(Console& con, const std::string& dosName, size_t limit);
+
+enum class Overwrite { Yes, No, Esc };
+// Beep, the directory, the file name and " Exists, Overwrite?   " on row 25, and the Y/N
+// answer right after it.
+Overwrite AskOverwrite(App& app, const std::string& dir, const std::string& file);
+
 // "Open qpf file": the store replaced by a chosen file and its layer file.
 void LoadFile(App& app);
 // "Merge qpf file": a chosen file read into the store as it stands.
@@ -46,12 +56,6 @@ void SaveFile(App& app);
 // SaveFile for a caller that goes on only after a save: true when both files were written,
 // false when the user left the command or the save failed.
 bool SaveJob(App& app);
-// The transfer file's two lines: the directory of the job ("" for the current one, otherwise
-// ending in "\") and its file name ("" when no file was loaded).
-struct Handover {
-  std::string directory;
-  std::string name;
-};
 // Reads the transfer file and leaves it in place; nothing when there is none or it cannot be
 // read.
 std::optional<Handover> ReadHandover(Console& con);
@@ -64,19 +68,5 @@ bool WriteJob(App& app, const std::string& dir);
 // Start-up with "/L": takes the transfer file (read and deleted) and loads the file it names;
 // when there is nothing to load the work area is cleared and the store stays empty.
 void ReloadHandedOverFile(App& app);
-
-// A file's new bytes, for ReplaceFiles.
-struct FileImage {
-  std::string hostPath;
-  std::string bytes;
-};
-
-// Writes a set of files so that an old file is never lost: each goes to its temporary
-// (TemporaryFor) and is flushed to the disk; only when all were written do they take the old
-// files' places. False on any failure, with the old files as they were and no temporary left.
-bool ReplaceFiles(const std::vector<FileImage>& files);
-// Where ReplaceFiles writes a file before it replaces the old one: beside it, under a name the
-// program never lists.
-std::string TemporaryFor(const std::string& hostPath);
 
 }  // namespace platrix

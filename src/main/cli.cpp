@@ -1,6 +1,7 @@
 #include "main/cli.h"
 
 #include <cstdio>
+#include <new>
 
 #include "files/dxfexport.h"
 #include "main/shell.h"
@@ -9,10 +10,45 @@
 namespace platrix {
 
 std::string UsageText() {
-  return "usage: platrix [options] [/E] [/V] [/B] [/L]\n" + FrontendUsage() +
+  return "usage: platrix [options] [/E] [/V] [/B] [/L]\n"
+         "PLATRIX: land-surveying coordinate geometry (COGO) on an 80 x 25 terminal.\n"
+         "\n"
+         "Options:\n" +
+         FrontendUsage() +
          "  --plot-png OUT.png FILE.QPF  draw a coordinate file into a PNG and exit\n"
-         "  --export-dxf OUT.DXF FILE.QPF  write a coordinate file as a DXF drawing and exit\n"
-         "  --help, --version\n";
+         "  --export-dxf OUT.DXF FILE.QPF  write a coordinate file as a DXF drawing, exit\n"
+         "  -h, --help         show this help and exit\n"
+         "  -V, --version      show the version and exit\n"
+         "\n"
+         "Switches (anywhere after the options, in either case):\n"
+         "  /E   the EGA plot canvas (640 x 350)\n"
+         "  /V   the VGA plot canvas (640 x 480); wins over /E\n"
+         "  /B   monochrome colours even on a colour terminal\n"
+         "  /L   back from a companion program: no about box, the file named in\n"
+         "       zvtrnsfr.tmp is loaded\n"
+         "\n"
+         "Environment:\n"
+         "  PLATRIX_DRIVES    more drive letters: \"D=/mnt/usb;E=/media/card\" (C: is /)\n"
+         "  PLATRIX_PRINTER   the printer destination when --printer is not given\n"
+         "  PLATRIX_GRAPHICS  the plot picture: kitty, sixel or braille (default: the best\n"
+         "                    the terminal answers that it has)\n"
+         "  NO_COLOR          set and not empty: no colours (the monochrome set)\n"
+         "\n"
+         "Key scripts (--keys): characters are typed as themselves; tokens in any case:\n"
+         "  <Enter> <Esc> <Tab> <S-Tab> <BS> <Del> <Ins> <Home> <End> <PgUp> <PgDn>\n"
+         "  <Up> <Down> <Left> <Right> <C-Left> <C-Right> <C-End> <F1>..<F10> <A-x>\n"
+         "  <Space> <lt>; <Mouse ROW COL BUTTONS>; <Wait TICKS> (18.2 a second);\n"
+         "  <Snap NAME> writes NAME.txt and NAME.attr (and NAME.png in the plot);\n"
+         "  <# comment>. When the script runs out the snapshot \"final\" is written.\n"
+         "\n"
+         "Files (in the current directory): cogo.ini holds the settings, plot.ini (when\n"
+         "there) the layer names; the printed report goes to REPORT.PRN unless --printer\n"
+         "or PLATRIX_PRINTER names another destination. Coordinate files (.QPF with their\n"
+         ".LAY) are read and written where \"set qpf Path\" points, here by default.\n"
+         "\n"
+         "Exit status: 0 when the program ends normally, 1 when it breaks off with an\n"
+         "error, 2 for a bad command line or a file it cannot read.\n"
+         "See platrix(1).\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -45,9 +81,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       out.exportQpf = args[++i];
-    } else if (a == "--help") {
+    } else if (a == "--help" || a == "-h") {
       out.help = true;
-    } else if (a == "--version") {
+    } else if (a == "--version" || a == "-V") {
       out.version = true;
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       error = "unknown option " + a;
@@ -60,7 +96,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   return true;
 }
 
-int RunPlatrix(int argc, char** argv) {
+namespace {
+
+int RunGuarded(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine cl;
   std::string error;
@@ -77,14 +115,26 @@ int RunPlatrix(int argc, char** argv) {
     return 0;
   }
   if (!cl.plotPng.empty()) return PlotToPng(cl);
+
   if (!cl.exportDxf.empty()) {
     std::string message;
     const bool written = ExportDxfFile(cl.exportQpf, cl.exportDxf, message);
     if (!message.empty()) std::fprintf(stderr, "platrix: %s\n", message.c_str());
     return written ? 0 : 2;
   }
-
   return RunOnFrontend(cl, "platrix", [&cl](Console& con) { return RunApplication(con, cl); });
+}
+
+}  // namespace
+
+int RunPlatrix(int argc, char** argv) {
+  // Whatever runs out of memory, the front end has put the terminal back on the way here.
+  try {
+    return RunGuarded(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("platrix: out of memory\n", stderr);
+    return 1;
+  }
 }
 
 }  // namespace platrix

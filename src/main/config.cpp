@@ -1,22 +1,21 @@
 #include "main/config.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstddef>
 #include <string>
 
 #include "cogo/report.h"
 #include "files/qpfcmds.h"
 #include "main/shell.h"
 #include "main/configfile.h"
+#include "platform/readfile.h"
 #include "store/store.h"
 #include "ui/dialogs.h"
 
 namespace platrix {
 namespace {
 
-// Both files are a few hundred bytes; a file far larger is not one of ours, and its first
-// part is all that could matter.
-constexpr std::streamsize kMaxRead = 64 * 1024;
+// Both files are a few hundred bytes; a file far larger is not one of ours.
+constexpr size_t kMaxRead = 64 * 1024;
 
 constexpr int kToggleWidth = 13;
 
@@ -34,13 +33,8 @@ constexpr ToggleItem kToggles[] = {
 
 bool ReadHostFile(App& app, std::string_view name, std::string& bytes) {
   const std::string host = app.con.Files().ToHost(name);
-  if (host.empty()) return false;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(static_cast<size_t>(kMaxRead), '\0');
-  in.read(bytes.data(), kMaxRead);
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return !in.bad();
+  std::string why;
+  return !host.empty() && ReadFileBounded(host, kMaxRead, bytes, why);
 }
 
 std::string ListLine(const ToggleItem& t, const Settings& s) {
@@ -78,13 +72,16 @@ bool ReadPlotIni(App& app) {
 }
 
 void LoadConfigAtStart(App& app) {
-  if (app.con.FileExists(kConfigFile))
-    ReadConfig(app);
-  else
+  // A file that is there but cannot be read (too large, a directory) leaves the defaults,
+  // and the user is told before a View/save replaces it.
+  if (!app.con.FileExists(kConfigFile))
     WriteConfig(app);
+  else if (!ReadConfig(app))
+    ShowError(app.ui, " COGO.INI NOT READ ");
   // Whatever the file said, lines are never drawn until asked for in this run.
   app.settings.LinesToggle = false;
-  if (app.con.FileExists(kPlotIniFile)) ReadPlotIni(app);
+  if (app.con.FileExists(kPlotIniFile) && !ReadPlotIni(app))
+    ShowError(app.ui, " PLOT.INI NOT READ ");
 }
 
 void StartupPrinterCheck(App& app) {

@@ -5,11 +5,14 @@
 #include "cogo/circles.h"
 #include "cogo/intersect.h"
 #include "cogo/inverse.h"
+#include "cogo/offsets.h"
 #include "cogo/rotate.h"
 #include "cogo/sideshot.h"
 #include "cogo/traverse.h"
 #include "cogoplot/linework.h"
+#include "files/exchcmds.h"
 #include "files/qpfcmds.h"
+#include "main/modules.h"
 #include "main/shell.h"
 #include "main/settingscmds.h"
 #include "roadlot/culdesac.h"
@@ -47,10 +50,10 @@ constexpr std::array kCommands = {
     Command{1, 2, -1, SaveFile, 0},       // Save qpf file
     Command{1, 3, 13, MergeFile, 0},      // Merge qpf file
     Command{1, 4, -1, SetQpfPath, 0},     // set qpf Path
-    Command{1, 6, -1, nullptr, 0},        // Import file
-    Command{1, 7, -1, nullptr, 0},        // Export file
+    Command{1, 6, -1, ImportFile, 0},     // Import file
+    Command{1, 7, -1, ExportFile, 0},     // Export file
     Command{1, 8, -1, SetImpPath, 0},     // imp/exp Path
-    Command{1, 10, -1, nullptr, 0},       // Dos command
+    Command{1, 10, -1, DosShell, 0},      // Dos command
     Command{1, 11, -1, ResetProgram, 0},  // Reset program
     Command{1, 12, -1, Capacity, 0},      // Capacity
     Command{1, 13, -1, Quit, 0},          // Quit
@@ -74,8 +77,8 @@ constexpr std::array kCommands = {
     Command{3, 12, 312, BearingDistanceInter, 0},   // brG-dist
     Command{3, 13, 313, DistanceDistanceInter, 0},  // Dist-dist
     Command{3, 14, 314, TangentToCurve, 0},         // taN to curve
-    Command{3, 15, -1, nullptr, 0},       // 90 offsets
-    Command{3, 16, -1, nullptr, 0},       // Offset inters
+    Command{3, 15, -1, NinetyOffsets, 0},       // 90 offsets
+    Command{3, 16, -1, OffsetIntersection, 0},  // Offset inters
     Command{4, 1, -1, AreaRotate, 0},     // area/Rotate
     Command{4, 2, -1, AreaSlide, 0},      // area/Slide
     Command{4, 4, 44, TeeCross, 0},       // Tee inter
@@ -100,9 +103,9 @@ constexpr std::array kCommands = {
     Command{6, 13, -1, Linefeed, 6},      // Linefeed
     Command{6, 14, -1, PrintNote, 0},     // print Note
     Command{6, 15, -1, PageUp, 0},        // page Up
-    Command{7, 1, -1, nullptr, 0},        // Balance
-    Command{7, 2, -1, nullptr, 0},        // coNtour
-    Command{7, 3, -1, nullptr, 0},        // Plot
+    Command{7, 1, -1, RunBalance, 0},     // Balance
+    Command{7, 2, -1, RunContour, 0},     // coNtour
+    Command{7, 3, -1, RunPlot, 0},        // Plot
     Command{8, 1, -1, SetQpfPath, 8},     // qpf Path
     Command{8, 2, -1, SetImpPath, 8},     // Imp/exp path
     Command{8, 4, -1, LayerDisplay, 8},    // Layer display

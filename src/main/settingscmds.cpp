@@ -4,20 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "main/shell.h"
 #include "main/config.h"
 #include "main/configfile.h"
+#include "main/shell.h"
+#include "platform/keys.h"
 #include "store/store.h"
 #include "ui/ctextin.h"
 #include "ui/dialogs.h"
-#include "platform/keys.h"
 #include "ui/vertmenu.h"
 
 namespace platrix {
 namespace {
 
 // F10 ends a pick list with this one-character key.
-const std::string kF10Key(1, static_cast<char>(keys::kF10));
 
 constexpr int kPathWidth = 24;
 
@@ -76,10 +75,14 @@ void AskPath(App& app, const PathCommand& c) {
     EscHint(app);
     PromptRow(app, c.prompt);
     std::string text = path;
+    // A path from the settings file may be longer than the field shows; left as offered it is
+    // kept whole, not cut to another directory.
+    const std::string offered = path.substr(0, kPathWidth);
     app.con.Locate(21, c.fieldCol);
     if (EditField(app.ui, kNoHelp, text, kPathWidth, false, true, "", "", cs.BarColour) ==
         Exit::Esc)
       break;
+    if (path.size() > offered.size() && text == offered) break;
     if (PathFromEntry(text, path)) break;
     ShowError(app.ui, " INVALID PATH NAME ");
   }
@@ -148,7 +151,7 @@ void Toggles(App& app) {
     while (action == kPickPoll) list.Run(app.toggleList, choice, 13, bottom, key, action);
     const bool onToggle = choice >= 1 && choice <= static_cast<int>(kToggleLetters.size());
     if (key == keys::kEsc || (key == keys::kEnter && choice == kToggleOkLine)) break;
-    if ((key == keys::kEnter || key == kF10Key) && onToggle) {
+    if ((key == keys::kEnter || key == kListF10Key) && onToggle) {
       FlipToggle(app, kToggleLetters[static_cast<size_t>(choice - 1)]);
       // Drawn afresh, so the line shows its new mark.
       action = kPickClose;

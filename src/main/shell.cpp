@@ -6,7 +6,9 @@
 
 #include "cogo/numtext.h"
 #include "files/qpfcmds.h"
+#include "files/recover.h"
 #include "main/config.h"
+#include "main/modules.h"
 #include "platform/keys.h"
 #include "ui/dialogs.h"
 
@@ -52,6 +54,13 @@ int CapacityFor(long freeMemory) {
   long n = RoundHalfEven((static_cast<double>(freeMemory) - 36000.0) / 44.0);
   if (n > 4000) n = 4000;
   return static_cast<int>(n);
+}
+
+long LeastMemory() {
+  // The rule rounds half to even, so the half point's worth above the base is not enough.
+  long memory = 36000;
+  while (CapacityFor(memory) < 1) ++memory;
+  return memory;
 }
 
 void InstallShellHooks(App& app) {
@@ -125,10 +134,8 @@ void RecomputeDisabled(App& app) {
   bool empty = app.store.HighPt == 0;
   for (const Rule& r : kNeedPoints)
     for (int item : r.items) t.MenuDisabled[item][r.menu] = empty;
-  for (int k = 0; k < 3; ++k) {
-    std::string name = kModules[k];
-    t.MenuDisabled[k + 1][7] = !app.con.IsExecutable(name) && !app.con.IsExecutable(name + ".exe");
-  }
+  for (int k = 0; k < 3; ++k)
+    t.MenuDisabled[k + 1][7] = CompanionPath(app.con, kModules[k]).empty();
 }
 
 void CommandLoop(App& app) {
@@ -237,14 +244,21 @@ int RunApplication(Console& con, const CommandLine& cl) {
     con.Shutdown();
     std::fprintf(stderr,
                  "platrix: %ld bytes of free memory leave no room for points "
-                 "(at least 36044 are needed)\n",
-                 freeMemory);
+                 "(at least %ld are needed)\n",
+                 freeMemory, LeastMemory());
     return 1;
   }
   App app(con, maxPts, freeMemory, Switches::FromTail(cl.tail));
   InstallShellHooks(app);
-  StartUp(app);
-  CommandLoop(app);
+  try {
+    StartUp(app);
+    CommandLoop(app);
+  } catch (StopRequested& stop) {
+    // Told to stop with no chance to ask: work never saved is kept as a job of its own.
+    stop.unsaved = app.store.Unsaved();
+    if (stop.unsaved) stop.savedTo = SaveRecovery(app);
+    throw;
+  }
   return 0;
 }
 

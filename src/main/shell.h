@@ -8,6 +8,8 @@ namespace platrix {
 
 // The capacity rule: (F - 36000) / 44 rounded half to even, at most 4000.
 int CapacityFor(long freeMemory);
+// The least free memory that leaves room for one point.
+long LeastMemory();
 
 // Gives an App the hooks that reach back into the shell from inside entry fields (toggles,
 // F4 area, F10 plot).

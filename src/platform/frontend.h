@@ -4,9 +4,21 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platrix {
+
+// The terminal went away (SIGHUP) or the program was told to stop (SIGTERM). Thrown from the
+// next wait for input, so that the program can keep its unsaved work on the way out; the
+// program then ends as the signal would have ended it.
+struct StopRequested : std::runtime_error {
+  explicit StopRequested(int sig) : std::runtime_error("stopped by a signal"), signal(sig) {}
+  int signal;
+  bool unsaved = false;  // the store held work never saved
+  std::string savedTo;   // where that work went; "" when it could not be written
+};
 
 inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
@@ -21,6 +33,16 @@ enum class CursorShape { Underline, Block };
 
 class PixelSource;
 
+// A text a picture carries for the presenters whose dots are too coarse for its small print (the
+// point numbers next to their crosses): where it belongs, as a pixel of the picture, and its
+// colour (0 to 15).
+struct PictureLabel {
+  int x = 0;
+  int y = 0;
+  std::string text;
+  uint8_t colour = 15;
+};
+
 // A picture shown instead of the text screen while the plot viewer is open.
 class GraphicsView {
  public:
@@ -32,6 +54,8 @@ class GraphicsView {
   virtual int TextRowCount() const = 0;
   virtual std::string TextRow(int row) const = 0;  // row from 1
   virtual std::string AttrRow(int row) const = 0;  // 80 attribute bytes
+  // The labels, in the order they were drawn.
+  virtual std::vector<PictureLabel> Labels() const { return {}; }
 };
 
 // What the front end presents: the grid of cells, the cursor, and an optional picture.
@@ -64,6 +88,10 @@ class Frontend {
 
   // One input poll: a waiting event at once, else present the screen and wait at most a tick.
   virtual InputEvent Poll(Screen& screen) = 0;
+  // The same, but sleeping until input comes however long that takes: for the waits where
+  // nothing on the screen depends on the clock (the menu bar, an entry field, the plot viewer),
+  // so that an idle program does not wake up every tick.
+  virtual InputEvent WaitInput(Screen& screen) { return Poll(screen); }
   // True when a key is waiting, without taking it or waiting for one (and without ending a
   // key script): long drawings look at it between items.
   virtual bool KeyWaiting() { return false; }
@@ -82,6 +110,11 @@ class Frontend {
   virtual void Present(Screen& screen) = 0;
   // Leave the terminal as it was found (idempotent).
   virtual void Shutdown(Screen& screen) = 0;
+  // Give the terminal to another program for a while (the normal screen, cooked mode, no mouse
+  // reporting; cleared first when asked), and take it back again: Resume repaints the whole
+  // screen at the next present.
+  virtual void Suspend(Screen& screen, bool clear) = 0;
+  virtual void Resume(Screen& screen) = 0;
   virtual bool Headless() const = 0;
 };
 

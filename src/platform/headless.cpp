@@ -229,7 +229,7 @@ bool HeadlessFrontend::TakeSnap(const Screen& screen) {
   return true;
 }
 
-InputEvent HeadlessFrontend::Poll(Screen& screen) {
+InputEvent HeadlessFrontend::Next(Screen& screen, bool sleep) {
   bool snapped = TakeSnap(screen);
   if (queue_.empty()) {
     Finish(screen);
@@ -251,6 +251,12 @@ InputEvent HeadlessFrontend::Poll(Screen& screen) {
       queue_.pop_front();
       break;
     case ScriptItem::Kind::Wait:
+      ++idleWakeups_;
+      if (sleep) {
+        ticks_ += std::max(head.ticks, 0);
+        queue_.pop_front();
+        break;
+      }
       ++ticks_;
       if (--head.ticks <= 0) queue_.pop_front();
       break;

@@ -15,10 +15,10 @@ namespace platrix {
 
 struct ScriptItem {
   enum class Kind { Key, Mouse, Wait, Snap } kind = Kind::Key;
-  std::string key;   // Key: the key string
+  std::string key;                    // Key: the key string
   int row = 1, col = 1, buttons = 0;  // Mouse
-  int ticks = 0;     // Wait
-  std::string name;  // Snap
+  int ticks = 0;                      // Wait
+  std::string name;                   // Snap
 };
 
 // Parses a whole key script (UTF-8). On failure returns false with a message naming the token
@@ -43,7 +43,9 @@ class HeadlessFrontend : public Frontend {
   };
   HeadlessFrontend(std::vector<ScriptItem> items, Options options);
 
-  InputEvent Poll(Screen& screen) override;
+  InputEvent Poll(Screen& screen) override { return Next(screen, false); }
+  // A wait of the script passes in one go: nothing on the screen depends on the clock.
+  InputEvent WaitInput(Screen& screen) override { return Next(screen, true); }
   void Pause(Screen& screen, int ticks) override;
   bool KeyWaiting() override {
     return !queue_.empty() && queue_.front().kind == ScriptItem::Kind::Key;
@@ -55,20 +57,31 @@ class HeadlessFrontend : public Frontend {
   bool MousePresent() override { return options_.mouse; }
   void Present(Screen&) override {}
   void Shutdown(Screen& screen) override;
+  // No terminal to give away; the suspensions are counted, for the tests.
+  void Suspend(Screen&, bool) override { ++suspends_; }
+  void Resume(Screen&) override { ++resumes_; }
   bool Headless() const override { return true; }
+  int Suspends() const { return suspends_; }
+  int Resumes() const { return resumes_; }
 
   // Writes the "final" snapshot once.
   void Finish(const Screen& screen);
   bool QueueEmpty() const { return queue_.empty(); }
+  // How often the program woke up to find no input while the script waited.
+  long IdleWakeups() const { return idleWakeups_; }
 
  private:
   // Takes a snapshot waiting at the head of the queue; true when one was taken.
   bool TakeSnap(const Screen& screen);
+  InputEvent Next(Screen& screen, bool sleep);
 
   std::deque<ScriptItem> queue_;
   Options options_;
   long ticks_ = 0;
+  long idleWakeups_ = 0;
   bool finished_ = false;
+  int suspends_ = 0;
+  int resumes_ = 0;
 };
 
 }  // namespace platrix

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/png.h"
 
 namespace platrix {
 namespace {
@@ -150,7 +152,72 @@ std::string EncodeSixel(const PixelSource& pixels, int widthPx, int heightPx) {
   return out;
 }
 
-std::string EncodeBraille(const PixelSource& pixels, int cols, int rows, int top) {
+PictureFit FitPicture(double aspect, int areaWidth, int areaHeight, double unitAspect) {
+  PictureFit fit;
+  if (aspect <= 0 || unitAspect <= 0 || areaWidth <= 0 || areaHeight <= 0) return fit;
+  // The area's own shape, as seen, against the picture's.
+  if (areaWidth * unitAspect / areaHeight > aspect) {
+    fit.height = areaHeight;
+    fit.width = std::min(
+        areaWidth, std::max(1, static_cast<int>(std::lround(areaHeight * aspect / unitAspect))));
+  } else {
+    fit.width = areaWidth;
+    fit.height = std::min(
+        areaHeight, std::max(1, static_cast<int>(std::lround(areaWidth * unitAspect / aspect))));
+  }
+  fit.left = (areaWidth - fit.width) / 2;
+  fit.top = (areaHeight - fit.height) / 2;
+  return fit;
+}
+
+std::vector<uint8_t> ResamplePixels(const PixelSource& pixels, int width, int height) {
+  const int srcW = pixels.Width();
+  const int srcH = pixels.Height();
+  if (width <= 0 || height <= 0 || srcW <= 0 || srcH <= 0) return {};
+  if (width > kMaxPresented || height > kMaxPresented) return {};
+  std::vector<Span> columns(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) columns[static_cast<size_t>(x)] = SourceSpan(x, width, srcW);
+  std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const Span ys = SourceSpan(y, height, srcH);
+    for (int x = 0; x < width; ++x)
+      out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(BlockColour(pixels, columns[static_cast<size_t>(x)], ys));
+  }
+  return out;
+}
+
+std::string EncodeKitty(const PixelSource& pixels, int widthPx, int heightPx) {
+  const std::vector<uint8_t> scaled = ResamplePixels(pixels, widthPx, heightPx);
+  if (scaled.empty()) return {};
+  const std::string png = IndexedPngBytes(widthPx, heightPx, scaled, kStandardRgb);
+  if (png.empty()) return {};
+  static constexpr char kBase64[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string data;
+  data.reserve((png.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < png.size(); i += 3) {
+    const size_t n = std::min<size_t>(3, png.size() - i);
+    uint32_t v = static_cast<uint32_t>(static_cast<uint8_t>(png[i])) << 16;
+    if (n > 1) v |= static_cast<uint32_t>(static_cast<uint8_t>(png[i + 1])) << 8;
+    if (n > 2) v |= static_cast<uint8_t>(png[i + 2]);
+    for (size_t k = 0; k < 4; ++k) data += k <= n ? kBase64[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  // The protocol takes the data in chunks of at most 4096 bytes; the first carries the keys:
+  // transmit and show (a=T) a PNG (f=100), no answer (q=2), the cursor left where it is (C=1).
+  constexpr size_t kChunk = 4096;
+  std::string out;
+  for (size_t at = 0; at < data.size(); at += kChunk) {
+    const bool last = at + kChunk >= data.size();
+    out += at == 0 ? "\x1b_Ga=T,f=100,q=2,C=1," : "\x1b_G";
+    out += last ? "m=0;" : "m=1;";
+    out.append(data, at, kChunk);
+    out += "\x1b\\";
+  }
+  return out;
+}
+
+std::string EncodeBraille(const PixelSource& pixels, int cols, int rows, int top, int left) {
   const int srcW = pixels.Width();
   const int srcH = pixels.Height();
   if (cols <= 0 || rows <= 0 || srcW <= 0 || srcH <= 0) return {};
@@ -170,7 +237,7 @@ std::string EncodeBraille(const PixelSource& pixels, int cols, int rows, int top
   std::string out;
   int current = -1;  // the foreground colour last set
   for (int r = 0; r < rows; ++r) {
-    out += "\x1b[" + std::to_string(top + r) + ";1H";
+    out += "\x1b[" + std::to_string(top + r) + ";" + std::to_string(left) + "H";
     std::array<Span, 4> dotRows;
     for (int dy = 0; dy < 4; ++dy)
       dotRows[static_cast<size_t>(dy)] = SourceSpan(r * 4 + dy, rows * 4, srcH);
@@ -208,6 +275,39 @@ std::string EncodeBraille(const PixelSource& pixels, int cols, int rows, int top
     }
   }
   out += "\x1b[0m";
+  return out;
+}
+
+std::string EncodeLabels(const std::vector<PictureLabel>& labels, int srcWidth, int srcHeight,
+                         int cols, int rows, int top, int left) {
+  if (cols <= 0 || rows <= 0 || srcWidth <= 0 || srcHeight <= 0) return {};
+  if (cols > kMaxPresented || rows > kMaxPresented) return {};
+  // The cells taken by the labels written so far, each with the blank after it.
+  std::vector<bool> taken(static_cast<size_t>(cols) * static_cast<size_t>(rows));
+  auto at = [&](int r, int c) { return taken[static_cast<size_t>(r) * cols + c]; };
+  std::string out;
+  int current = -1;
+  for (const PictureLabel& label : labels) {
+    if (label.x < 0 || label.y < 0 || label.x >= srcWidth || label.y >= srcHeight) continue;
+    const int row = static_cast<int>(static_cast<int64_t>(label.y) * rows / srcHeight);
+    const int first = static_cast<int>(static_cast<int64_t>(label.x) * cols / srcWidth) + 1;
+    const int length = static_cast<int>(label.text.size());
+    if (length == 0 || first + length > cols) continue;
+    bool free = true;
+    for (int c = std::max(0, first - 1); c < first + length && free; ++c) free = !at(row, c);
+    if (!free) continue;
+    for (int c = first; c <= std::min(cols - 1, first + length); ++c)
+      taken[static_cast<size_t>(row) * cols + c] = true;
+    const int colour = label.colour & 15;
+    if (colour != current) {
+      const int sgr = (colour < 8 ? 30 : 90) + kPcToAnsi[static_cast<size_t>(colour & 7)];
+      out += "\x1b[" + std::to_string(sgr) + "m";
+      current = colour;
+    }
+    out += "\x1b[" + std::to_string(top + row) + ";" + std::to_string(left + first) + "H";
+    for (char ch : label.text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(ch)));
+  }
+  if (!out.empty()) out += "\x1b[0m";
   return out;
 }
 

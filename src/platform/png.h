@@ -14,4 +14,8 @@ namespace platrix {
 bool WriteIndexedPng(const std::string& path, int width, int height,
                      std::span<const uint8_t> pixels, std::span<const uint32_t> palette);
 
+// The same PNG as bytes in memory; "" when the arguments do not describe a picture.
+std::string IndexedPngBytes(int width, int height, std::span<const uint8_t> pixels,
+                            std::span<const uint32_t> palette);
+
 }  // namespace platrix

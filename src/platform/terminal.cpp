@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -23,9 +24,9 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/cp437.h"
 #include "platform/picture.h"
 #include "platform/termkeys.h"
-#include "platform/cp437.h"
 
 namespace platrix {
 namespace {
@@ -34,6 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kTicksPerSecond = 18.2;
 constexpr int kTickMs = 55;
+constexpr int kIdleWakeMs = 1000;
 // Long enough for Alt+letter to arrive as one burst, short enough that Esc feels immediate.
 constexpr int kEscDelayMs = 25;
 // How long the terminal may take to answer the start-up queries.
@@ -42,9 +44,18 @@ constexpr int kQueryTimeoutMs = 250;
 // PC colour numbers (blue 1, red 4) to curses numbers (red 1, blue 4).
 constexpr std::array<int, 8> kPcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,
-                                 SIGBUS, SIGFPE,  SIGABRT, SIGILL};
+// Every signal whose default ends the program puts the terminal back first, then ends it as
+// the signal would. SIGPIPE and SIGXFSZ are ignored instead: their failures come back as write
+// errors. SIGTERM and SIGHUP (kStopSignals) are asked of the program first.
+constexpr std::array kSignals = {SIGINT,  SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE, SIGABRT,
+                                 SIGILL,  SIGTRAP, SIGSYS,    SIGXCPU, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSTKFLT};
+constexpr std::array kStopSignals = {SIGTERM, SIGHUP};
+// How long the program has to keep its work after SIGTERM or SIGHUP before SIGALRM ends it.
+constexpr unsigned kStopGraceSeconds = 5;
 
+constexpr mmask_t kMouseEvents =
+    BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | REPORT_MOUSE_POSITION;
 constexpr std::string_view kMouseMotionOn = "\x1b[?1002h";
 // ncurses turns its own mouse mode off on the way out; this covers the path through a signal
 // handler, where ncurses cannot be called, and the motion mode it does not know about.
@@ -66,6 +77,9 @@ struct RestoreState {
   std::array<char, 512> bytes{};
   size_t length = 0;
   std::array<struct sigaction, kSignals.size()> previous{};
+  std::array<struct sigaction, kStopSignals.size()> previousStop{};
+  // SIGTERM or SIGHUP taken while the program runs: the next wait for input ends the run.
+  volatile std::sig_atomic_t stopSignal = 0;
   bool handlersInstalled = false;
   bool atExitRegistered = false;
 };
@@ -108,6 +122,25 @@ void OnSignal(int sig) {
   _exit(128 + sig);
 }
 
+// SIGTERM or SIGHUP: the program is asked to stop at its next wait for input, so that it can
+// keep unsaved work; a second one, or one that the program does not take in time, ends it.
+void OnStopSignal(int sig) {
+  if (!gRestore.armed || gRestore.stopSignal != 0) {
+    OnSignal(sig);
+    return;
+  }
+  gRestore.stopSignal = sig;
+  alarm(kStopGraceSeconds);
+}
+
+// Where the program waits for input: a stop asked for by a signal ends the run from here.
+void ThrowIfStopped() {
+  const int sig = gRestore.stopSignal;
+  if (sig == 0) return;
+  alarm(0);
+  throw StopRequested(sig);
+}
+
 void OnExit() {
   RestoreFromState();
 }
@@ -122,7 +155,13 @@ void InstallHandlers() {
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : kSignals) sigaddset(&sa.sa_mask, sig);
+  for (int sig : kStopSignals) sigaddset(&sa.sa_mask, sig);
   for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &sa, &gRestore.previous[i]);
+  sa.sa_handler = OnStopSignal;
+  for (size_t i = 0; i < kStopSignals.size(); ++i)
+    sigaction(kStopSignals[i], &sa, &gRestore.previousStop[i]);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   gRestore.handlersInstalled = true;
 }
 
@@ -131,6 +170,8 @@ void RemoveHandlers() {
   if (!gRestore.handlersInstalled) return;
   for (size_t i = 0; i < kSignals.size(); ++i)
     sigaction(kSignals[i], &gRestore.previous[i], nullptr);
+  for (size_t i = 0; i < kStopSignals.size(); ++i)
+    sigaction(kStopSignals[i], &gRestore.previousStop[i], nullptr);
   gRestore.handlersInstalled = false;
 }
 
@@ -169,15 +210,20 @@ bool HasDeviceAttributes(std::string_view s) {
   return false;
 }
 
-// Asks the cell size and the device attributes (last, so that its answer ends the wait: every
-// terminal of the VT100 line answers it) and returns what came back.
-std::string QueryTerminal(int inFd, int outFd, const termios& saved) {
-  termios quiet = saved;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  if (tcsetattr(inFd, TCSANOW, &quiet) != 0) return "";
-  constexpr std::string_view kQuery = "\x1b[16t\x1b[c";
+// Asks whether the kitty graphics protocol is there (a query that shows nothing), the cell size
+// and the device attributes (last, so that its answer ends the wait: every terminal of the VT100
+// line answers it) and returns what came back. saved is the terminal's mode, null for streams
+// that are not a terminal.
+std::string QueryTerminal(int inFd, int outFd, const termios* saved) {
+  if (saved) {
+    termios quiet = *saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    quiet.c_cc[VMIN] = 0;
+    quiet.c_cc[VTIME] = 0;
+    if (tcsetattr(inFd, TCSANOW, &quiet) != 0) return "";
+  }
+  const std::string kQuery = "\x1b_Gi=" + std::string(termkeys::kKittyQueryId) +
+                             ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c";
   WriteAll(outFd, kQuery.data(), kQuery.size());
   std::string reply;
   auto deadline = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
@@ -193,7 +239,7 @@ std::string QueryTerminal(int inFd, int outFd, const termios& saved) {
     if (n <= 0) break;
     reply.append(buf, static_cast<size_t>(n));
   }
-  tcsetattr(inFd, TCSANOW, &saved);
+  if (saved) tcsetattr(inFd, TCSANOW, saved);
   return reply;
 }
 
@@ -252,16 +298,21 @@ TermColour ColourForAttr(uint8_t attr, int colours) {
     t.bold = (fg & 8) != 0;
     t.pair = 1 + t.fg * 8 + t.bg;
   } else {
-    t.bold = (fg & 8) != 0;
     t.reverse = (bg & 7) != 0;
+    // Dark grey is dim, not bright. On a lit background black and blue read as the plain
+    // reverse video, and every lighter foreground (the disabled items' red) shows dim, so that
+    // disabled items do not look like enabled ones.
+    t.dim = fg == 8 || (t.reverse && (fg & 7) >= 2);
+    t.bold = (fg & 8) != 0 && fg != 8;
   }
   return t;
 }
 
-std::string SgrForAttr(uint8_t attr, int colours) {
+std::string SgrForAttr(uint8_t attr, int colours, int dimCode) {
   TermColour t = ColourForAttr(attr, colours);
   std::string s = "\x1b[0";
   if (t.bold) s += ";1";
+  if (t.dim && dimCode) s += ";" + std::to_string(dimCode);
   if (t.reverse) s += ";7";
   if (colours >= 8) {
     s += ";" + std::to_string(t.fg < 8 ? 30 + t.fg : 90 + t.fg - 8);
@@ -270,20 +321,23 @@ std::string SgrForAttr(uint8_t attr, int colours) {
   return s + "m";
 }
 
-std::string SgrBetween(int from, uint8_t to, int colours) {
-  if (from < 0) return SgrForAttr(to, colours);
+std::string SgrBetween(int from, uint8_t to, int colours, int dimCode) {
+  if (from < 0) return SgrForAttr(to, colours, dimCode);
   if (from == to) return "";
   const TermColour was = ColourForAttr(static_cast<uint8_t>(from), colours);
   const TermColour now = ColourForAttr(to, colours);
-  // Switching bold or reverse off takes codes (22, 27) that not every terminal knows; a reset
-  // is understood everywhere.
-  if ((was.bold && !now.bold) || (was.reverse && !now.reverse)) return SgrForAttr(to, colours);
+  const bool wasDim = was.dim && dimCode, nowDim = now.dim && dimCode;
+  // Switching bold, dim or reverse off takes codes (22, 24, 27) that not every terminal knows;
+  // a reset is understood everywhere.
+  if ((was.bold && !now.bold) || (was.reverse && !now.reverse) || (wasDim && !nowDim))
+    return SgrForAttr(to, colours, dimCode);
   std::string params;
   auto add = [&](int code) {
     if (!params.empty()) params += ';';
     params += std::to_string(code);
   };
   if (now.bold && !was.bold) add(1);
+  if (nowDim && !wasDim) add(dimCode);
   if (now.reverse && !was.reverse) add(7);
   if (colours >= 8) {
     if (now.fg != was.fg) add(now.fg < 8 ? 30 + now.fg : 90 + now.fg - 8);
@@ -297,14 +351,19 @@ struct TerminalFrontend::Impl {
   ~Impl() { Shutdown(); }
 
   void Shutdown();
+  void Suspend(bool clear);
+  void Resume();
   void Present(Screen& s);
-  InputEvent Poll(Screen& s);
+  InputEvent Poll(Screen& s, bool sleep);
   bool KeyWaiting();
   void WriteRaw(std::string_view text);
+  InputEvent Usable(const InputEvent& ev) const;
 
  private:
   void SetUpColours();
   void BuildRestoreBytes();
+  void LeaveScreen();
+  void ForgetShown();
   bool RawNext(int timeoutMs, RawInput& in);
   bool Next(int timeoutMs, InputEvent& ev);
   std::string ReadEscape();
@@ -313,6 +372,12 @@ struct TerminalFrontend::Impl {
   void PresentGraphics(Screen& s);
   void PresentNotice();
   void Clear();
+  uint32_t Appearance(uint32_t shown) const;
+  uint32_t FreedValue(uint8_t fill) const;
+  static int RowCost(const uint32_t* want, const uint32_t* have);
+  void ScrollToMatch(Screen& s);
+  void ScrollRegion(Screen& s, int top, int bottom, int shift, uint8_t fill);
+  void EndRegion();
   bool Put(int row, int col, Cell cell);
   void MoveTo(int row, int col);
   bool Retype(int row, int from, int to, std::string& text) const;
@@ -333,6 +398,7 @@ struct TerminalFrontend::Impl {
   bool hasColours = false;
   int colours = 0;
   bool mouseOk = false;
+  bool suspended = false;
 
  private:
   SCREEN* screen_ = nullptr;
@@ -373,8 +439,15 @@ struct TerminalFrontend::Impl {
   bool cornerScrolls_ = false;
   std::string rmam_;
   std::string smam_;
+  int dimCode_ = kSgrDim;  // how a dim attribute is shown without colours
+  // The scrolling region and the ways to scroll it by one line or by several (up: index; down:
+  // reverse index); "" when the terminal lacks them.
+  std::string csr_;
+  std::string csrReset_;  // the whole screen again
+  int regionBottom_ = 0;  // the foot of a scrolling region still set, else 0
+  std::string ind_, indn_, ri_, rin_;
 
-  bool sixel_ = false;
+  enum class Graphics { Braille, Sixel, Kitty } graphics_ = Graphics::Braille;
   int cellWidth_ = 0;
   int cellHeight_ = 0;
   bool inGraphics_ = false;
@@ -415,15 +488,20 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
     // Ours go in before ncurses starts, so that it leaves SIGINT and SIGTERM to us.
     InstallHandlers();
     gRestore.armed = 1;
-    if (gRestore.haveTermios && (graphics.empty() || graphics == "sixel")) {
-      std::string reply = QueryTerminal(inFd, outFd, gRestore.saved);
-      sixel_ = termkeys::RepliesSixel(reply);
-      termkeys::RepliesCellSize(reply, cellWidth_, cellHeight_);
-      typedAhead = termkeys::StripReplies(reply);
-    }
   }
-  if (graphics == "sixel") sixel_ = true;
-  if (graphics == "braille") sixel_ = false;
+  // The terminal is asked unless braille is chosen (the cell size matters to the others).
+  if ((tty ? gRestore.haveTermios : opt.askTerminal) && graphics != "braille") {
+    std::string reply = QueryTerminal(inFd, outFd, tty ? &gRestore.saved : nullptr);
+    if (termkeys::RepliesKittyGraphics(reply))
+      graphics_ = Graphics::Kitty;
+    else if (termkeys::RepliesSixel(reply))
+      graphics_ = Graphics::Sixel;
+    termkeys::RepliesCellSize(reply, cellWidth_, cellHeight_);
+    typedAhead = termkeys::StripReplies(reply);
+  }
+  if (graphics == "kitty") graphics_ = Graphics::Kitty;
+  if (graphics == "sixel") graphics_ = Graphics::Sixel;
+  if (graphics == "braille") graphics_ = Graphics::Braille;
 
   screen_ = newterm(term_.c_str(), out, in);
   if (screen_ == nullptr) {
@@ -449,9 +527,7 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   hasColours = has_colors();
   if (hasColours && !NoColorAsked()) SetUpColours();
   if (opt.mouse) {
-    mmask_t want = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED |
-                   REPORT_MOUSE_POSITION;
-    mouseOk = mousemask(want, nullptr) != 0 && has_mouse();
+    mouseOk = mousemask(kMouseEvents, nullptr) != 0 && has_mouse();
     mouseinterval(0);  // presses and releases as they come; the program counts clicks itself
   }
   shapes_ = KnowsCursorShapes(term_);
@@ -462,6 +538,13 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   rmam_ = Capability("rmam");
   smam_ = Capability("smam");
   if (rmam_.empty() || smam_.empty()) rmam_.clear(), smam_.clear();
+  dimCode_ = !Capability("dim").empty() ? kSgrDim : !Capability("smul").empty() ? kSgrUnderline : 0;
+  csr_ = Capability("csr");
+  if (!csr_.empty()) csrReset_ = csr_ == "\x1b[%i%p1%d;%p2%dr" ? "\x1b[r" : "";
+  ind_ = Capability("ind");
+  indn_ = Capability("indn");
+  ri_ = Capability("ri");
+  rin_ = Capability("rin");
   for (int c = 0; c < 256; ++c) {
     const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(c));
     AppendUtf8(glyph_[static_cast<size_t>(c)], u);
@@ -520,8 +603,20 @@ void TerminalFrontend::Impl::WriteRaw(std::string_view text) {
 void TerminalFrontend::Impl::Shutdown() {
   if (!open) return;
   open = false;
+  if (!suspended) LeaveScreen();
+  if (input_) delwin(input_);
+  input_ = nullptr;
+  delscreen(screen_);
+  screen_ = nullptr;
+  if (tty) RemoveHandlers();
+  std::setlocale(LC_CTYPE, savedCtype_.c_str());
+}
+
+// The normal screen, the terminal's own modes and no mouse reporting, as before the start.
+void TerminalFrontend::Impl::LeaveScreen() {
   set_term(screen_);
   SetCursor(true);
+  if (inGraphics_ && graphics_ == Graphics::Kitty) out_ += kKittyDeleteAll;
   if (sgr_ != -1) out_ += "\x1b[0m";
   // ncurses last saw the cursor at the top left, where its one refresh cleared the screen; put
   // back there, its own move to the bottom line on the way out lands where it means.
@@ -533,12 +628,39 @@ void TerminalFrontend::Impl::Shutdown() {
   if (shapes_) tail += kShapeDefault;
   if (mouseOk) tail += kMotionOff;
   WriteRaw(tail);
-  if (input_) delwin(input_);
-  input_ = nullptr;
-  delscreen(screen_);
-  screen_ = nullptr;
-  if (tty) RemoveHandlers();
-  std::setlocale(LC_CTYPE, savedCtype_.c_str());
+}
+
+void TerminalFrontend::Impl::Suspend(bool clear) {
+  if (!open || suspended) return;
+  LeaveScreen();
+  if (clear) WriteRaw(Capability("clear"));
+  suspended = true;
+}
+
+void TerminalFrontend::Impl::Resume() {
+  if (!open || !suspended) return;
+  suspended = false;
+  set_term(screen_);
+  // ncurses takes the terminal again (its modes, the alternate screen, the keypad) at its next
+  // refresh; motion reporting goes after that, as at the start.
+  if (mouseOk) mousemask(kMouseEvents, nullptr);
+  keypad(input_, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (mouseOk) WriteRaw(kMouseMotionOn);
+  ForgetShown();
+}
+
+// Another program has written over the terminal: nothing it shows is known any more.
+void TerminalFrontend::Impl::ForgetShown() {
+  shown_.fill(kUnknown);
+  sgr_ = -1;
+  curRow_ = 0;
+  cursorState_ = -1;
+  shapeSent_ = -1;
+  fullRepaint_ = true;
+  noticeShown_ = false;
+  inGraphics_ = false;
 }
 
 // ---- Input
@@ -637,6 +759,7 @@ bool TerminalFrontend::Impl::Next(int timeoutMs, InputEvent& ev) {
 
 bool TerminalFrontend::Impl::KeyWaiting() {
   if (!open) return false;
+  ThrowIfStopped();
   if (pendingMouse_ || !pending_.empty()) return true;
   RawInput r;
   if (!RawNext(0, r)) return false;
@@ -644,14 +767,24 @@ bool TerminalFrontend::Impl::KeyWaiting() {
   return true;
 }
 
-InputEvent TerminalFrontend::Impl::Poll(Screen& s) {
+InputEvent TerminalFrontend::Impl::Poll(Screen& s, bool sleep) {
   InputEvent ev;
   if (!open) return ev;
-  if (Next(0, ev)) return ev;
+  ThrowIfStopped();
+  if (Next(0, ev)) return Usable(ev);
   Present(s);
-  if (Next(kTickMs, ev)) return ev;
-  return InputEvent{};
+  // An idle wait wakes once a second at most: often enough to notice a stop signal that came
+  // just before the read began (a read without a timeout would sleep through it).
+  const bool got = Next(sleep ? kIdleWakeMs : kTickMs, ev);
+  ThrowIfStopped();
+  return got ? Usable(ev) : InputEvent{};
 }
+
+// Keys typed while the terminal is too small act on a screen nobody can see: they are dropped.
+InputEvent TerminalFrontend::Impl::Usable(const InputEvent& ev) const {
+  return noticeShown_ ? InputEvent{} : ev;
+}
+
 
 // ---- Output
 
@@ -662,7 +795,7 @@ void TerminalFrontend::Impl::Flush() {
 
 void TerminalFrontend::Impl::SetAttr(uint8_t attr) {
   if (sgr_ == attr) return;
-  out_ += SgrBetween(sgr_, attr, colours);
+  out_ += SgrBetween(sgr_, attr, colours, dimCode_);
   sgr_ = attr;
 }
 
@@ -697,7 +830,7 @@ void TerminalFrontend::Impl::MoveTo(int row, int col) {
       const int n = curCol_ - col;
       consider(n == 1 ? "\b" : "\x1b[" + std::to_string(n) + "D");
     }
-  } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1) {
+  } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1 && curRow_ != regionBottom_) {
     consider("\r\n");
   }
   out_ += best;
@@ -739,6 +872,177 @@ void TerminalFrontend::Impl::Clear() {
     for (int col = row <= kRows ? kCols + 1 : 1; col <= cols_; ++col) Put(row, col, blank);
 }
 
+// What a cell value looks like: a blank shows only its background (and an underline), so blanks
+// that differ in the foreground alone need not be sent over one another.
+uint32_t TerminalFrontend::Impl::Appearance(uint32_t v) const {
+  if (v == kUnknown) return v;
+  const uint8_t ch = v & 0xFF;
+  if (ch != ' ' && ch != 0) return v;
+  const uint8_t attr = static_cast<uint8_t>(v >> 8);
+  uint32_t ground = 0;
+  if (colours >= 16) {
+    ground = attr & 0xF0;
+  } else if (colours >= 8) {
+    ground = attr & 0x70;
+  } else {
+    const TermColour t = ColourForAttr(attr, 0);
+    ground = (t.reverse ? 0x70 : 0) | (t.dim && dimCode_ == kSgrUnderline ? 0x08 : 0);
+  }
+  return ' ' | ground << 8;
+}
+
+// A run of rows that the terminal shows a few rows lower (or higher) than the screen now has them
+// (the work area's log moving up a line, above all) is moved there by scrolling a region of the
+// terminal: some twenty bytes instead of the rows written again. Only whole rows are compared,
+// so the region always spans the full width and nothing beside it moves with it.
+void TerminalFrontend::Impl::ScrollToMatch(Screen& s) {
+  if (csr_.empty()) return;
+  const bool up = !ind_.empty() || !indn_.empty();
+  const bool down = !ri_.empty() || !rin_.empty();
+  if (!up && !down) return;
+  std::array<uint32_t, kRows * kCols> want, have;
+  std::array<int, kRows + 1> differ{};  // what each row costs to write as it is
+  std::array<uint64_t, kRows + 1> wantHash{}, haveHash{};
+  int changedRows = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    uint64_t hw = 14695981039346656037ull, hh = hw;
+    for (int c = 0; c < kCols; ++c) {
+      const size_t i = static_cast<size_t>((r - 1) * kCols + c);
+      want[i] = Appearance(s.cells[i].ch | static_cast<uint32_t>(s.cells[i].attr) << 8);
+      have[i] = Appearance(shown_[i]);
+      hw = (hw ^ want[i]) * 1099511628211ull;
+      hh = (hh ^ have[i]) * 1099511628211ull;
+    }
+    differ[static_cast<size_t>(r)] = RowCost(&want[static_cast<size_t>((r - 1) * kCols)],
+                                             &have[static_cast<size_t>((r - 1) * kCols)]);
+    wantHash[static_cast<size_t>(r)] = hw;
+    haveHash[static_cast<size_t>(r)] = hh;
+    if (differ[static_cast<size_t>(r)] > 0) ++changedRows;
+  }
+  if (changedRows < 2) return;
+  auto rowAt = [](auto& grid, int row) { return grid.begin() + (row - 1) * kCols; };
+  auto same = [&](int newRow, int oldRow) {
+    return wantHash[static_cast<size_t>(newRow)] == haveHash[static_cast<size_t>(oldRow)] &&
+           std::equal(rowAt(want, newRow), rowAt(want, newRow) + kCols, rowAt(have, oldRow));
+  };
+  // The bytes of the region, the moves and the index; less than that is not worth scrolling.
+  constexpr int kScrollCost = 24;
+  struct Choice {
+    int gain = kScrollCost;
+    int top = 0, bottom = 0, shift = 0;
+    uint8_t fill = 7;
+  } best;
+  for (int k = 1; k < kRows; ++k)
+    for (int dir : {1, -1}) {
+      if (dir > 0 ? !up : !down) continue;
+      const int last = dir > 0 ? kRows - k : kRows;
+      for (int r = dir > 0 ? 1 : 1 + k; r <= last;) {
+        if (!same(r, r + dir * k)) {
+          ++r;
+          continue;
+        }
+        const int a = r;
+        while (r <= last && same(r, r + dir * k)) ++r;
+        const int b = r - 1;
+        int gain = 0;
+        for (int x = a; x <= b; ++x) gain += differ[static_cast<size_t>(x)];
+        if (gain <= best.gain) continue;
+        // The rows the scroll frees are left blank in the fill's background: what they then
+        // still need, over what they needed anyway.
+        const int f0 = dir > 0 ? b + 1 : a - k;
+        std::array<int, 256> blanks{};
+        for (int c = 0; c < k * kCols; ++c) {
+          const Cell& cell = s.cells[static_cast<size_t>((f0 - 1) * kCols + c)];
+          if (cell.ch == ' ') ++blanks[cell.attr];
+        }
+        uint8_t fill =
+            static_cast<uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+        if (blanks[fill] == 0) fill = 7;
+        std::array<uint32_t, kCols> freed;
+        freed.fill(Appearance(FreedValue(fill)));
+        for (int f = f0; f < f0 + k; ++f)
+          gain += differ[static_cast<size_t>(f)] -
+                  RowCost(&want[static_cast<size_t>((f - 1) * kCols)], freed.data());
+        if (gain > best.gain)
+          best = {gain, dir > 0 ? a : a - k, dir > 0 ? b + k : b, dir * k, fill};
+      }
+    }
+  if (best.shift != 0) ScrollRegion(s, best.top, best.bottom, best.shift, best.fill);
+}
+
+// About the bytes that writing the cells of a row where want differs from have takes: each cell,
+// and a move to each run of them (gaps of a few cells are typed over instead).
+int TerminalFrontend::Impl::RowCost(const uint32_t* want, const uint32_t* have) {
+  int cost = 0, last = -100;
+  for (int c = 0; c < kCols; ++c) {
+    if (want[c] == have[c]) continue;
+    cost += 1 + (c - last - 1 <= 3 ? c - last - 1 : 6);
+    last = c;
+  }
+  return cost;
+}
+
+// What the terminal leaves in the rows it scrolls in: blanks in the current background where it
+// fills with it, in its plain look without colours, else its own background (not known).
+uint32_t TerminalFrontend::Impl::FreedValue(uint8_t fill) const {
+  if (colours == 0) return ' ' | 7u << 8;
+  return bce_ ? ' ' | static_cast<uint32_t>(fill) << 8 : kUnknown;
+}
+
+void TerminalFrontend::Impl::ScrollRegion(Screen& s, int top, int bottom, int shift, uint8_t fill) {
+  if (colours == 0) fill = 7;
+  // Colours already set that give the fill's blanks do as well.
+  if (sgr_ >= 0 && colours > 0 &&
+      Appearance(' ' | static_cast<uint32_t>(sgr_) << 8) ==
+          Appearance(' ' | static_cast<uint32_t>(fill) << 8))
+    fill = static_cast<uint8_t>(sgr_);
+  SetAttr(fill);
+  out_ += tiparm(csr_.c_str(), top - 1, bottom - 1);
+  curRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
+  const int n = std::abs(shift);
+  const std::string& one = shift > 0 ? ind_ : ri_;
+  const std::string& many = shift > 0 ? indn_ : rin_;
+  MoveTo(shift > 0 ? bottom : top, 1);
+  if (!many.empty() && (n > 1 || one.empty()))
+    out_ += tiparm(many.c_str(), n);
+  else
+    for (int i = 0; i < n; ++i) out_ += one;
+  // The region stays set while the freed rows are written (the cursor is already there), except
+  // where writing the last column moves the cursor on at once: at the region's foot that would
+  // scroll it again.
+  regionBottom_ = bottom;
+  if (cornerScrolls_) EndRegion();
+  const uint32_t freed = FreedValue(fill);
+  auto row = [&](int r) { return shown_.begin() + (r - 1) * kCols; };
+  if (shift > 0) {
+    for (int r = top; r <= bottom; ++r)
+      if (r + n <= bottom)
+        std::copy(row(r + n), row(r + n) + kCols, row(r));
+      else
+        std::fill(row(r), row(r) + kCols, freed);
+  } else {
+    for (int r = bottom; r >= top; --r)
+      if (r - n >= top)
+        std::copy(row(r - n), row(r - n) + kCols, row(r));
+      else
+        std::fill(row(r), row(r) + kCols, freed);
+  }
+  std::fill(s.dirty.begin() + (top - 1) * kCols, s.dirty.begin() + bottom * kCols, true);
+  // Beside the grid the freed rows must show the blanks of attribute 7 again.
+  if (cols_ > kCols && (freed == kUnknown || Appearance(freed) != Appearance(' ' | 7u << 8))) {
+    const int f0 = shift > 0 ? bottom - n + 1 : top;
+    for (int r = f0; r < f0 + n; ++r)
+      for (int col = kCols + 1; col <= cols_; ++col) Put(r, col, Cell{' ', 7});
+  }
+}
+
+void TerminalFrontend::Impl::EndRegion() {
+  if (regionBottom_ == 0) return;
+  out_ += !csrReset_.empty() ? csrReset_ : std::string(tiparm(csr_.c_str(), 0, rows_ - 1));
+  regionBottom_ = 0;
+  curRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
+}
+
 void TerminalFrontend::Impl::SetCursor(bool visible) {
   int want = visible ? 1 : 0;
   if (want == cursorState_) return;
@@ -759,6 +1063,7 @@ void TerminalFrontend::Impl::PresentNotice() {
                     std::to_string(cols_) + " x " + std::to_string(rows_);
   SetCursor(false);
   SetAttr(7);
+  if (inGraphics_ && graphics_ == Graphics::Kitty) out_ += kKittyDeleteAll;
   out_ += "\x1b[H\x1b[2J";
   int row = 0;
   for (size_t i = 0; i < msg.size() && row < rows_ && cols_ > 0; i += static_cast<size_t>(cols_))
@@ -774,6 +1079,7 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
   if (inGraphics_) {
     inGraphics_ = false;
     fullRepaint_ = true;
+    if (graphics_ == Graphics::Kitty) out_ += kKittyDeleteAll;
   }
   // Hidden first, so that it is not seen running along the cells being written.
   if (!s.cursorVisible) SetCursor(false);
@@ -781,6 +1087,8 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
     Clear();
     s.dirty.fill(true);
     fullRepaint_ = false;
+  } else {
+    ScrollToMatch(s);
   }
   for (int row = 1; row <= kRows; ++row)
     for (int col = 1; col <= kCols; ++col) {
@@ -789,9 +1097,10 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
       s.dirty[i] = false;
       const Cell cell = s.cells[i];
       const uint32_t v = cell.ch | static_cast<uint32_t>(cell.attr) << 8;
-      if (shown_[i] == v) continue;
+      if (Appearance(shown_[i]) == Appearance(v)) continue;
       shown_[i] = Put(row, col, cell) ? v : kUnknown;
     }
+  EndRegion();
   if (s.cursorVisible) {
     MoveTo(std::clamp(s.cursorRow, 1, kRows), std::clamp(s.cursorCol, 1, kCols));
     SetCursor(true);
@@ -813,7 +1122,15 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
   if (!inGraphics_ || fullRepaint_ || s.graphicsChanged || shownGraphics_ != s.graphics) {
     const AbovePictureText pixels(view.Pixels(), view.TextRowCount());
     const int pictureRows = rows - 1;
-    if (sixel_) {
+    // The shape the picture stands for: the canvas's, less its bottom text row.
+    const double aspect = kCanvasAspect * view.Pixels().Height() / pixels.Height();
+    if (graphics_ == Graphics::Braille) {
+      // Cells are taken to be twice as tall as wide: each braille dot is then square.
+      const PictureFit fit = FitPicture(aspect, cols, pictureRows, 0.5);
+      out_ += EncodeBraille(pixels, fit.width, fit.height, 1 + fit.top, 1 + fit.left);
+      out_ += EncodeLabels(view.Labels(), pixels.Width(), pixels.Height(), fit.width, fit.height,
+                           1 + fit.top, 1 + fit.left);
+    } else {
       int cw = cellWidth_, ch = cellHeight_;
       winsize ws{};
       if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 &&
@@ -822,12 +1139,22 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
         ch = ws.ws_ypixel / ws.ws_row;
       }
       if (cw <= 0 || ch <= 0) cw = 8, ch = 16;
-      // Sixel bands are 6 pixels high; a picture reaching the bottom row would scroll it away.
-      const int height = pictureRows * ch / 6 * 6;
-      out_ += "\x1b[1;1H";
-      out_ += EncodeSixel(pixels, cols * cw, height);
-    } else {
-      out_ += EncodeBraille(pixels, cols, pictureRows, 1);
+      // The picture starts at a cell: the margins are whole cells.
+      PictureFit fit = FitPicture(aspect, cols * cw, pictureRows * ch, 1.0);
+      const int left = fit.left / cw, top = fit.top / ch;
+      if (graphics_ == Graphics::Kitty) {
+        out_ += kKittyDeleteAll;
+        out_ += CursorTo(1 + top, 1 + left);
+        out_ += EncodeKitty(pixels, fit.width, fit.height);
+      } else {
+        // Sixel bands are 6 pixels high; a picture reaching the bottom row would scroll it away.
+        if (fit.height % 6 != 0) {
+          fit.height -= fit.height % 6;
+          fit.width = std::min(fit.width, static_cast<int>(std::lround(fit.height * aspect)));
+        }
+        out_ += CursorTo(1 + top, 1 + left);
+        out_ += EncodeSixel(pixels, fit.width, fit.height);
+      }
     }
     out_ += "\x1b[0m";
     inGraphics_ = true;
@@ -846,7 +1173,7 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
       const uint8_t a = i < attrs.size() ? static_cast<uint8_t>(attrs[i]) : 7;
       const bool corner = cornerScrolls_ && static_cast<int>(i) + 1 == cols;
       if (corner && rmam_.empty()) break;
-      out_ += SgrBetween(last, a, colours);
+      out_ += SgrBetween(last, a, colours, dimCode_);
       last = a;
       if (corner) out_ += rmam_;
       out_ += glyph_[static_cast<uint8_t>(text[i])];
@@ -871,7 +1198,7 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
 }
 
 void TerminalFrontend::Impl::Present(Screen& s) {
-  if (!open) return;
+  if (!open || suspended) return;
   getmaxyx(stdscr, rows_, cols_);
   if (rows_ < kRows || cols_ < kCols) {
     PresentNotice();
@@ -896,7 +1223,11 @@ bool TerminalFrontend::KeyWaiting() {
 }
 
 InputEvent TerminalFrontend::Poll(Screen& screen) {
-  return impl_->Poll(screen);
+  return impl_->Poll(screen, false);
+}
+
+InputEvent TerminalFrontend::WaitInput(Screen& screen) {
+  return impl_->Poll(screen, true);
 }
 
 void TerminalFrontend::Pause(Screen& screen, int ticks) {
@@ -938,6 +1269,14 @@ void TerminalFrontend::Present(Screen& screen) {
 
 void TerminalFrontend::Shutdown(Screen&) {
   impl_->Shutdown();
+}
+
+void TerminalFrontend::Suspend(Screen&, bool clear) {
+  impl_->Suspend(clear);
+}
+
+void TerminalFrontend::Resume(Screen&) {
+  impl_->Resume();
 }
 
 }  // namespace platrix

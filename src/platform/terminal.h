@@ -20,16 +20,24 @@ struct TermColour {
   int bg = 0;
   bool bold = false;     // the bright foreground on an 8-colour terminal
   bool reverse = false;  // a lit background on a terminal without colours
+  // Without colours: a foreground that would not be told apart otherwise (the disabled menu
+  // items' red on grey, the shadow's dark grey) shows in the terminal's dim rendition.
+  bool dim = false;
 };
 TermColour ColourForAttr(uint8_t attr, int colours);
 
+// The SGR code that shows TermColour::dim: 2 (faint) where the terminal has it, 4 (underline)
+// where it has only that, 0 where it has neither.
+inline constexpr int kSgrDim = 2;
+inline constexpr int kSgrUnderline = 4;
+
 // The same as one SGR sequence that sets everything from scratch.
-std::string SgrForAttr(uint8_t attr, int colours);
+std::string SgrForAttr(uint8_t attr, int colours, int dimCode = kSgrDim);
 
 // The shortest SGR sequence that turns the terminal's attribute from into to: only the colours
 // that differ when nothing has to be switched off, else the whole of SgrForAttr; "" when the two
 // look the same. from is -1 when the terminal's attribute is not known.
-std::string SgrBetween(int from, uint8_t to, int colours);
+std::string SgrBetween(int from, uint8_t to, int colours, int dimCode = kSgrDim);
 
 class TerminalFrontend : public Frontend {
  public:
@@ -42,6 +50,9 @@ class TerminalFrontend : public Frontend {
     std::FILE* in = nullptr;
     std::FILE* out = nullptr;
     std::string term;  // the terminal type; empty for $TERM
+    // Ask the terminal what it has (the graphics protocols, the cell size) also when the streams
+    // are not a terminal, as the tests driving a pipe do.
+    bool askTerminal = false;
   };
   // Takes over the terminal; throws std::runtime_error when there is none.
   explicit TerminalFrontend(Options options);
@@ -50,6 +61,7 @@ class TerminalFrontend : public Frontend {
   TerminalFrontend& operator=(const TerminalFrontend&) = delete;
 
   InputEvent Poll(Screen& screen) override;
+  InputEvent WaitInput(Screen& screen) override;
   void Pause(Screen& screen, int ticks) override;
   bool KeyWaiting() override;
   long Ticks() override;
@@ -59,6 +71,8 @@ class TerminalFrontend : public Frontend {
   bool MousePresent() override;
   void Present(Screen& screen) override;
   void Shutdown(Screen& screen) override;
+  void Suspend(Screen& screen, bool clear) override;
+  void Resume(Screen& screen) override;
   bool Headless() const override { return false; }
 
   struct Impl;

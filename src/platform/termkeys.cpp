@@ -242,20 +242,29 @@ int MouseButtonsAfter(uint64_t bstate, int held) {
 
 namespace {
 
-// Finds the next "ESC [ ... final" reply at or after from; npos when none.
+// Finds the next reply at or after from: "ESC [ ... final" (final c or t), or a graphics reply
+// "ESC _ G ... ESC \\" (final G, params what stands between); npos when none.
 struct Reply {
   size_t begin = std::string_view::npos, end = 0;
   std::string_view params;
   char final = 0;
 };
 Reply NextReply(std::string_view s, size_t from) {
+  Reply found;
   for (size_t i = s.find("\x1b[", from); i != std::string_view::npos; i = s.find("\x1b[", i + 1)) {
     size_t j = i + 2;
     while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == ';' || s[j] == '?')) ++j;
-    if (j < s.size() && (s[j] == 'c' || s[j] == 't'))
-      return {i, j + 1, s.substr(i + 2, j - i - 2), s[j]};
+    if (j < s.size() && (s[j] == 'c' || s[j] == 't')) {
+      found = {i, j + 1, s.substr(i + 2, j - i - 2), s[j]};
+      break;
+    }
   }
-  return {};
+  const size_t apc = s.find("\x1b_G", from);
+  if (apc != std::string_view::npos && apc < found.begin) {
+    const size_t st = s.find("\x1b\\", apc + 3);
+    if (st != std::string_view::npos) found = {apc, st + 2, s.substr(apc + 3, st - apc - 3), 'G'};
+  }
+  return found;
 }
 
 }  // namespace
@@ -268,6 +277,20 @@ bool RepliesSixel(std::string_view reply) {
     // The first number is the terminal's class; the features follow.
     for (size_t k = 1; k < p.size(); ++k)
       if (p[k] == 4) return true;
+  }
+  return false;
+}
+
+bool RepliesKittyGraphics(std::string_view reply) {
+  for (Reply r = NextReply(reply, 0); r.begin != std::string_view::npos;
+       r = NextReply(reply, r.end)) {
+    if (r.final != 'G') continue;
+    const size_t semi = r.params.find(';');
+    if (semi == std::string_view::npos || r.params.substr(semi + 1) != "OK") continue;
+    const std::string_view keys = r.params.substr(0, semi);
+    if (("," + std::string(keys) + ",").find(",i=" + std::string(kKittyQueryId) + ",") !=
+        std::string::npos)
+      return true;
   }
   return false;
 }

@@ -49,6 +49,11 @@ int MouseButtonsAfter(uint64_t bstate, int held);
 // True when a primary device attributes reply ("\x1b[?62;4;22c") lists sixel graphics (4).
 bool RepliesSixel(std::string_view reply);
 
+// The id of the kitty graphics query the front end sends, and whether a reply says the terminal
+// has the protocol ("\x1b_Gi=<id>;OK\x1b\\").
+inline constexpr std::string_view kKittyQueryId = "31";
+bool RepliesKittyGraphics(std::string_view reply);
+
 // The cell size in pixels from a reply to "\x1b[16t" ("\x1b[6;H;Wt"); false when there is none.
 bool RepliesCellSize(std::string_view reply, int& width, int& height);
 

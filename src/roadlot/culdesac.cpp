@@ -44,16 +44,12 @@ std::string_view TitleOf(BulbShape shape) {
 }  // namespace
 
 void CulDeSac(App& app) {
-  app.loop.ModeTitle = "CUL DE SAC";
-  app.loop.KeyHint = " <F10=ViewPlot>";
-  app.ShowStatus();
-  const int entered = app.store.CurPt;
-  LayoutForm form(app, kFields);
-  LayoutRound round;
-  round.blockSize = kBlock;
-  round.firstField = kFirst;
-  round.definingField = kCentre;
-  round.solve = [&form] {
+  LayoutCommand command;
+  command.modeTitle = "CUL DE SAC";
+  command.blockSize = kBlock;
+  command.firstField = kFirst;
+  command.definingField = kCentre;
+  command.solve = [](const LayoutForm& form) {
     CulDeSacInput in;
     in.centre = form.At(kCentre);
     in.pot = form.At(kPot);
@@ -63,13 +59,14 @@ void CulDeSac(App& app) {
     in.shape = ShapeOf(form.Letter(kShape));
     return CulDeSacPlan(in);
   };
-  round.title = [&form] { return TitleOf(ShapeOf(form.Letter(kShape))); };
-  if (LayLayout(app, form, round) && ShapeOf(form.Letter(kShape)) != BulbShape::Centered &&
-      app.settings.LinesToggle)
-    app.store.AddLine(form.Number(kCentre), form.Number(kFirst) + 3);
-  app.store.CurPt = entered;
+  command.title = [](const LayoutForm& form) { return TitleOf(ShapeOf(form.Letter(kShape))); };
+  command.stored = [&app](const LayoutForm& form) {
+    // The offset bulb's radius point is joined to the centre it was set off from.
+    if (ShapeOf(form.Letter(kShape)) != BulbShape::Centered && app.settings.LinesToggle)
+      app.store.AddLine(form.Number(kCentre), form.Number(kFirst) + 3);
+  };
+  RunLayout(app, kFields, command);
   SetDirection(app.cogo, 0);
-  ClearLayoutPrompts(app);
 }
 
 }  // namespace platrix

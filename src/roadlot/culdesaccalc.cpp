@@ -7,18 +7,9 @@ namespace {
 
 constexpr std::string_view kCornerNote = "BC Corner";
 
-double AtanDeg(double y, double x) {
-  // Two arguments: with a bulb wider than the corner plus the street the divisor turns
-  // negative, and the angle must then pass 90 degrees rather than flip to the other side.
-  return RadToDeg(std::atan2(y, x));
-}
-
 LayoutPlan Centered(const CulDeSacInput& in, double a) {
   const double rc = in.cornerRadius, rb = in.bulbRadius, w = in.halfWidth;
-  const double d = std::sqrt((rc + rb) * (rc + rb) - (rc + w) * (rc + w));
-  const double y = AtanDeg(d, rc + w);
-  const double x = AtanDeg(w, d);
-  const double v = std::hypot(w, d);
+  const auto [y, x, v] = ReverseCornerFor(rc, rb, rc + w, w);
   const Position c = in.centre;
   LayoutPlan p;
   p.Add(0, PointFrom(c, a + x, v), kPcDescription, kCornerNote);
@@ -37,11 +28,7 @@ LayoutPlan Centered(const CulDeSacInput& in, double a) {
 
 LayoutPlan Offset(const CulDeSacInput& in, double a, double sigma) {
   const double rc = in.cornerRadius, rb = in.bulbRadius, w = in.halfWidth;
-  const double across = rc - rb + 2 * w;
-  const double d = std::sqrt((rc + rb) * (rc + rb) - across * across);
-  const double y = AtanDeg(d, across);
-  const double x = AtanDeg(2 * w - rb, d);
-  const double v = std::hypot(2 * w - rb, d);
+  const auto [y, x, v] = ReverseCornerFor(rc, rb, rc - rb + 2 * w, 2 * w - rb);
   const Position centre = PointFrom(in.centre, a + sigma * 90, rb - w);
   const double half = (y + 180) / 2;
   LayoutPlan p;

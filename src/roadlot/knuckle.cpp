@@ -26,16 +26,12 @@ constexpr int kBlock = 10;
 }  // namespace
 
 void Knuckle(App& app) {
-  app.loop.ModeTitle = "KNUCKLE";
-  app.loop.KeyHint = " <F10=ViewPlot>";
-  app.ShowStatus();
-  const int entered = app.store.CurPt;
-  LayoutForm form(app, kFields);
-  LayoutRound round;
-  round.blockSize = kBlock;
-  round.firstField = kFirst;
-  round.definingField = kPiPoint;
-  round.solve = [&form] {
+  LayoutCommand command;
+  command.modeTitle = "KNUCKLE";
+  command.blockSize = kBlock;
+  command.firstField = kFirst;
+  command.definingField = kPiPoint;
+  command.solve = [](const LayoutForm& form) {
     KnuckleInput in;
     in.pi = form.At(kPiPoint);
     in.back = form.At(kBack);
@@ -45,11 +41,9 @@ void Knuckle(App& app) {
     in.halfWidth = form.Value(kWidth);
     return KnucklePlan(in);
   };
-  round.title = [] { return std::string_view("KNUCKLE"); };
-  LayLayout(app, form, round);
-  app.store.CurPt = entered;
+  command.title = [](const LayoutForm&) { return std::string_view("KNUCKLE"); };
+  RunLayout(app, kFields, command);
   SetDirection(app.cogo, 0);
-  ClearLayoutPrompts(app);
 }
 
 }  // namespace platrix

@@ -25,10 +25,7 @@ LayoutPlan KnucklePlan(const KnuckleInput& in) {
   const double deflection = 180 - interior;
 
   const double rc = in.cornerRadius, rb = in.bulbRadius, w = in.halfWidth;
-  const double d = std::sqrt((rc + rb) * (rc + rb) - (rc + w) * (rc + w));
-  const double y = RadToDeg(std::atan2(d, rc + w));
-  const double x = RadToDeg(std::atan2(w, d));
-  const double v = std::hypot(w, d);
+  const auto [y, x, v] = ReverseCornerFor(rc, rb, rc + w, w);
   const double t = std::tan(DegToRad(deflection / 2)) * (rc + w);
   const double x2 = RadToDeg(std::atan2(w, t));
   const double v2 = std::hypot(t, w);

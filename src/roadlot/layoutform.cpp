@@ -1,7 +1,5 @@
 #include "roadlot/layoutform.h"
 
-#include <algorithm>
-
 #include "app/app.h"
 #include "cogo/numtext.h"
 #include "cogo/prompts.h"
@@ -14,6 +12,10 @@ namespace platrix {
 namespace {
 
 constexpr int kTitlePageAfter = 60;
+
+void ClearPrompts(App& app) {
+  for (int r = 21; r <= 24; ++r) ClearRow(app, r);
+}
 
 }  // namespace
 
@@ -197,25 +199,29 @@ void StorePlan(App& app, const LayoutPlan& plan, int first, int definingPt) {
   }
 }
 
-void ClearLayoutPrompts(App& app) {
-  for (int r = 21; r <= 24; ++r) ClearRow(app, r);
-}
-
-bool LayLayout(App& app, LayoutForm& form, const LayoutRound& round) {
+void RunLayout(App& app, std::span<const FormField> fields, const LayoutCommand& command) {
+  app.loop.ModeTitle = std::string(command.modeTitle);
+  app.loop.KeyHint = " <F10=ViewPlot>";
+  app.ShowStatus();
+  const int entered = app.store.CurPt;
+  LayoutForm form(app, fields);
   for (;;) {
-    ClearLayoutPrompts(app);
+    ClearPrompts(app);
     ShowExitHint(app);
-    if (form.Run(round.blockSize) == Exit::Esc) return false;
-    const LayoutPlan plan = round.solve();
+    if (form.Run(command.blockSize) == Exit::Esc) break;
+    const LayoutPlan plan = command.solve(form);
     if (!plan.solved()) {
       ShowError(app.ui, plan.refusal);
       continue;
     }
     if (!PlanStorable(app, plan)) continue;
-    ShowLayoutTitle(app, round.title());
-    StorePlan(app, plan, form.Number(round.firstField), form.Number(round.definingField));
-    return true;
+    ShowLayoutTitle(app, command.title(form));
+    StorePlan(app, plan, form.Number(command.firstField), form.Number(command.definingField));
+    if (command.stored) command.stored(form);
+    break;
   }
+  app.store.CurPt = entered;
+  ClearPrompts(app);
 }
 
 }  // namespace platrix

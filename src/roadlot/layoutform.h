@@ -121,21 +121,24 @@ bool PlanStorable(App& app, const LayoutPlan& plan);
 // definingPt.
 void StorePlan(App& app, const LayoutPlan& plan, int first, int definingPt);
 
-// The round every layout command makes: rows 21 to 24 cleared and the exit hint shown, the
-// form asked, the layout solved; a refusal is shown and the form starts again, and so does a
-// layout with a point that could not be stored; otherwise the title is shown and the layout
-// stored from the number in firstField, round the point in definingField. False on Esc at
-// the first prompt.
-struct LayoutRound {
+// A layout command: its mode title, the block its first new number takes, which fields hold
+// the first new number and the point the layout is built round, the solution from the
+// answers, its title line, and what is done once it is stored.
+struct LayoutCommand {
+  std::string_view modeTitle;
   int blockSize = 0;
   size_t firstField = 0;
   size_t definingField = 0;
-  std::function<LayoutPlan()> solve;
-  std::function<std::string_view()> title;
+  std::function<LayoutPlan(const LayoutForm&)> solve;
+  std::function<std::string_view(const LayoutForm&)> title;
+  std::function<void(const LayoutForm&)> stored;  // may be empty
 };
-bool LayLayout(App& app, LayoutForm& form, const LayoutRound& round);
 
-// Rows 21 to 24 blanked, as every layout leaves them.
-void ClearLayoutPrompts(App& app);
+// Runs a layout command: the mode title and key hint on the status line; then rounds of rows
+// 21 to 24 cleared with the exit hint, the form asked and the layout solved, a refusal shown
+// and the form asked again (so also a layout with a point that could not be stored), until a
+// layout is stored (its title, then its points from the first new number) or Esc is pressed
+// at the first prompt. CurPt is then put back as it was and rows 21 to 24 are cleared.
+void RunLayout(App& app, std::span<const FormField> fields, const LayoutCommand& command);
 
 }  // namespace platrix

@@ -25,6 +25,17 @@ Position PointFrom(Position from, double azimuth, double distance);
 double AzimuthTo(Position from, Position to);
 double DistanceTo(Position from, Position to);
 
+// A corner curve reversing against a bulb of radius rb: its radius point rc + rb from the
+// bulb centre and `across` from the line through that centre along the street; the curve
+// starts on the street edge, `edge` from that line. y is the corner's delta, x and v the
+// direction (off the street line) and distance of its start from the bulb centre, degrees.
+struct ReverseCorner {
+  double y = 0;
+  double x = 0;
+  double v = 0;
+};
+ReverseCorner ReverseCornerFor(double rc, double rb, double across, double edge);
+
 // A point of the layout: the new number first + offset.
 struct PlanPoint {
   int offset = 0;

@@ -72,6 +72,8 @@ class AreaRun {
   // fromPt for that call. Accept with a recalled bearing sets `recalled`.
   Exit Code(int row, std::string_view label, int fromPt, SideBearing& b, bool& recalled) {
     recalled = false;
+    // Back here from a later prompt, a recalled bearing's line must not stay beside the code.
+    ClearRow(app_, row);
     for (;;) {
       ShowHelpHint(app_);
       Prompt(app_, row, 1, label);
@@ -261,6 +263,7 @@ class RotateRun : public AreaRun {
   }
 
   Step Lay(int newPt) {
+    const Position pivot = At(pivot_);
     const RotationResult r = Solve();
     if (!r.solved || !CheckStorable(app_, {r.newPoint.north})) return Step::NewPt;
     store_.StorePoint(newPt, r.newPoint.north, r.newPoint.east, false, "");
@@ -272,7 +275,7 @@ class RotateRun : public AreaRun {
     ShowLeg(bearing_.azimuth, bearing_.code, bearing_.bearing, r.length);
     ShowAt(newPt, "New Point");
     const Course closing =
-        InverseCourse(r.newPoint.north, r.newPoint.east, At(pivot_).north, At(pivot_).east);
+        InverseCourse(r.newPoint.north, r.newPoint.east, pivot.north, pivot.east);
     CogoState& c = app_.cogo;
     c.CurCode = closing.code;
     c.CurBearing = DegreesToDms(closing.bearing);

@@ -27,19 +27,14 @@ constexpr int kCrossMode = 45;
 
 void TeeCross(App& app) {
   const bool cross = app.loop.CmdMode == kCrossMode;
-  const std::string_view title = cross ? "CROSS INTERSECTION" : "TEE INTERSECTION";
   const int corners = cross ? 4 : 2;
-  app.loop.ModeTitle = std::string(title);
-  app.loop.KeyHint = " <F10=ViewPlot>";
-  app.ShowStatus();
-  const int enteredPt = app.store.CurPt;
   const double enteredAzimuth = app.cogo.CurAzimuth;
-  LayoutForm form(app, kFields);
-  LayoutRound round;
-  round.blockSize = 3 * corners;
-  round.firstField = kFirst;
-  round.definingField = kPiPoint;
-  round.solve = [&] {
+  LayoutCommand command;
+  command.modeTitle = cross ? "CROSS INTERSECTION" : "TEE INTERSECTION";
+  command.blockSize = 3 * corners;
+  command.firstField = kFirst;
+  command.definingField = kPiPoint;
+  command.solve = [&app, corners](const LayoutForm& form) {
     IntersectionInput in;
     in.pi = form.At(kPiPoint);
     in.thru = form.At(kThru);
@@ -52,12 +47,10 @@ void TeeCross(App& app) {
     app.cogo.CurAzimuth = AzimuthTo(in.pi, in.side);
     return IntersectionPlan(in);
   };
-  round.title = [title] { return title; };
-  LayLayout(app, form, round);
-  // Only the point and the azimuth are put back; the bearing was never changed.
-  app.store.CurPt = enteredPt;
+  command.title = [&command](const LayoutForm&) { return command.modeTitle; };
+  RunLayout(app, kFields, command);
+  // Only the azimuth is put back with the point; the bearing was never changed.
   app.cogo.CurAzimuth = enteredAzimuth;
-  ClearLayoutPrompts(app);
 }
 
 }  // namespace platrix

@@ -28,7 +28,6 @@ constexpr int kLinetypeListOk = 9;
 constexpr std::string_view kLayerNameForbidden = "`~^*+=[]:;'<,>?/|\\ \"";
 
 // F10 ends a pick list with this one-character key.
-const std::string kF10Key(1, static_cast<char>(keys::kF10));
 
 void RowText(App& app, int row, std::string_view text) {
   app.con.PutTextAt(PadText(text, kCols), row, 1, app.colours().TextColour);
@@ -197,7 +196,7 @@ void LayerDisplay(App& app) {
     }
     if (key == keys::kEsc || (key == keys::kEnter && choice == kPlotListOk)) break;
     const bool flip = key == keys::kEnter && Switchable(choice);
-    if (flip || key == kF10Key) {
+    if (flip || key == kListF10Key) {
       // Taken down and drawn afresh: the plot needs the whole screen, and a flipped line
       // shows its new mark.
       action = kPickClose;

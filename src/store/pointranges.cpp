@@ -17,7 +17,6 @@ constexpr int kNumberLen = 4;
 constexpr int kPatternLen = 13;
 
 // F10 ends a pick list with this one-character key.
-const std::string kF10Key(1, static_cast<char>(keys::kF10));
 
 std::string TrimRight(std::string text) {
   const size_t last = text.find_last_not_of(' ');
@@ -127,7 +126,7 @@ std::optional<int> PickFromList(App& app, const std::vector<std::string>& items,
     const std::string key = RunPickList(app.ui, items, choice, width, bottom);
     if (key == keys::kEnter) return choice;
     if (key == keys::kEsc) return std::nullopt;
-    if (key == kF10Key && app.ui.viewPlot) app.ui.viewPlot();
+    if (key == kListF10Key && app.ui.viewPlot) app.ui.viewPlot();
   }
 }
 

@@ -77,7 +77,7 @@ bool ConfirmPointsLost(App& app, int first, int last, std::string_view lead,
   const size_t mark = question.rfind('?');
   const int answerCol = static_cast<int>(mark == std::string::npos ? question.size() : mark) + 3;
   const bool yes = ConfirmAt(app.ui, 25, answerCol);
-  app.ShowStatus();
+  app.ui.ShowStatus();
   con.Locate(row, col, false);
   return yes;
 }

@@ -185,8 +185,7 @@ void Console::ShowGraphics(const GraphicsView* view) {
   if (!view) screen_.dirty.fill(true);
 }
 
-std::string Console::ReadKey() {
-  InputEvent ev = frontend_.Poll(screen_);
+std::string Console::TakeInput(const InputEvent& ev) {
   if (ev.kind == InputEvent::Kind::Mouse) {
     ApplyMouse(ev);
     return "";
@@ -195,9 +194,17 @@ std::string Console::ReadKey() {
   return "";
 }
 
+std::string Console::ReadKey() {
+  return TakeInput(frontend_.Poll(screen_));
+}
+
+std::string Console::WaitForInput() {
+  return TakeInput(frontend_.WaitInput(screen_));
+}
+
 std::string Console::WaitKeyOrButton() {
   for (;;) {
-    std::string k = ReadKey();
+    std::string k = WaitForInput();
     if (!k.empty()) return k;
     if (mousePresent_ && mouse_.buttons != 0) return "";
   }
@@ -262,6 +269,16 @@ void Console::Play(const std::string& notes) {
 bool Console::IsExecutable(const std::string& name) const {
   struct stat st {};
   return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(name.c_str(), X_OK) == 0;
+}
+
+void Console::Suspend(bool clear) {
+  frontend_.Present(screen_);
+  frontend_.Suspend(screen_, clear);
+}
+
+void Console::Resume() {
+  frontend_.Resume(screen_);
+  screen_.dirty.fill(true);
 }
 
 long Console::FreeMemory() const {

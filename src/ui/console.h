@@ -84,6 +84,9 @@ class Console {
   std::string ReadKey();
   // True when a key is waiting; takes nothing and never waits.
   bool KeyPending() { return frontend_.KeyWaiting(); }
+  // Like ReadKey, but sleeps until a key or a mouse event comes ("" after a mouse event): for
+  // the waits where nothing on the screen depends on the clock.
+  std::string WaitForInput();
   // Reads keys until one arrives or a mouse button is held down ("" for the mouse).
   std::string WaitKeyOrButton();
 
@@ -149,11 +152,16 @@ class Console {
   // Put the screen on the terminal now.
   void Present() { frontend_.Present(screen_); }
   void Shutdown() { frontend_.Shutdown(screen_); }
+  // Gives the terminal to another program (the screen cleared first when asked) and takes it
+  // back; the grid is kept and shown whole again.
+  void Suspend(bool clear);
+  void Resume();
 
  private:
   void Put(int row, int col, uint8_t ch, int attr);
   void SetAttr(int row, int col, int attr);
   void ApplyMouse(const InputEvent& ev);
+  std::string TakeInput(const InputEvent& ev);
 
   Frontend& frontend_;
   Screen screen_;

@@ -112,7 +112,7 @@ class Field {
     for (;;) {
       if (insert_ && (pos_ > len_ || len_ >= maxLen_)) SetInsert(false);
       if (con_.MousePresent() && con_.MousePresses(2).count > 0) return Finish(Exit::Accept);
-      std::string key = con_.ReadKey();
+      std::string key = con_.WaitForInput();
       if (key.empty()) continue;
       if (firstKey) {
         firstKey = false;
@@ -276,7 +276,7 @@ class Field {
     con_.Locate(box->row, box->col, false);
     list.Run(items, choice, box->width, bottom, key, action);
     con_.PutTextAt(box->title, box->row, box->titleCol, ui_.colours.BoxColour);
-    while (con_.ReadKey().empty()) {
+    while (con_.WaitForInput().empty()) {
     }
     action = kPickClose;
     list.Run(items, choice, box->width, bottom, key, action);

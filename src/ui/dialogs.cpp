@@ -34,7 +34,7 @@ Exit AskYesNo(Ui& ui, std::string& answer, int attr) {
   if (con.MousePresent()) con.MousePresses(2);
   for (;;) {
     if (con.MousePresent() && con.MousePresses(2).count > 0) break;  // right button = Enter
-    std::string k = con.ReadKey();
+    std::string k = con.WaitForInput();
     if (k.empty()) continue;
     if (k == "Y" || k == "N" || k == "y" || k == "n") {
       char c = k[0];

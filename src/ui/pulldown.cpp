@@ -273,7 +273,7 @@ void PullDown::Run(MenuTable& table, int& menuNo, int& itemNo, std::string& menu
   };
 
   for (;;) {
-    std::string key = con.ReadKey();
+    std::string key = con.WaitForInput();
     if (key.empty()) {
       if (!ui_.colours.MousePresent) continue;
       MousePress press = con.MousePresses(1);

@@ -22,7 +22,6 @@ constexpr char kShade = '\xB2';
 constexpr int kShadowAttr = 8;
 
 // F10 ends the list with this one-character key, the scan code without its NUL.
-const std::string kF10Key(1, static_cast<char>(keys::kF10));
 
 unsigned char Upper(unsigned char c) {
   return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
@@ -95,7 +94,7 @@ void PickList::Run(const std::vector<std::string>& items, int& choice, int width
   key = key_;
   if (!modal_)
     action = ended_ ? kPickDone : kPickPoll;
-  else if (key_ == kF10Key)
+  else if (key_ == kListF10Key)
     action = kPickDone;
 }
 
@@ -181,7 +180,7 @@ void PickList::End(const std::string& k) {
   key_ = k;
   ended_ = true;
   FreeMouse();
-  if (modal_ && k != kF10Key) Close();
+  if (modal_ && k != kListF10Key) Close();
 }
 
 // ---- Keys
@@ -193,7 +192,7 @@ void PickList::HandleKey(const std::string& k) {
   }
   const int scan = keys::ScanOf(k);
   if (scan == keys::kF10) {
-    End(kF10Key);
+    End(kListF10Key);
     return;
   }
   if (count_ == 0) return;
@@ -228,6 +227,11 @@ void PickList::HandleKey(const std::string& k) {
     }
   }
   Moved();
+}
+
+bool PickList::SeparatorAtRow(int row) const {
+  const int line = first_ + row - top_ + 1;
+  return line >= 1 && line <= count_ && IsSeparator(line);
 }
 
 bool PickList::IsSeparator(int line) const {
@@ -394,6 +398,7 @@ void PickList::Press(int row, int col) {
   }
   switch (z) {
     case Zone::List:
+      separatorClick_ = SeparatorAtRow(row);
       PointAt(row);
       break;
     case Zone::BarAbove:
@@ -432,7 +437,9 @@ void PickList::Held(int row, int col) {
 void PickList::Release(int row, int col) {
   const Zone z = ZoneAt(row, col);
   const bool inside = pressInside_;
+  const bool onSeparator = separatorClick_ && SeparatorAtRow(row);
   FreeMouse();
+  if (onSeparator) return;
   if (inside && z == Zone::List)
     End(keys::kEnter);
   else if (!inside && z == Zone::Outside)
@@ -442,6 +449,7 @@ void PickList::Release(int row, int col) {
 void PickList::PointAt(int row) {
   const int line = first_ + row - top_ + 1;
   if (line == choice_ || line < 1 || line > count_ || IsSeparator(line)) return;
+  separatorClick_ = false;
   choice_ = line;
   Moved();
 }
@@ -492,6 +500,7 @@ void PickList::DragTo(int row) {
 void PickList::FreeMouse() {
   pressed_ = false;
   pressInside_ = false;
+  separatorClick_ = false;
   dragging_ = false;
   repeatKey_.clear();
   if (confined_) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "ui/ui.h"
 
 namespace platrix {
@@ -17,6 +18,9 @@ enum PickActionCode : int {
   kPickDone = 4,
   kPickClose = 5
 };
+
+// What a list leaves in its key after F10: the one-character text of that key's scan code.
+inline const std::string kListF10Key(1, static_cast<char>(keys::kF10));
 
 // One list box. Modal use: one Run with action 0. Polled use: Run with 1, then with the
 // returned 3 until it comes back as 4. Display-only: Run with 1 and choice 0, then with 5.
@@ -62,6 +66,7 @@ class PickList {
   void End(const std::string& k);
 
   bool IsSeparator(int line) const;
+  bool SeparatorAtRow(int row) const;  // the line shown on a screen row
   void Search(unsigned char c);
   void StepUp();
   void StepDown();
@@ -104,6 +109,9 @@ class PickList {
 
   // The left button from a press until its release.
   bool pressed_ = false, pressInside_ = false, confined_ = false, dragging_ = false;
+  // The press fell on a separator and the highlight has not moved since: a click there is
+  // no choice.
+  bool separatorClick_ = false;
   int dragRow_ = 0;
   std::string repeatKey_;
   long nextRepeat_ = 0;

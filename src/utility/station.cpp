@@ -27,19 +27,6 @@ constexpr int kOffsetWidth = 7;
 constexpr int kSummaryPageAfter = 58;
 constexpr int kCurveTitlePageAfter = 60;
 
-constexpr const char* kBlockLost = " WILL BE LOST, CONTINUE?   ";
-
-// The question before an autostationing block overwrites points: true to go on.
-bool ConfirmBlockLoss(App& app, int first, int last) {
-  const std::string from = FreeInt(first), to = FreeInt(last);
-  app.con.Beep();
-  app.con.PutTextAt(" PTS BETWEEN" + from + " AND" + to + kBlockLost, 25, 1,
-                    app.colours().HighlightColour);
-  const bool go = ConfirmAt(app.ui, 25, static_cast<int>(from.size() + to.size()) + 42);
-  app.ui.ShowStatus();
-  return go;
-}
-
 class Stationing {
  public:
   Stationing(App& app, bool curve) : app_(app), store_(app.store), curve_(curve) {}
@@ -48,7 +35,7 @@ class Stationing {
     StartUtility(app_, curve_ ? "STATION CURVE" : "STATION LINE");
     ClearPromptArea(app_);
     ShowExitHint(app_);
-    if (curve_ ? EnterCurve() : EnterLine()) Choices();
+    if (EnterAlignment()) Choices();
     Leave();
   }
 
@@ -66,36 +53,32 @@ class Stationing {
     return Exit::Accept;
   }
 
-  bool EnterLine() {
-    int step = 0;
+  // The start of the alignment (the line's base point or the curve's BC) and its station,
+  // then the rest of it; false on Esc at the start.
+  bool EnterAlignment() {
+    bool atPoint = true;
     for (;;) {
-      switch (step) {
-        case 0:
-          if (ExistingPoint(21, 1, "Base Point #: ", true, base_) == Exit::Esc) return false;
-          store_.CurPt = base_;
-          step = 1;
-          break;
-        case 1:
-          if (NumberField(app_, 21, 22, "Base Pt Station: ", baseText_, kStationWidth, ".-") ==
-              Exit::Esc) {
-            ClearCells(app_, 21, 22);
-            step = 0;
-          } else {
-            baseStation_ = ReadNumber(baseText_);
-            step = 2;
-          }
-          break;
-        default: {
-          const Exit e = EnterBaseBearing();
-          if (e == Exit::Accept) {
-            ShowLineSummary();
-            return true;
-          }
-          ClearRow(app_, 22);
-          step = 1;
-          break;
-        }
+      if (atPoint) {
+        if (ExistingPoint(21, 1, curve_ ? "BC Point #: " : "Base Point #: ", true, base_) ==
+            Exit::Esc)
+          return false;
+        store_.CurPt = base_;
       }
+      if (NumberField(app_, 21, 22, curve_ ? "BC Station: " : "Base Pt Station: ", baseText_,
+                      kStationWidth, ".-") == Exit::Esc) {
+        ClearCells(app_, 21, 22);
+        atPoint = true;
+        continue;
+      }
+      baseStation_ = ReadNumber(baseText_);
+      const bool whole = curve_ ? EnterCurveEnds() : EnterBaseBearing() == Exit::Accept;
+      if (whole) {
+        if (!curve_) ShowLineSummary();
+        return true;
+      }
+      ClearRow(app_, 22);
+      ShowExitHint(app_);
+      atPoint = false;
     }
   }
 
@@ -154,49 +137,21 @@ class Stationing {
     ShowPoint(app_);
   }
 
-  bool EnterCurve() {
-    int step = 0;
+  // The radius point and the EC on row 22; false on Esc at the radius point.
+  bool EnterCurveEnds() {
     for (;;) {
-      switch (step) {
-        case 0:
-          if (ExistingPoint(21, 1, "BC Point #: ", true, bc_) == Exit::Esc) return false;
-          store_.CurPt = bc_;
-          step = 1;
-          break;
-        case 1:
-          if (NumberField(app_, 21, 22, "BC Station: ", baseText_, kStationWidth, ".-") ==
-              Exit::Esc) {
-            ClearCells(app_, 21, 22);
-            step = 0;
-          } else {
-            baseStation_ = ReadNumber(baseText_);
-            step = 2;
-          }
-          break;
-        case 2:
-          ClearRow(app_, 22);
-          if (ExistingPoint(22, 1, "Enter Radius Point #: ", false, rp_) == Exit::Esc) {
-            ClearRow(app_, 22);
-            ShowExitHint(app_);
-            step = 1;
-          } else {
-            step = 3;
-          }
-          break;
-        default:
-          if (ExistingPoint(22, 28, "EC Point #: ", false, ec_) == Exit::Esc) {
-            ClearCells(app_, 22, 28);
-            step = 2;
-            break;
-          }
-          arc_ = SetUpStationCurve(P(bc_).Northing(), P(bc_).Easting(), P(rp_).Northing(),
-                                   P(rp_).Easting(), P(ec_).Northing(), P(ec_).Easting());
-          if (!arc_.Usable()) {
-            ShowError(app_.ui, arc_.message);
-            break;
-          }
+      ClearRow(app_, 22);
+      if (ExistingPoint(22, 1, "Enter Radius Point #: ", false, rp_) == Exit::Esc) return false;
+      for (;;) {
+        if (ExistingPoint(22, 28, "EC Point #: ", false, ec_) == Exit::Esc) break;
+        const PointRecord &bc = P(base_), &rp = P(rp_), &ec = P(ec_);
+        arc_ = SetUpStationCurve(bc.Northing(), bc.Easting(), rp.Northing(), rp.Easting(),
+                                 ec.Northing(), ec.Easting());
+        if (arc_.Usable()) {
           ShowCurveSetup();
           return true;
+        }
+        ShowError(app_.ui, arc_.message);
       }
     }
   }
@@ -208,9 +163,9 @@ class Stationing {
     const std::string title = "STATION CURVE, BC = STA." + FormatUsing(dist, baseStation_);
     ShowLine(app_, title);
     PrintBlock(app_, {"", " " + title}, kCurveTitlePageAfter);
-    store_.CurPt = bc_;
+    store_.CurPt = base_;
     ShowPointWithNote(app_, "Begin Curve");
-    ShowCurve(app_, SideText(arc_.side), arc_.delta, arc_.radius, bc_, rp_, ec_);
+    ShowCurve(app_, SideText(arc_.side), arc_.delta, arc_.radius, base_, rp_, ec_);
     const std::string ec = "EC = STA." + FormatUsing(dist, EcStation());
     ShowLine(app_, ec, 5);
     PrintLine(app_, "    " + ec);
@@ -225,7 +180,7 @@ class Stationing {
   }
 
   std::vector<int> InputPoints() const {
-    return curve_ ? std::vector<int>{bc_, rp_, ec_} : std::vector<int>{base_};
+    return curve_ ? std::vector<int>{base_, rp_, ec_} : std::vector<int>{base_};
   }
 
   // Stores n at station s and offset (CurPt stays where it was) and shows its lines; a
@@ -370,7 +325,7 @@ class Stationing {
     const int perStation = 1 + (left != 0) + (right != 0);
     const long lastNumber = n + stations * perStation - 1;
     if (lastNumber > store_.MaxPts) {
-      ShowError(app_.ui, " CANNOT USE POINT # >" + FreeInt(store_.MaxPts) + " ");
+      ShowError(app_.ui, CannotUsePointMessage(store_.MaxPts));
       return false;
     }
     for (int input : InputPoints()) {
@@ -382,7 +337,9 @@ class Stationing {
     bool taken = false;
     for (long k = n; k <= lastNumber && !taken; ++k)
       taken = store_.PointExists(static_cast<int>(k));
-    if (taken && !ConfirmBlockLoss(app_, n, static_cast<int>(lastNumber))) return false;
+    if (taken && !ConfirmPointsLost(app_, n, static_cast<int>(lastNumber), " PTS BETWEEN",
+                                    " WILL BE LOST, CONTINUE?   "))
+      return false;
 
     std::vector<double> northings;
     for (long k = 0; k < stations; ++k) {
@@ -467,8 +424,8 @@ class Stationing {
   App& app_;
   Store& store_;
   bool curve_;
-  int base_ = 0;  // the line's base point
-  int bc_ = 0, rp_ = 0, ec_ = 0;
+  int base_ = 0;  // the line's base point or the curve's BC
+  int rp_ = 0, ec_ = 0;
   std::string baseText_ = "0";
   double baseStation_ = 0;
   double azimuth_ = 0;

@@ -1,0 +1,132 @@
+// The documents and the install: the README's worked example runs as it is told; the manual
+// page formats cleanly and names every option the help names; make install and uninstall put
+// the program and the page in place and take them away.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "main/cli.h"
+#include "png_reader.h"
+#include "scenario.h"
+
+namespace platrix {
+namespace {
+
+const std::string kSource = PLATRIX_SOURCE_DIR;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t from = 0, nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+    lines.push_back(text.substr(from, nl - from));
+  return lines;
+}
+
+// What a shell command prints on its standard output.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+TEST(ManualPage, FormatsWithoutWarningsAndCoversTheCommandLine) {
+  ASSERT_EQ(std::system("command -v man >/dev/null 2>&1"), 0)
+      << "man is missing: make deps installs man-db";
+  test::TempDir tmp;
+  const std::string page = kSource + "/docs/platrix.1";
+  const std::string text = Output("MANPAGER=cat MANWIDTH=80 man --warnings=w -E UTF-8 -l '" + page +
+                                  "' 2>'" + tmp.file("warnings") + "'");
+  EXPECT_EQ(tmp.Read("warnings"), "") << "the formatter's warnings";
+  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "SWITCHES",
+                              "ENVIRONMENT", "FILES", "KEY SCRIPTS", "EXAMPLES", "EXIT STATUS"})
+    EXPECT_NE(text.find(std::string("\n") + section + "\n"), std::string::npos) << section;
+  // Every option and environment variable of the help is in the page as well.
+  const std::string help = UsageText();
+  for (size_t at = 0; (at = help.find_first_of("-P", at)) != std::string::npos;) {
+    const size_t end =
+        help.find_first_not_of("-_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", at);
+    const std::string word = help.substr(at, end - at);
+    const bool option = word.size() > 2 && word.compare(0, 2, "--") == 0;
+    const bool variable = word.compare(0, 8, "PLATRIX_") == 0;
+    if (option || variable) {
+      EXPECT_NE(text.find(word), std::string::npos) << word;
+    }
+    at = end;
+  }
+}
+
+std::string SourceFile(const std::string& name) {
+  return Output("cat '" + kSource + "/" + name + "'");
+}
+
+// The README's worked example is the two key scripts in docs/, shown in it as they stand; run
+// on the program, they give the area the README quotes, a saved job, and its plot.
+TEST(Primer, TheWorkedExampleRunsAsTheReadmeTellsIt) {
+  const std::string readme = SourceFile("README.md");
+  const std::string first = SourceFile("docs/first-job.keys");
+  const std::string again = SourceFile("docs/open-again.keys");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(again.empty());
+  for (const std::string* keys : {&first, &again}) {
+    std::string shown;
+    for (size_t from = 0, nl; (nl = keys->find('\n', from)) != std::string::npos; from = nl + 1)
+      shown += (nl > from ? "    " + keys->substr(from, nl - from) : "") + "\n";
+    EXPECT_NE(readme.find(shown), std::string::npos) << "the README shows the script:\n" << shown;
+  }
+
+  test::Scenario session(first);
+  EXPECT_EQ(session.status(), 0);
+  EXPECT_TRUE(session.scriptUsedUp());
+  const std::string areaRow = SplitLines(session.dir().Read("area.txt")).at(18);
+  const std::string area = "AREA =    40000.0 S.F.,    0.918 ACRES";
+  EXPECT_EQ(areaRow.substr(areaRow.find("AREA"), area.size()), area);
+  EXPECT_NE(readme.find("    " + area + "\n"), std::string::npos);
+
+  test::ScenarioOptions options;
+  for (const char* name : {"LOT1.QPF", "LOT1.LAY"})
+    options.files.emplace_back(name, session.dir().Read(name));
+  test::Scenario reopened(again, options);
+  EXPECT_EQ(reopened.status(), 0);
+  EXPECT_TRUE(reopened.scriptUsedUp());
+  const testpng::PngImage plot = testpng::ReadPng(reopened.dir().file("plot.png"));
+  ASSERT_TRUE(plot.ok);
+  // The lines are drawn, not only the point marks: the side from 1 to 2 is a row of lit pixels
+  // across more than half the picture (the help line's row of text below it excepted).
+  int widest = 0;
+  for (int y = 0; y + 20 < static_cast<int>(plot.height); ++y) {
+    int lit = 0;
+    for (int x = 0; x < static_cast<int>(plot.width); ++x) lit += plot.At(x, y) != 0;
+    widest = std::max(widest, lit);
+  }
+  EXPECT_GT(widest, static_cast<int>(plot.width) / 2);
+}
+
+// make install puts the program and the page under DESTDIR and PREFIX; make uninstall takes
+// both away again.
+TEST(Install, ProgramAndManualPageUnderDestdirAndPrefix) {
+  if (std::system("command -v make >/dev/null 2>&1") != 0) GTEST_SKIP() << "no make";
+  test::TempDir tmp;
+  const std::string make = "make -s -C '" + kSource + "' DESTDIR='" + tmp.path() +
+                           "' PREFIX=/opt/platrix PROGRAM='" + PLATRIX_BINARY + "' ";
+  ASSERT_EQ(std::system((make + "install >/dev/null").c_str()), 0);
+  const std::string bin = tmp.file("opt/platrix/bin/platrix");
+  const std::string man = tmp.file("opt/platrix/share/man/man1/platrix.1");
+  EXPECT_EQ(Output("'" + bin + "' --version"), "PLATRIX 1.0\n");
+  EXPECT_EQ(tmp.Read("opt/platrix/share/man/man1/platrix.1"),
+            Output("cat '" + kSource + "/docs/platrix.1'"));
+  ASSERT_EQ(std::system((make + "uninstall >/dev/null").c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(bin));
+  EXPECT_FALSE(std::filesystem::exists(man));
+}
+
+}  // namespace
+}  // namespace platrix
