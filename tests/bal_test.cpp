@@ -4,7 +4,9 @@
 #include "bal/bal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@ namespace platrix {
 namespace {
 
 using test::Lines;
+using test::RunProgram;
 using test::Scenario;
 using test::ScenarioOptions;
+using test::TempDir;
 
 void Put(Store& s, int n, double north, double east, int layer, float elev = 0,
          std::string_view desc = "") {
@@ -180,6 +184,54 @@ TEST(Bal, AJobThatCannotBeLoadedEndsWithAMessage) {
     EXPECT_TRUE(s.scriptUsedUp()) << "bal ends after the message";
     EXPECT_EQ(s.dir().Read("JOB.QPF"), JobFiles().qpf);
   }
+}
+
+// The whole round: PLATRIX reloads the job, launches bal from the Modules menu (a bal in the job
+// folder that runs the real one on its own key script), bal balances and stores, and PLATRIX
+// comes back with the balanced job loaded.
+TEST(BalFromPlatrix, TheModulesMenuBalancesAndReloadsTheJob) {
+  TempDir dir;
+  const Files f = JobFiles();
+  dir.Write("JOB.QPF", f.qpf);
+  dir.Write("JOB.LAY", f.lay);
+  dir.Write("zvtrnsfr.tmp", Lines({"", "JOB.QPF"}));
+  dir.Write("bal", std::string("#!/bin/sh\nexec '") + PLATRIX_BAL_BINARY +
+                       "' --keys bal.keys --snap-dir . --now 2026-12-22T14:05:00 \"$@\"\n");
+  ::chmod(dir.file("bal").c_str(), 0755);
+  dir.Write("bal.keys", "1<Enter>101-104<Enter><Enter>C<Enter>Y");
+  // Started as "/L" with the job handed over; Modules > Balance, the save before the launch,
+  // then an inverse from 1 to 101 in the reloaded job.
+  dir.Write("keys.txt",
+            "<Right><Right><Right><Right><Right><Right><Right><Enter><Enter>"
+            "<Right><Right><Right>I<Enter>1<Enter>101<Enter><Snap back>");
+  const auto run = RunProgram(
+      dir, {"--keys", "keys.txt", "--snap-dir", ".", "--now", "2026-12-22T14:05:00", "/L"});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  Store back(4000);
+  ReadQpf(dir.Read("JOB.QPF"), back);
+  EXPECT_NEAR(back.PointTable[101].Northing(), 1100.0200005, 1e-8);
+  EXPECT_NEAR(back.PointTable[101].Easting(), 999.99500025, 1e-8);
+  EXPECT_NEAR(back.PointTable[104].Northing(), 1000, 1e-8);
+  const std::string screen = dir.Read("back.txt");
+  EXPECT_NE(screen.find(" 101 - - - - - - - - - - - N   1100.020,  E    999.995"),
+            std::string::npos)
+      << screen;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("zvtrnsfr.tmp"))) << "taken on the way back";
+  const std::string report = dir.Read("REPORT.PRN");
+  EXPECT_NE(report.find(" TRAVERSE BALANCE, COMPASS RULE"), std::string::npos) << report;
+  EXPECT_NE(report.find(" BALANCED COORDINATES STORED IN JOB.QPF"), std::string::npos) << report;
+}
+
+// With no bal in the job folder, the one built beside the program is the one started (here it
+// finds no terminal, since the run is headless, and says so).
+TEST(BalFromPlatrix, TheCompanionBesideTheProgramIsFound) {
+  TempDir dir;
+  dir.Write("keys.txt", "<Right><Right><Right><Right><Right><Right><Enter>");
+  const auto run = RunProgram(dir, {"--keys", "keys.txt", "--snap-dir", "."});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("bal: standard input and output are not a terminal"), std::string::npos)
+      << run.err;
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ class App {
   // The toggle pick list, with its check marks.
   std::vector<std::string> toggleList;
   bool quit = false;
+  // Where the companion programs installed with the program are found, after the current
+  // directory.
+  std::vector<std::string> companionDirs;
 
   ColourSet& colours() { return ui.colours; }
   void ShowStatus();

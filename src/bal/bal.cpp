@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <optional>
 
 #include "app/app.h"
@@ -265,7 +266,7 @@ int RunBal(Console& con, const std::string& tail) {
 std::string BalUsageText() {
   return "usage: bal [options] [/E] [/V] [/B] [/L]\n"
          "  Balances a traverse of the job named in zvtrnsfr.tmp (started by PLATRIX).\n" +
-         FrontendUsage() + "  --help, --version\n";
+         FrontendUsage() + "  -h, --help, -V, --version\n";
 }
 
 bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& out,
@@ -275,9 +276,9 @@ bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& o
     const std::string& a = args[i];
     if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;
-    } else if (a == "--help") {
+    } else if (a == "--help" || a == "-h") {
       out.help = true;
-    } else if (a == "--version") {
+    } else if (a == "--version" || a == "-V") {
       out.version = true;
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       error = "unknown option " + a;
@@ -308,7 +309,13 @@ int BalMain(int argc, char** argv) {
     std::puts("PLATRIX BAL 1.0");
     return 0;
   }
-  return RunOnFrontend(cl, "bal", [&cl](Console& con) { return RunBal(con, cl.tail); });
+  // Whatever runs out of memory, the front end has put the terminal back on the way here.
+  try {
+    return RunOnFrontend(cl, "bal", [&cl](Console& con) { return RunBal(con, cl.tail); });
+  } catch (const std::bad_alloc&) {
+    std::fputs("bal: out of memory\n", stderr);
+    return 1;
+  }
 }
 
 }  // namespace platrix

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "files/dxfexport.h"
+#include "main/modules.h"
 #include "main/shell.h"
 #include "ui/console.h"
 
@@ -122,6 +123,7 @@ int RunGuarded(int argc, char** argv) {
     if (!message.empty()) std::fprintf(stderr, "platrix: %s\n", message.c_str());
     return written ? 0 : 2;
   }
+  cl.executable = RunningExecutable();
   return RunOnFrontend(cl, "platrix", [&cl](Console& con) { return RunApplication(con, cl); });
 }
 

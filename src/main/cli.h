@@ -17,6 +17,8 @@ struct CommandLine : FrontendOptions {
   std::string exportDxf;  // --export-dxf OUT FILE: the drawing
   std::string exportQpf;  // and the coordinate file written into it
   std::string tail;       // what remains, joined with blanks
+  // The running program's executable, beside which its companions are found; not an option.
+  std::string executable;
 };
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);

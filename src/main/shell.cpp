@@ -135,7 +135,7 @@ void RecomputeDisabled(App& app) {
   for (const Rule& r : kNeedPoints)
     for (int item : r.items) t.MenuDisabled[item][r.menu] = empty;
   for (int k = 0; k < 3; ++k)
-    t.MenuDisabled[k + 1][7] = CompanionPath(app.con, kModules[k]).empty();
+    t.MenuDisabled[k + 1][7] = CompanionPath(app.con, kModules[k], app.companionDirs).empty();
 }
 
 void CommandLoop(App& app) {
@@ -249,6 +249,7 @@ int RunApplication(Console& con, const CommandLine& cl) {
     return 1;
   }
   App app(con, maxPts, freeMemory, Switches::FromTail(cl.tail));
+  app.companionDirs = CompanionDirectories(cl.executable);
   InstallShellHooks(app);
   try {
     StartUp(app);
