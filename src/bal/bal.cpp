@@ -21,7 +21,7 @@ namespace platrix {
 namespace {
 
 constexpr const char* kBarText = " BAL   Traverse balance of the job, compass or transit rule";
-constexpr int kListWidth = 50;
+constexpr int kListWidth = 44;  // to column 79, after the prompt
 constexpr const char* kStoreQuestion = "STORE BALANCED COORDINATES?";
 
 void ClearPromptRows(App& app) {
