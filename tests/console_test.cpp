@@ -202,8 +202,9 @@ TEST(ConsoleClock, RunsOnFromTheStartAskedFor) {
   EXPECT_EQ(t.tm_sec, 5);
 }
 
-// Idle, the program sleeps until input comes wherever nothing on the screen depends on the clock:
-// ten seconds of waiting wake it at most ten times.
+// Idle, the program sleeps until input comes wherever nothing on the screen depends on the clock
+// (a pick list counts ticks only while a button is held): ten seconds of waiting wake it at most
+// ten times.
 TEST(ConsoleIdle, SleepsAtTheMenuBarInAFieldAndInTheViewer) {
   struct Case {
     const char* name;
@@ -215,6 +216,7 @@ TEST(ConsoleIdle, SleepsAtTheMenuBarInAFieldAndInTheViewer) {
       {"a field after it", "<Right><Right><Enter>7<Enter>"},
       {"point entry", "<Right>P<Enter>"},
       {"plot viewer", "<F10>"},
+      {"a pick list, no button held", "<Esc>ST<Enter>"},
   };
   constexpr int kTenSeconds = 182;
   for (const auto& c : cases) {

@@ -95,6 +95,41 @@ TEST(ReadExchange, WhatAnExportWritesComesBack) {
   EXPECT_FALSE(back.PointExists(4));
 }
 
+// What an import stores, an export writes so that the next import stores it again: the
+// exchange file is the way between this program and the next copy of it.
+TEST(ReadExchange, WhatItStoresGoesOutAndComesBackTheSame) {
+  const struct {
+    const char* name;
+    std::string line;
+    float elevation;
+    std::string description;
+  } cases[] = {
+      // Written "0.000", which reads as no elevation at all.
+      {"elevation nearer 0 than the file shows", "7,1,2,0.0004,X\r\n", 0.0f, "X"},
+      {"negative one too", "7,1,2,-0.00049,X\r\n", 0.0f, "X"},
+      {"smallest elevation the file shows", "7,1,2,-0.001,X\r\n", -0.001f, "X"},
+      // The quotes around a description are taken away; its own at either end stay.
+      {"quote at the end", "7,1,2,3,\"\"<9\"\"\r\n", 3.0f, "\"<9\""},
+      {"quote at the start", "7,1,2,3,\"\"IPF\"\r\n", 3.0f, "\"IPF"},
+      {"quote only", "7,1,2,3,\"\"\"\r\n", 3.0f, "\""},
+      {"quoted", "7,1,2,3,\"IPF\"\r\n", 3.0f, "IPF"},
+  };
+  for (const auto& c : cases) {
+    Store first(50);
+    ReadExchange(c.line, first);
+    const PointRecord& p = first.PointTable[7];
+    EXPECT_FLOAT_EQ(p.Elevation, c.elevation) << c.name;
+    EXPECT_EQ(p.Description.substr(0, p.Description.find_last_not_of(' ') + 1), c.description)
+        << c.name;
+    const std::string written = WriteExchange(first, ExportChoice::AllPoints, 0, 0);
+    Store second(50);
+    EXPECT_EQ(ReadExchange(written, second).Stored, 1) << c.name;
+    EXPECT_EQ(second.PointTable[7].Elevation, p.Elevation) << c.name << ": " << written;
+    EXPECT_EQ(second.PointTable[7].Description, p.Description) << c.name << ": " << written;
+    EXPECT_EQ(WriteExchange(second, ExportChoice::AllPoints, 0, 0), written) << c.name;
+  }
+}
+
 // One line read into an empty store of 50 numbers: what point `n` holds afterwards.
 struct RecordCase {
   const char* name;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,7 @@ namespace platrix {
 namespace {
 
 struct ReadCase {
-  const char* text;
+  std::string text;
   double expected;
 };
 
@@ -40,6 +43,9 @@ TEST(ReadNumber, TakesTheLeadingNumericPartIgnoringBlanks) {
       {"1e+2x", 100},
       {"12,5", 12},
       {"0045.3015", 45.3015},
+      {"1" + std::string(99, '0'), 1e99},
+      {"." + std::string(80, '0') + "1", 1e-81},
+      {"1e" + std::string(30, '0') + "5", 1e5},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.expected) << c.text;
 }
@@ -220,6 +226,48 @@ TEST(Masks, AngleLabels) {
   EXPECT_EQ(AngleLabel(2, true), "SE");
   EXPECT_EQ(AngleLabel(10, false), "");
   EXPECT_EQ(AngleLabel(-1, false), "");
+}
+
+// The writers' fast path gives the very bytes of FormatUsing and FileInt: the edge values of
+// the rounding, the sign, the overflow and the 0 before the point, then a sweep of survey-sized
+// values, through the fields the files use and a few narrower ones.
+TEST(FileNumbers, FastPathsWriteWhatTheMasksWrite) {
+  struct Field {
+    int intPositions, decimals;
+  };
+  const Field fields[] = {{7, 8}, {4, 3}, {1, 6}, {2, 1}, {0, 2}, {3, 4}};
+  std::vector<double> values = {0.0,        -0.0,       0.5,         -0.5,       0.00049,
+                                -0.00049,   0.0005,     -0.0005,     123.445,    9.9995,
+                                99.95,      999.9995,   9999.9999,   -9999.9999, 1234567.123456789,
+                                -123456.75, 12345678.9, 1e-12,       -1e-12,     1e15,
+                                1e40,       -2.5e300,   5e-324,      0.1 + 0.2,  500000.12345678,
+                                2000000.0,  -0.95,      0.999999999, 1.0 / 3.0,  2.0 / 3.0};
+  for (double v :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()})
+    values.push_back(v);
+  uint32_t seed = 99;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double unit = (seed >> 8) / static_cast<double>(1u << 24);
+    const double scale = std::pow(10.0, static_cast<int>(seed % 9) - 2);
+    values.push_back((seed & 1 ? -1 : 1) * unit * scale * 1000);
+    values.push_back(static_cast<float>(unit * 1000));  // elevations are single precision
+  }
+  for (const Field& f : fields) {
+    const std::string mask = std::string(static_cast<size_t>(f.intPositions), '#') + "." +
+                             std::string(static_cast<size_t>(f.decimals), '#');
+    for (double v : values) {
+      std::string fast = "x";
+      AppendFixed(fast, f.intPositions, f.decimals, v);
+      ASSERT_EQ(fast, "x" + FormatUsing(mask, v)) << mask << " " << v;
+    }
+  }
+  for (long n : {0L, 1L, -1L, 4000L, -32768L, 2147483647L, -9223372036854775807L - 1}) {
+    std::string fast;
+    AppendFileInt(fast, n);
+    EXPECT_EQ(fast, FileInt(n)) << n;
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app_fixture.h"
 #include "main/shell.h"
 #include "platform/headless.h"
+#include "store/pointentry.h"
 
 namespace platrix::test {
 namespace {
@@ -810,6 +811,112 @@ TEST(Reload, NothingToLoad) {
     EXPECT_EQ(SnapAttr(s, "first", 4, 9), 56) << c.what << ": empty store, Save disabled";
     EXPECT_EQ(SnapAttr(s, "first", 12, 40), 0) << c.what << ": work area cleared";
   }
+}
+
+// ---- A save the end of the program stopped between its renames
+
+// The job as such a save leaves it (the replacement's own tests show that it does): the new
+// coordinate file in place with the old one kept beside it, the new layer file still waiting
+// beside the old one.
+const std::string kOldLay =
+    Lines({"NET, 1 ", "CONTOUR, 1 ", "OLDNAME  , 1 ", "TOPO     , 1 ", "BOUNDARY , 1 ",
+           "EASEMENT , 1 ", "STREET   , 1 ", "BUILDING , 1 ", "UTILITY  , 1 ", " 1 , 1 , 2 "});
+std::vector<std::pair<std::string, std::string>> StoppedSave() {
+  return {{"SITE.QPF", kSiteQpf},
+          {BackupFor("SITE.QPF"), kHandEditedQpf},
+          {"SITE.LAY", kOldLay},
+          {TemporaryFor("SITE.LAY"), kSiteLay},
+          {BackupFor("SITE.LAY"), kOldLay}};
+}
+const char* const kLeftNames[] = {"SITE.QPF.$old", "SITE.LAY.$$$", "SITE.LAY.$old"};
+
+TEST(LoadFile, AStoppedSaveIsSettledBeforeTheJobIsRead) {
+  struct Case {
+    const char* what;
+    const char* answer;
+    int highPt;          // of the store afterwards
+    const char* layer1;  // the name of layer 1 afterwards
+    std::string qpf, lay;
+  } cases[] = {
+      {"Y: the newer pair", "<Enter>", 5, "CONTROL  ", kSiteQpf, kSiteLay},
+      {"N: the pair from before", "n", 1, "OLDNAME  ", kHandEditedQpf, kOldLay},
+  };
+  for (const Case& c : cases) {
+    OnConsole t(std::string("<Enter><Snap ask>") + c.answer, 4000, StoppedSave());
+    LoadFile(t.app());
+    const std::string ask = t.dir().Read("ask.txt");
+    EXPECT_EQ(ask.substr(ask.rfind('\n', ask.size() - 2) + 1, 48),
+              " UNFINISHED SAVE FOUND, LOAD THE NEWER FILES? Y ")
+        << c.what;
+    EXPECT_EQ(t.store().HighPt, c.highPt) << c.what;
+    EXPECT_EQ(t.store().LayerName[1], c.layer1) << c.what;
+    EXPECT_EQ(t.store().CurFile, "SITE.QPF") << c.what;
+    EXPECT_EQ(t.dir().Read("SITE.QPF"), c.qpf) << c.what;
+    EXPECT_EQ(t.dir().Read("SITE.LAY"), c.lay) << c.what;
+    for (const char* name : kLeftNames) EXPECT_FALSE(fs::exists(t.dir().file(name))) << c.what;
+  }
+  // Esc reads nothing and leaves every file for a later choice.
+  OnConsole t("<Enter><Esc>", 4000, StoppedSave());
+  LoadFile(t.app());
+  EXPECT_EQ(t.store().HighPt, 0);
+  EXPECT_EQ(t.store().CurFile, "");
+  for (const auto& [name, bytes] : StoppedSave()) EXPECT_EQ(t.dir().Read(name), bytes) << name;
+}
+
+TEST(SaveFile, AStoppedSaveIsAskedAboutBeforeItIsReplaced) {
+  struct Case {
+    const char* what;
+    const char* answer;  // after "Y" to the overwrite question
+    bool written;
+  } cases[] = {
+      {"Y: replaced", "<Enter>", true},
+      {"N: the name again", "n<Snap again><Esc>", false},
+      {"Esc", "<Esc>", false},
+  };
+  for (const Case& c : cases) {
+    OnConsole t(std::string("SITE<Enter>y<Snap ask>") + c.answer, 4000, StoppedSave());
+    t.store().StorePoint(9, 7000, 8000, false, "");
+    EXPECT_EQ(SaveJob(t.app()), c.written) << c.what;
+    const std::string ask = t.dir().Read("ask.txt");
+    EXPECT_NE(ask.find(" UNFINISHED SAVE OF SITE.QPF FOUND, DISCARD IT? Y "), std::string::npos)
+        << c.what;
+    if (c.written) {
+      EXPECT_NE(t.dir().Read("SITE.QPF").find(" 9    7000.00000000"), std::string::npos);
+      for (const char* name : kLeftNames) EXPECT_FALSE(fs::exists(t.dir().file(name))) << name;
+    } else {
+      for (const auto& [name, bytes] : StoppedSave())
+        EXPECT_EQ(t.dir().Read(name), bytes) << c.what << ": " << name;
+    }
+    if (std::string(c.answer).find("again") != std::string::npos) {
+      EXPECT_EQ(t.dir().Read("again.txt").find("UNFINISHED"), std::string::npos) << c.what;
+    }
+  }
+}
+
+// ---- Unsaved work
+
+TEST(Unsaved, LoadAndSaveAreTheJobAndWhatChangesAfterIsNot) {
+  const std::string keyIn = "7<Enter>5000<Enter>4000<Enter><Enter><Enter><Esc>";
+  OnConsole t(std::string("<Enter>") + keyIn + "<Enter>" + "<Space><Enter>", 4000,
+              {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
+  LoadFile(t.app());
+  EXPECT_FALSE(t.store().Unsaved()) << "just loaded";
+  EditPoints(t.app());
+  ASSERT_TRUE(t.store().PointExists(7));
+  EXPECT_TRUE(t.store().Unsaved()) << "a point keyed in";
+  SaveFile(t.app());
+  EXPECT_NE(t.dir().Read("SITE.QPF").find(" 7    5000.00000000"), std::string::npos);
+  EXPECT_FALSE(t.store().Unsaved()) << "just saved";
+  MergeFile(t.app());
+  EXPECT_TRUE(t.store().Unsaved()) << "a merge is work of its own";
+
+  // The reload after a companion program is a load too.
+  OnConsole back(
+      "", 4000,
+      {{"zvtrnsfr.tmp", "\r\nSITE.QPF\r\n"}, {"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
+  ReloadHandedOverFile(back.app());
+  ASSERT_EQ(back.store().HighPt, 5);
+  EXPECT_FALSE(back.store().Unsaved());
 }
 
 }  // namespace

@@ -1,13 +1,21 @@
 // What the program writes survives failures: the printed report, the settings file.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "files/exchange.h"
+#include "files/qpffile.h"
+#include "files/transfer.h"
 #include "main/configfile.h"
 #include "platform/printer.h"
 #include "platform/readfile.h"
@@ -90,7 +98,8 @@ TEST(PrinterPort, ClosingDoesNotWaitForeverForTheCommand) {
 
 TEST(PrintedReport, FullDiskShowsTheWaitAndEscGivesTheLinesUp) {
   // The printer goes on at Alt-P; its header cannot be written, so the wait flashes.
-  Scenario s("<A-P><Snap wait><Esc><Snap after>", {.args = {"--printer", "/dev/full"}, .files = {}, .dirs = {}});
+  Scenario s("<A-P><Snap wait><Esc><Snap after>",
+             {.args = {"--printer", "/dev/full"}, .files = {}, .dirs = {}});
   EXPECT_NE(s.dir().Read("wait.txt").find(" PRINTER NOT READY, <ESC> TO CANCEL "),
             std::string::npos);
   EXPECT_EQ(s.dir().Read("after.txt").find("PRINTER NOT READY"), std::string::npos);
@@ -149,6 +158,119 @@ TEST(BoundedRead, KeyScriptThatNeverEndsIsRefused) {
   const ProcessRun run = RunProgram(dir, {"--keys", "/dev/zero"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("larger than"), std::string::npos) << run.err;
+}
+
+TEST(BoundedRead, FilesOverTheirLimitAreRefusedWithTheCommandsMessage) {
+  const std::string site = Lines({"4,0,0", " 1    5000.00000000    4000.00000000", "0 0 0"});
+  // Text each reader would take but for its size: blanks after what it needs.
+  auto over = [](std::string text, size_t limit) {
+    text.resize(limit + 1, ' ');
+    return text;
+  };
+  Settings azimuth;
+  azimuth.AzToggle = true;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string keys;
+    bool reload;
+    const char* message;   // on row 25
+    const char* fileName;  // on the frame afterwards
+  } cases[] = {
+      {"coordinate file",
+       {{"SITE.QPF", over(site, kMaxJobFileBytes)}},
+       "<Enter><Enter><Snap m>",
+       false,
+       " QPF FILE NOT READ ",
+       "              "},
+      {"layer file",
+       {{"SITE.QPF", site}, {"SITE.LAY", over("NET, 1 \r\n", kMaxJobFileBytes)}},
+       "<Enter><Enter><Snap m>",
+       false,
+       " LAYER FILE NOT READ ",
+       " SITE.QPF     "},
+      {"exchange file",
+       {{"PTS.ZVX", over("1,5000,4000,0,\r\n", kMaxExchangeBytes)}},
+       "I<Enter><Enter><Enter><Snap m>",
+       false,
+       " IMPORT FILE NOT READ ",
+       "              "},
+      {"cogo.ini",
+       {{"cogo.ini", over(FormatConfig(azimuth), 64 * 1024)}},
+       "<Snap m>",
+       false,
+       " COGO.INI NOT READ ",
+       "              "},
+      {"plot.ini",
+       {{"plot.ini", over("0,0\r\n0,0\r\n1,BIG,3\r\n", 64 * 1024)}},
+       "<Snap m>",
+       false,
+       " PLOT.INI NOT READ ",
+       "              "},
+      {"transfer file",
+       {{"zvtrnsfr.tmp", over("\r\nSITE.QPF\r\n", kMaxTransferBytes)}, {"SITE.QPF", site}},
+       "<Snap m>",
+       true,
+       "",
+       "              "},
+  };
+  for (const Case& c : cases) {
+    ScenarioOptions o;
+    o.files = c.files;
+    if (c.reload) o.args = {"/L"};
+    Scenario s(c.keys, o);
+    std::istringstream snap(s.dir().Read("m.txt"));
+    std::string row;
+    for (int r = 1; r <= 25 && std::getline(snap, row); ++r) {
+    }
+    if (*c.message) {
+      EXPECT_EQ(row.find(c.message), 0u) << c.what << ": " << row;
+    }
+    EXPECT_EQ(s.cells(2, 34, 14), c.fileName) << c.what;
+    EXPECT_EQ(s.cells(25, 41, 1), " ") << c.what << ": no setting of the refused file";
+  }
+}
+
+TEST(BoundedRead, PlotPictureOfAFileThatNeverEndsOrIsTooLarge) {
+  TempDir dir;
+  std::ofstream(dir.file("BIG.QPF"));
+  fs::resize_file(dir.file("BIG.QPF"), kMaxJobFileBytes + 1);
+  struct Case {
+    std::string file;
+    const char* why;
+  } cases[] = {{"/dev/zero", "not a plain file"}, {"BIG.QPF", "larger than"}};
+  for (const Case& c : cases) {
+    const ProcessRun run = RunProgram(dir, {"--plot-png", "out.png", c.file});
+    EXPECT_EQ(run.status, 2) << c.file;
+    EXPECT_NE(run.err.find(c.why), std::string::npos) << c.file << ": " << run.err;
+    EXPECT_FALSE(fs::exists(dir.file("out.png"))) << c.file;
+  }
+}
+
+// ---- Running out of memory
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PLATRIX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PLATRIX_ASAN 1
+#endif
+#endif
+
+TEST(OutOfMemory, IsAMessageAndStatusOneNotAnAbort) {
+#ifdef PLATRIX_ASAN
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+  // The largest key script taken, in a process allowed far less memory than it needs.
+  TempDir dir;
+  dir.Write("keys.txt", std::string((4u << 20) - 16, 'a'));
+  const std::string command = "cd '" + dir.path() + "' && ulimit -v 200000 && exec '" +
+                              PLATRIX_BINARY + "' --keys keys.txt --snap-dir . 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(dir.Read("err.txt"), "platrix: out of memory\n");
+#endif
 }
 
 }  // namespace

@@ -468,6 +468,47 @@ TEST(TerminalFrontend, SendsOnlyWhatChanged) {
   EXPECT_EQ(t.Output(), "Y");
 }
 
+// A repaint after the clear sends no blank that looks like the cleared screen: neither those of
+// the clear's attribute nor those that differ from it only in the foreground; a blank on another
+// background is sent.
+TEST(TerminalFrontend, RepaintSendsNoNeedlessBlanks) {
+  struct Case {
+    const char* name;
+    uint8_t blankAttr;
+    bool noColor;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"the clear's attribute", 0x07, false, false},
+      {"black on black", 0x00, false, false},
+      {"cyan on black", 0x03, false, false},
+      {"on blue", 0x17, false, true},
+      {"without colours: cyan on black", 0x03, true, false},
+      {"without colours: a lit background", 0x70, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.noColor) setenv("NO_COLOR", "1", 1);
+    PipeTerminal t;
+    unsetenv("NO_COLOR");
+    t.Output();  // what ncurses sends at the start
+    for (auto& cell : t.screen.cells) cell = Cell{' ', c.blankAttr};
+    t.screen.at(10, 10) = Cell{'X', 0x0F};
+    t.fe->Present(t.screen);
+    std::string out = t.Output();
+    for (size_t at; (at = out.find(" q")) != std::string::npos;)
+      out.erase(at, 2);  // the cursor shape
+    EXPECT_NE(out.find('X'), std::string::npos);
+    const size_t blanks = static_cast<size_t>(std::count(out.begin(), out.end(), ' '));
+    if (c.sent) {
+      EXPECT_GE(blanks, 1999u);
+    } else {
+      EXPECT_EQ(blanks, 0u);
+      EXPECT_LT(out.size(), 80u) << "a clear, one cell and the cursor";
+    }
+  }
+}
+
 TEST(TerminalFrontend, CursorShapeSentWhenItChanges) {
   PipeTerminal t;
   t.screen.cursorVisible = true;
@@ -1301,6 +1342,14 @@ TEST(TerminalFrontend, GraphicsChosenByTheTerminalsAnswer) {
       EXPECT_NE(t.Output().find("\x1b_Ga=d"), std::string::npos);
     }
   }
+  // The Linux console would print the kitty query as text: it is asked the rest only.
+  TerminalFrontend::Options o;
+  o.askTerminal = true;
+  o.term = "linux";
+  PipeTerminal t(25, 80, o, "\x1b[?6c");
+  const std::string asked = t.Output();
+  EXPECT_EQ(asked.find("\x1b_G"), std::string::npos);
+  EXPECT_NE(asked.find("\x1b[c"), std::string::npos);
 }
 
 // ---- The real program on a pseudo-terminal

@@ -124,27 +124,43 @@ std::string FormatField(const MaskField& field, double value) {
 }  // namespace
 
 double ReadNumber(std::string_view text) {
-  std::string cleaned;
-  for (char c : text)
-    if (!IsIgnoredBlank(c)) cleaned += c;
-
+  // The characters that count, blanks passed over; the number goes into a buffer of its own
+  // (the file readers take thousands of these, so no string is built on the way).
   size_t i = 0;
+  auto skip = [&] {
+    while (i < text.size() && IsIgnoredBlank(text[i])) ++i;
+  };
+  auto at = [&](char a, char b) {
+    skip();
+    return i < text.size() && (text[i] == a || text[i] == b);
+  };
+  std::string longer;  // only for a number longer than the buffer
+  char buffer[64];
+  size_t length = 0;
+  auto add = [&](char c) {
+    if (length < sizeof buffer) {
+      buffer[length++] = c;
+      return;
+    }
+    if (longer.empty()) longer.assign(buffer, length);
+    longer += c;
+  };
+
   bool negative = false;
-  if (i < cleaned.size() && (cleaned[i] == '+' || cleaned[i] == '-')) {
-    negative = cleaned[i] == '-';
+  if (at('+', '-')) {
+    negative = text[i] == '-';
     ++i;
   }
-  std::string number;
   bool anyDigit = false;
   bool seenPoint = false;
-  for (; i < cleaned.size(); ++i) {
-    const char c = cleaned[i];
+  for (skip(); i < text.size(); ++i, skip()) {
+    const char c = text[i];
     if (IsDigit(c)) {
       anyDigit = true;
-      number += c;
+      add(c);
     } else if (c == '.' && !seenPoint) {
       seenPoint = true;
-      number += c;
+      add(c);
     } else {
       break;
     }
@@ -152,21 +168,25 @@ double ReadNumber(std::string_view text) {
   if (!anyDigit) return 0.0;
 
   // The exponent counts only when digits follow it ("1e" is 1).
-  if (i < cleaned.size() &&
-      (cleaned[i] == 'E' || cleaned[i] == 'e' || cleaned[i] == 'D' || cleaned[i] == 'd')) {
-    size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < cleaned.size() && (cleaned[j] == '+' || cleaned[j] == '-')) {
-      if (cleaned[j] == '-') exponent += '-';
-      ++j;
+  if (at('E', 'e') || at('D', 'd')) {
+    ++i;
+    bool minus = false;
+    if (at('+', '-')) {
+      minus = text[i] == '-';
+      ++i;
     }
-    const size_t firstDigit = j;
-    for (; j < cleaned.size() && IsDigit(cleaned[j]); ++j) exponent += cleaned[j];
-    if (j > firstDigit) number += exponent;
+    skip();
+    if (i < text.size() && IsDigit(text[i])) {
+      add('e');
+      if (minus) add('-');
+      for (; i < text.size() && IsDigit(text[i]); ++i, skip()) add(text[i]);
+    }
   }
 
+  const char* first = longer.empty() ? buffer : longer.data();
+  const char* last = first + (longer.empty() ? length : longer.size());
   double value = 0.0;
-  auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+  auto res = std::from_chars(first, last, value);
   // Out of range (far beyond any survey value) reads as "not a number" rather than infinity.
   if (res.ec != std::errc() || !std::isfinite(value)) return 0.0;
   return negative ? -value : value;
@@ -244,6 +264,95 @@ std::string FreeInt(long value) {
 
 std::string FileInt(long value) {
   return FreeInt(value) + " ";
+}
+
+void AppendFileInt(std::string& out, long value) {
+  char buf[24];
+  if (value >= 0) out += ' ';
+  out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
+  out += ' ';
+}
+
+// RoundFixed and FormatField in one pass over a buffer: the 15 significant digits of the value,
+// the digits kept, the rounding carried, the sign, the padding, the point and the fraction.
+void AppendFixed(std::string& out, int intPositions, int decimals, double value) {
+  constexpr int kDigits = 15;
+  constexpr int kMost = 40;  // digits before the point this path handles; the rest go the long way
+  const double magnitude = std::fabs(value);
+  char sci[32];
+  const char* end = sci;
+  const char* const start = sci;
+  int exponent = 0;
+  if (std::isfinite(value) && decimals >= 1 && decimals <= kMost) {
+    end =
+        std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, kDigits - 1)
+            .ptr;
+    const char* e = std::find(static_cast<const char*>(sci), end, 'e');
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    end = e;
+  }
+  if (end == start || exponent + 1 > kMost) {
+    MaskField field{intPositions, decimals, true};
+    out += FormatField(field, value);
+    return;
+  }
+  char digits[kDigits];
+  int count = 0;
+  for (const char* p = sci; p < end; ++p)
+    if (IsDigit(*p)) digits[count++] = *p;
+  // n: the value times 10^decimals as decimal digits, at least decimals + 1 of them.
+  char n[2 * kMost + 2];
+  int length = 0;
+  const int keep = exponent + 1 + decimals;
+  if (keep >= 0) {
+    for (int i = 0; i < keep; ++i) n[length++] = i < count ? digits[i] : '0';
+    if (keep < count && digits[keep] >= '5') {
+      int i = length - 1;
+      for (; i >= 0 && n[i] == '9'; --i) n[i] = '0';
+      if (i >= 0) {
+        ++n[i];
+      } else {
+        std::copy_backward(n, n + length, n + length + 1);
+        n[0] = '1';
+        ++length;
+      }
+    }
+  }
+  if (length < decimals + 1) {
+    const int pad = decimals + 1 - length;
+    std::copy_backward(n, n + length, n + length + pad);
+    std::fill(n, n + pad, '0');
+    length += pad;
+  }
+  const char* integer = n;
+  const char* point = n + length - decimals;
+  while (integer < point && *integer == '0') ++integer;
+  const bool zero = integer == point && std::all_of(point, static_cast<const char*>(n + length),
+                                                    [](char c) { return c == '0'; });
+  const bool negative = value < 0 && !zero;
+  const int integerLength = integer == point ? 1 : static_cast<int>(point - integer);
+  const int bodyLength = integerLength + (negative ? 1 : 0);
+  if (bodyLength <= intPositions) {
+    out.append(static_cast<size_t>(intPositions - bodyLength), ' ');
+    if (negative) out += '-';
+    if (integer == point)
+      out += '0';
+    else
+      out.append(integer, static_cast<size_t>(point - integer));
+  } else if (integer == point && (negative ? 1 : 0) <= intPositions) {
+    // No room for the 0 before the point: it is the one digit that may be left out.
+    out.append(static_cast<size_t>(intPositions - (negative ? 1 : 0)), ' ');
+    if (negative) out += '-';
+  } else {
+    out += '%';
+    if (negative) out += '-';
+    if (integer == point)
+      out += '0';
+    else
+      out.append(integer, static_cast<size_t>(point - integer));
+  }
+  out += '.';
+  out.append(point, static_cast<size_t>(n + length - point));
 }
 
 std::string FormatUsing(std::string_view mask, std::initializer_list<double> values) {

@@ -41,4 +41,10 @@ inline std::string FormatUsing(std::string_view mask, double value) {
   return FormatUsing(mask, {value});
 }
 
+// For the file writers, which format thousands of numbers: the same bytes as FileInt(value) and
+// as FormatUsing of a mask of intPositions "#", a point and decimals "#" (at least one), appended
+// to out without the strings those build on the way.
+void AppendFileInt(std::string& out, long value);
+void AppendFixed(std::string& out, int intPositions, int decimals, double value);
+
 }  // namespace platrix

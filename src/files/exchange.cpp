@@ -18,6 +18,7 @@
 // - The description loses its surrounding blanks and double quotes; blanks and control
 //   characters inside it become "." (a NUL in a description would make the coordinate file
 //   unreadable), and it is cut to 12 characters.
+// - An elevation nearer 0 than the third decimal is no elevation, as the files write it.
 
 namespace platrix {
 namespace {
@@ -25,6 +26,8 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kEndOfFile = '\x1A';
 constexpr int kNumericFields = 4;
+// Half the last digit the elevation mask "####.###" shows.
+constexpr double kElevationRounding = 0.0005;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -128,7 +131,11 @@ void TakeRecord(const LineFields& f, Store& store, ExchangeReadResult& result) {
   store.SetCoordinates(n, northing, easting);
   PointRecord& p = store.PointTable[static_cast<size_t>(n)];
   p.Layer = static_cast<int16_t>(store.CurLayer);
-  p.Elevation = elevation == kNoValue ? 0.0f : static_cast<float>(elevation);
+  // An elevation that the files write as 0.000 is none: the store could not keep it apart
+  // from "no elevation" through its own export.
+  p.Elevation = elevation == kNoValue || std::fabs(elevation) < kElevationRounding
+                    ? 0.0f
+                    : static_cast<float>(elevation);
   store.SetDescription(n, CleanDescription(f.description));
   store.HighPt = std::max(store.HighPt, n);
   ++result.Stored;
@@ -161,7 +168,11 @@ std::string WriteExchange(const Store& store, ExportChoice choice, int first, in
     const char lead = p.Description.empty() ? '\0' : p.Description.front();
     if (lead != '\0' && lead != ' ') {
       const size_t end = p.Description.find_last_not_of(' ');
-      out += p.Description.substr(0, end + 1);
+      std::string text = p.Description.substr(0, end + 1);
+      // The reader takes the quotes around a description away, as other programs write them;
+      // a quote of the description's own at either end is kept inside a pair.
+      if (text.front() == '"' || text.back() == '"') text = '"' + text + '"';
+      out += text;
     }
     out += kLineEnd;
   }

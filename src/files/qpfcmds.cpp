@@ -129,6 +129,7 @@ std::vector<std::string> JobPair(Console& con, const std::string& dir, const std
 // (Esc, or the files could not be put in order).
 bool SettleUnfinishedSave(App& app, const std::vector<std::string>& pair) {
   if (pair.empty() || !UnfinishedReplacement(pair)) return true;
+  BlankRow(app, 25);
   const Overwrite answer = AskOnMessageRow(app, " UNFINISHED SAVE FOUND, LOAD THE NEWER FILES?");
   if (answer == Overwrite::Esc) return false;
   if (answer == Overwrite::Yes ? FinishReplacement(pair) : UndoReplacement(pair)) return true;
@@ -409,6 +410,7 @@ bool SaveJob(App& app) {
     const std::vector<std::string> pair = JobPair(con, dir, app.store.CurFile);
     // The files of a stopped save would go with this one: the user may want them first.
     if (!pair.empty() && UnfinishedReplacement(pair)) {
+      BlankRow(app, 25);
       const Overwrite answer =
           AskOnMessageRow(app, " UNFINISHED SAVE OF " + app.store.CurFile + " FOUND, DISCARD IT?");
       if (answer != Overwrite::Yes) {

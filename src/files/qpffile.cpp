@@ -257,15 +257,21 @@ void ApplyRun(Store& store, int first, int last, int layer) {
 
 std::string WriteQpf(Store& store) {
   const int high = std::min(store.HighPt, store.MaxPts);
-  std::string out = "4,0,0";
+  std::string out;
+  // Room for every point's two lines, the lines' three and the curves' one, so that the text is
+  // not moved again and again as it grows.
+  out.reserve(static_cast<size_t>(high) * 64 + static_cast<size_t>(store.LineList.NextLine) * 20 +
+              static_cast<size_t>(store.CurveList.NextCurve) * 24 + 64);
+  out += "4,0,0";
   out += kLineEnd;
 
   for (int n = 1; n <= high; ++n) {
     const PointRecord& p = store.PointTable[n];
     if (p.Northing() == 0.0) continue;
-    out += FileInt(n);
-    out += FormatUsing("#######.########", p.Northing());
-    out += FormatUsing(" #######.########", p.Easting());
+    AppendFileInt(out, n);
+    AppendFixed(out, 7, 8, p.Northing());
+    out += ' ';
+    AppendFixed(out, 7, 8, p.Easting());
     out += kLineEnd;
   }
   out += "0 0 0";
@@ -276,8 +282,8 @@ std::string WriteQpf(Store& store) {
     const char lead = p.Description.empty() ? '\0' : p.Description.front();
     const bool described = lead != '\0' && lead != ' ';
     if (p.Elevation == 0.0f && !(store.PointExists(n) && described)) continue;
-    out += FileInt(n);
-    out += FormatUsing("####.###", p.Elevation);
+    AppendFileInt(out, n);
+    AppendFixed(out, 4, 3, p.Elevation);
     if (described) {
       std::string text = TrimRight(p.Description);
       std::replace(text.begin(), text.end(), ' ', '.');
@@ -295,9 +301,9 @@ std::string WriteQpf(Store& store) {
   const int lastLine = std::min(lines.NextLine, store.MaxPts);
   for (int i = 1; i <= lastLine; ++i) {
     if (lines.FromPt[i] <= 0 || lines.ToPt[i] <= 0) continue;
-    out += FileInt(lines.FromPt[i]);
+    AppendFileInt(out, lines.FromPt[i]);
     out += kLineEnd;
-    out += FileInt(lines.ToPt[i]);
+    AppendFileInt(out, lines.ToPt[i]);
     out += kLineEnd;
     out += "-1";
     out += kLineEnd;
@@ -309,7 +315,9 @@ std::string WriteQpf(Store& store) {
   const int lastCurve = std::min(curves.NextCurve, store.MaxPts);
   for (int i = 1; i <= lastCurve; ++i) {
     if (curves.StartPt[i] <= 0 || curves.RadiusPt[i] <= 0 || curves.EndPt[i] <= 0) continue;
-    out += FileInt(curves.StartPt[i]) + FileInt(curves.RadiusPt[i]) + FileInt(curves.EndPt[i]);
+    AppendFileInt(out, curves.StartPt[i]);
+    AppendFileInt(out, curves.RadiusPt[i]);
+    AppendFileInt(out, curves.EndPt[i]);
     out += kLineEnd;
   }
   return out;

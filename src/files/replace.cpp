@@ -66,9 +66,11 @@ bool CopyFile(const std::string& from, const std::string& to) {
     ::close(in);
     return false;
   }
-  bool ok = true;
+  // Put back in the old file's place, it is to be the old file in its mode too.
+  struct stat st;
+  bool ok = ::fstat(in, &st) == 0 && ::fchmod(out, st.st_mode & 07777) == 0;
   char buffer[64 * 1024];
-  for (;;) {
+  while (ok) {
     const ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -149,6 +151,7 @@ bool WriteTemporary(const Member& m, std::string_view bytes) {
 bool KeepOld(const Member& m, const ReplaceSteps& steps) {
   if (!ClearStale(m.backup)) return false;
   const std::string& kept = IsRegular(m.target) ? m.target : m.temp;
+  // Where the file system has no hard links the bytes are copied: slower, as safe.
   return steps.link(kept.c_str(), m.backup.c_str()) == 0 || CopyFile(kept, m.backup);
 }
 
@@ -160,15 +163,18 @@ void Discard(const std::vector<Member>& members, size_t temps, size_t backups) {
 }
 
 // The targets marked replaced get their old files back, then the temporaries and backups go.
-// Stops at the first failure, leaving an unfinished set (nothing is lost).
+// Whether a target existed before is known while the replacement runs; afterwards a backup
+// that is the target itself says it did not. Stops at the first failure, leaving an unfinished
+// set (nothing is lost).
 bool Undo(const std::vector<Member>& members, const std::vector<bool>& replaced,
-          const ReplaceSteps& steps) {
+          const std::vector<bool>* existed, const ReplaceSteps& steps) {
   for (size_t i = 0; i < members.size(); ++i) {
     const Member& m = members[i];
     if (!replaced[i] || !IsRegular(m.backup)) continue;
-    if (SameFile(m.backup, m.target)) {
-      // There was no old file. The backup goes first: were the program stopped between the
-      // two, the set would no longer look unfinished rather than look older than it is.
+    const bool wasThere = existed ? (*existed)[i] : !SameFile(m.backup, m.target);
+    if (!wasThere) {
+      // The backup goes first: were the program stopped between the two, the set would no
+      // longer look unfinished, rather than look older than it is.
       if (::unlink(m.backup.c_str()) != 0 || !RemoveIfThere(m.target)) return false;
     } else if (steps.rename(m.backup.c_str(), m.target.c_str()) != 0) {
       return false;
@@ -230,8 +236,10 @@ bool ReplaceFiles(const std::vector<FileImage>& files, const ReplaceSteps& steps
   const std::vector<Member> members = MembersFor(paths);
   // A set left unfinished is made whole (as it was) first, so that a failure here still
   // leaves a set that belongs together. Callers that let the user choose ask before.
-  if (Unfinished(members) && !Undo(members, ReplacedOnDisk(members), steps)) return false;
+  if (Unfinished(members) && !Undo(members, ReplacedOnDisk(members), nullptr, steps)) return false;
 
+  std::vector<bool> existed;
+  for (const Member& m : members) existed.push_back(IsRegular(m.target));
   for (size_t i = 0; i < members.size(); ++i) {
     if (!WriteTemporary(members[i], files[i].bytes)) {
       Discard(members, i, 0);
@@ -248,7 +256,7 @@ bool ReplaceFiles(const std::vector<FileImage>& files, const ReplaceSteps& steps
   std::vector<bool> replaced(members.size(), false);
   for (size_t i = 0; i < members.size(); ++i) {
     if (steps.rename(members[i].temp.c_str(), members[i].target.c_str()) != 0) {
-      Undo(members, replaced, steps);
+      Undo(members, replaced, &existed, steps);
       return false;
     }
     replaced[i] = true;
@@ -277,7 +285,7 @@ bool UndoReplacement(const std::vector<std::string>& hostPaths) {
 bool UndoReplacement(const std::vector<std::string>& hostPaths, const ReplaceSteps& steps) {
   const std::vector<Member> members = MembersFor(hostPaths);
   if (!Unfinished(members)) return false;
-  return Undo(members, ReplacedOnDisk(members), steps);
+  return Undo(members, ReplacedOnDisk(members), nullptr, steps);
 }
 
 }  // namespace platrix

@@ -39,7 +39,7 @@ constexpr int kIdleWakeMs = 1000;
 // Long enough for Alt+letter to arrive as one burst, short enough that Esc feels immediate.
 constexpr int kEscDelayMs = 25;
 // How long the terminal may take to answer the start-up queries.
-constexpr int kQueryTimeoutMs = 250;
+constexpr int queryTimeoutMs = 250;
 
 // PC colour numbers (blue 1, red 4) to curses numbers (red 1, blue 4).
 constexpr std::array<int, 8> kPcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -210,11 +210,12 @@ bool HasDeviceAttributes(std::string_view s) {
   return false;
 }
 
-// Asks whether the kitty graphics protocol is there (a query that shows nothing), the cell size
-// and the device attributes (last, so that its answer ends the wait: every terminal of the VT100
-// line answers it) and returns what came back. saved is the terminal's mode, null for streams
-// that are not a terminal.
-std::string QueryTerminal(int inFd, int outFd, const termios* saved) {
+// Asks whether the kitty graphics protocol is there (a query that shows nothing, where the
+// terminal parses such strings at all: not on the plain consoles), the cell size and the device
+// attributes (last, so that its answer ends the wait: every terminal of the VT100 line answers
+// it) and returns what came back. saved is the terminal's mode, null for streams that are not a
+// terminal.
+std::string QueryTerminal(int inFd, int outFd, const termios* saved, bool askKitty) {
   if (saved) {
     termios quiet = *saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -222,11 +223,13 @@ std::string QueryTerminal(int inFd, int outFd, const termios* saved) {
     quiet.c_cc[VTIME] = 0;
     if (tcsetattr(inFd, TCSANOW, &quiet) != 0) return "";
   }
-  const std::string kQuery = "\x1b_Gi=" + std::string(termkeys::kKittyQueryId) +
-                             ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c";
-  WriteAll(outFd, kQuery.data(), kQuery.size());
+  std::string query = "\x1b[16t\x1b[c";
+  if (askKitty)
+    query.insert(
+        0, "\x1b_Gi=" + std::string(termkeys::kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\");
+  WriteAll(outFd, query.data(), query.size());
   std::string reply;
-  auto deadline = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
+  auto deadline = Clock::now() + std::chrono::milliseconds(queryTimeoutMs);
   while (!HasDeviceAttributes(reply)) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
@@ -248,12 +251,16 @@ bool NoColorAsked() {
   return v != nullptr && *v != '\0';
 }
 
+// The consoles that know none of xterm's additions and print what they do not understand.
+bool PlainConsole(std::string_view term) {
+  for (std::string_view plain : {"linux", "vt", "dumb", "ansi", "cons", "sun"})
+    if (term.compare(0, plain.size(), plain) == 0) return true;
+  return false;
+}
+
 // DECSCUSR is an xterm sequence; consoles that do not know it print the final "q".
 bool KnowsCursorShapes(const std::string& term) {
-  if (!Capability("Ss").empty()) return true;
-  for (std::string_view plain : {"linux", "vt", "dumb", "ansi", "cons", "sun"})
-    if (term.compare(0, plain.size(), plain) == 0) return false;
-  return true;
+  return !Capability("Ss").empty() || !PlainConsole(term);
 }
 
 std::string CursorTo(int row, int col) {
@@ -491,7 +498,8 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   }
   // The terminal is asked unless braille is chosen (the cell size matters to the others).
   if ((tty ? gRestore.haveTermios : opt.askTerminal) && graphics != "braille") {
-    std::string reply = QueryTerminal(inFd, outFd, tty ? &gRestore.saved : nullptr);
+    std::string reply =
+        QueryTerminal(inFd, outFd, tty ? &gRestore.saved : nullptr, !PlainConsole(term_));
     if (termkeys::RepliesKittyGraphics(reply))
       graphics_ = Graphics::Kitty;
     else if (termkeys::RepliesSixel(reply))

@@ -168,7 +168,9 @@ void PickList::Close() {
 }
 
 void PickList::Step() {
-  std::string k = ui_.con.ReadKey();
+  // Only a held button counts ticks (its repeat); otherwise the list sleeps until input comes.
+  const bool held = ui_.colours.MousePresent && ui_.con.MouseState().buttons != 0;
+  std::string k = held ? ui_.con.ReadKey() : ui_.con.WaitForInput();
   if (!k.empty()) {
     key_ = k;
     HandleKey(k);
