@@ -1,6 +1,6 @@
 # PLATRIX build entry points: `make run`, `make test`, `make install`.
 PACKAGES := g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev libbenchmark-dev \
-            man-db groff-base
+            man-db groff-base libdxflib-dev python3-ezdxf
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
@@ -8,7 +8,9 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 BINDIR := $(PREFIX)/bin
 MANDIR := $(PREFIX)/share/man/man1
+LIBEXECDIR := $(PREFIX)/libexec/platrix
 PROGRAM ?= build/platrix
+COMPANIONS := build/bal
 
 # The two builds the suite runs on: the normal one, and one with the sanitizers.
 CONFIG_build := -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -95,16 +97,21 @@ fuzz:
 	    build-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
 
-# Installs the program and its manual page; `sudo make install` after `make build` does not
-# rebuild as root.
+# Installs the program, its companions (in libexec/platrix, where the program finds them) and
+# its manual page; `sudo make install` after `make build` does not rebuild as root.
 install:
-	@test -x $(PROGRAM) || $(MAKE) --no-print-directory build
-	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)
+	@for f in $(PROGRAM) $(COMPANIONS); do \
+	  test -x $$f || { $(MAKE) --no-print-directory build; break; }; \
+	done
+	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR) $(DESTDIR)$(LIBEXECDIR)
 	install -m 755 $(PROGRAM) $(DESTDIR)$(BINDIR)/platrix
+	install -m 755 $(COMPANIONS) $(DESTDIR)$(LIBEXECDIR)/
 	install -m 644 docs/platrix.1 $(DESTDIR)$(MANDIR)/platrix.1
 
 uninstall:
 	rm -f $(DESTDIR)$(BINDIR)/platrix $(DESTDIR)$(MANDIR)/platrix.1
+	rm -f $(addprefix $(DESTDIR)$(LIBEXECDIR)/,$(notdir $(COMPANIONS)))
+	-rmdir $(DESTDIR)$(LIBEXECDIR) 2>/dev/null
 
 clean:
 	rm -rf build build-asan build-fuzz

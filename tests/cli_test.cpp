@@ -73,6 +73,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheReason) {
       {{"--memory", "12x"}, "--memory"},
       {{"--memory", "-5"}, "--memory"},
       {{"--display", "VGA2"}, "mono, cga, ega or vga"},
+      {{"--export-dxf", "OUT.DXF"}, "needs a drawing and a coordinate file"},
   };
   for (const auto& c : cases) {
     CommandLine cl;

@@ -83,6 +83,39 @@ TEST(CompanionPath, AnExecutableFileInTheCurrentDirectory) {
   EXPECT_TRUE(t.app().menu.MenuDisabled[3][7]);
 }
 
+TEST(CompanionPath, TheCurrentDirectoryFirstThenWhereTheProgramIsInstalled) {
+  EXPECT_EQ(CompanionDirectories("/usr/local/bin/platrix"),
+            (std::vector<std::string>{"/usr/local/bin", "/usr/local/libexec/platrix"}));
+  EXPECT_TRUE(CompanionDirectories("").empty());
+
+  const struct {
+    const char* name;
+    std::vector<std::string> here, beside, libexec;  // the executables each place holds
+    std::string found;                               // "here", "beside" or "libexec" + name
+  } cases[] = {
+      {"only the current directory", {"bal"}, {}, {}, "bal"},
+      {"the current directory wins", {"bal.exe"}, {"bal"}, {"bal"}, "bal.exe"},
+      {"beside the program", {}, {"bal"}, {"bal"}, "beside/bal"},
+      {"the installed libexec", {}, {}, {"bal.exe"}, "libexec/bal.exe"},
+      {"nowhere", {}, {}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppInDir t("");
+    fs::create_directory(t.dir().file("beside"));
+    fs::create_directory(t.dir().file("libexec"));
+    for (const auto& n : c.here) Executable(t.dir(), n, kStubCompanion);
+    for (const auto& n : c.beside) Executable(t.dir(), "beside/" + n, kStubCompanion);
+    for (const auto& n : c.libexec) Executable(t.dir(), "libexec/" + n, kStubCompanion);
+    const std::vector<std::string> dirs = {t.dir().file("beside"), t.dir().file("libexec")};
+    const std::string found = CompanionPath(t.con(), "bal", dirs);
+    EXPECT_EQ(found, c.found.find('/') == std::string::npos ? c.found : t.dir().file(c.found));
+    t.app().companionDirs = dirs;
+    RecomputeDisabled(t.app());
+    EXPECT_EQ(t.app().menu.MenuDisabled[1][7], c.found.empty());
+  }
+}
+
 TEST(RunModule, EmptyStoreSavesNothingAndHandsOverNoName) {
   AppInDir t("");
   Executable(t.dir(), "bal", kStubCompanion);

@@ -56,7 +56,7 @@ std::vector<ScriptItem> ScriptItems(std::string_view keys) {
   return items;
 }
 
-Scenario::Scenario(const std::string& keys, ScenarioOptions options)
+Scenario::Scenario(const std::string& keys, ScenarioOptions options, const Program& program)
     : dir_(std::make_unique<TempDir>()) {
   // Directories first, so that files may go into them.
   for (const auto& name : options.dirs) std::filesystem::create_directory(dir_->file(name));
@@ -81,7 +81,7 @@ Scenario::Scenario(const std::string& keys, ScenarioOptions options)
   std::filesystem::current_path(dir_->path());
   console_ = std::make_unique<Console>(*frontend_, copt);
   try {
-    status_ = RunApplication(*console_, cl);
+    status_ = program ? program(*console_, cl.tail) : RunApplication(*console_, cl);
   } catch (const ScriptEnded&) {
     status_ = 0;
   }

@@ -1,6 +1,7 @@
 // Runs the real program on a headless console from a key script and keeps what it left.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -43,10 +44,14 @@ struct ScenarioOptions {
   std::vector<std::string> dirs;
 };
 
+// A program run in place of PLATRIX (a companion), given the console and the command tail.
+using Program = std::function<int(Console&, const std::string&)>;
+
 // Runs the program in-process on a headless console in its own temporary directory.
 class Scenario {
  public:
-  explicit Scenario(const std::string& keys, ScenarioOptions options = {});
+  explicit Scenario(const std::string& keys, ScenarioOptions options = {},
+                    const Program& program = nullptr);
   ~Scenario();
 
   // Row text (1-based) as UTF-8, 80 cells.

@@ -65,6 +65,28 @@ void App::ShowFileName() {
   con.PutTextAt(cells, 2, 34, colours().ItemColour);
 }
 
+bool ChooseColourSet(App& app) {
+  Console& con = app.con;
+  const bool mouse = con.MouseInit();
+  int kind = con.DisplayKind();
+  if (app.switches.Ega) kind = 5;
+  if (app.switches.Vga) kind = 7;
+  const bool colour = (kind == 3 || kind == 5 || kind == 7) && !app.switches.Mono;
+  app.ui.colours = colour ? ColourSet::Colour() : ColourSet::Mono();
+  app.ui.colours.DisplayKind = static_cast<int16_t>(kind);
+  app.ui.colours.MousePresent = mouse;
+  return mouse;
+}
+
+void DrawFrame(App& app) {
+  Console& con = app.con;
+  const ColourSet& cs = app.colours();
+  con.DrawBox(2, 1, 20, 80, cs.TextColour, 1);
+  con.PutTextAt("\xB4", 2, 33, cs.TextColour);
+  con.PutTextAt("\xC3", 2, 48, cs.TextColour);
+  app.ShowFileName();
+}
+
 void ClearWorkArea(App& app) {
   app.con.FillRect(3, 2, 19, 79, 0);
 }

@@ -72,6 +72,9 @@ class App {
   // The toggle pick list, with its check marks.
   std::vector<std::string> toggleList;
   bool quit = false;
+  // Where the companion programs installed with the program are found, after the current
+  // directory.
+  std::vector<std::string> companionDirs;
 
   ColourSet& colours() { return ui.colours; }
   void ShowStatus();
@@ -81,6 +84,11 @@ class App {
 
 // The store part of a reset with what it clears on screen and in the angle state.
 void ResetStore(App& app);
+// The mouse, the display kind and the colour set from the console and the switches; true when
+// a mouse is present.
+bool ChooseColourSet(App& app);
+// The work frame of rows 2 to 20 with the file name on its top edge.
+void DrawFrame(App& app);
 // Blanks the work area inside the frame.
 void ClearWorkArea(App& app);
 

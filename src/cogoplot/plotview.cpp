@@ -11,9 +11,9 @@
 #include "app/app.h"
 #include "cogoplot/canvas.h"
 #include "cogoplot/linework.h"
+#include "files/jobfile.h"
 #include "files/qpffile.h"
 #include "platform/keys.h"
-#include "platform/readfile.h"
 #include "store/store.h"
 #include "ui/console.h"
 #include "ui/ui.h"
@@ -259,36 +259,6 @@ class Viewer {
   KeyReader keys_;
   std::optional<LineworkEditor> editor_;
 };
-
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& why) {
-  std::error_code ec;
-  // A device or a pipe is no coordinate file, whatever it would give.
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec) &&
-      !std::filesystem::is_regular_file(path, ec)) {
-    why = "it is not a plain file";
-    return false;
-  }
-  return ReadFileBounded(path.string(), kMaxJobFileBytes, bytes, why);
-}
-
-// The layer file that belongs to a coordinate file: the same name with the extension LAY, in
-// any case, as DOS names arrive on a case-sensitive disk.
-std::optional<std::filesystem::path> LayerFileFor(const std::filesystem::path& qpf) {
-  namespace fs = std::filesystem;
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  const fs::path dir = qpf.has_parent_path() ? qpf.parent_path() : fs::path(".");
-  const std::string want = lower(qpf.stem().string() + ".lay");
-  std::error_code ec;
-  const fs::path exact = dir / (qpf.stem().string() + ".LAY");
-  if (fs::is_regular_file(exact, ec)) return exact;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (lower(it->path().filename().string()) == want && it->is_regular_file(ec)) return it->path();
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -624,33 +594,8 @@ bool PlotFileToPng(const std::string& qpfPath, const std::string& pngPath, std::
     message = "--plot-png needs a coordinate file to draw";
     return false;
   }
-  std::string bytes, why;
-  if (!ReadWholeFile(qpfPath, bytes, why)) {
-    message = "cannot read the coordinate file " + qpfPath + ": " + why;
-    return false;
-  }
-  // Refused as the Open command refuses it: no text file holds a NUL.
-  if (bytes.find('\0') != std::string::npos) {
-    message = qpfPath + " is not a coordinate file";
-    return false;
-  }
   Store store(kMaxPtsLimit);
-  const QpfReadResult read = ReadQpf(bytes, store);
-  if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath)) {
-    std::string layBytes;
-    if (ReadWholeFile(*lay, layBytes, why)) {
-      ReadLay(layBytes, store, false);
-    } else {
-      message = "the layer file " + lay->string() + " was left out: " + why;
-    }
-  }
-  store.BuildPlotList();
-  if (read.Truncated || read.Dropped > 0) {
-    if (!message.empty()) message += "; ";
-    message += read.Truncated ? "a point number above 4000 stopped the reading of " + qpfPath
-                              : std::to_string(read.Dropped) + " records of " + qpfPath +
-                                    " could not be placed";
-  }
+  if (!ReadJobFromHost(qpfPath, store, message)) return false;
 
   const PlotDisplay vga = *PlotDisplayFor(7);
   Canvas canvas(vga.width, vga.height);

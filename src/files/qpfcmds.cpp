@@ -182,10 +182,10 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
                 21, 1, kBrightWhite);
   if (app.settings.PrToggle && PrinterCheck(app)) {
     if (app.report.LineCount > kLoadPageAfter) NewPage(app);
-    PrintText(app.ui,
-        "\n" +
-        std::string(merge ? " MERGING COORDINATE FILE NAMED " : " USING COORDINATE FILE NAMED ") +
-        shownName + "\n\n");
+    PrintText(app.ui, "\n" +
+                          std::string(merge ? " MERGING COORDINATE FILE NAMED "
+                                            : " USING COORDINATE FILE NAMED ") +
+                          shownName + "\n\n");
     app.report.LineCount = static_cast<int16_t>(app.report.LineCount + 3);
   }
 
@@ -306,10 +306,9 @@ bool WriteFilePair(App& app, const std::vector<std::string>& pair) {
 // Reads the transfer file and deletes it; nothing when there is none.
 std::optional<Handover> TakeHandover(Console& con) {
   if (!con.FileExists(kTransferFile)) return std::nullopt;
-  const std::optional<std::string> bytes = ReadDosFile(con, kTransferFile, kMaxTransferBytes);
+  std::optional<Handover> h = ReadHandover(con);
   con.DeleteFile(kTransferFile);
-  if (!bytes) return std::nullopt;
-  return ParseTransferFile(*bytes);
+  return h;
 }
 
 }  // namespace
@@ -444,6 +443,27 @@ bool SaveJob(App& app) {
 
 void SaveFile(App& app) {
   SaveJob(app);
+}
+
+std::optional<Handover> ReadHandover(Console& con) {
+  if (!con.FileExists(kTransferFile)) return std::nullopt;
+  const std::optional<std::string> bytes = ReadDosFile(con, kTransferFile, kMaxTransferBytes);
+  if (!bytes) return std::nullopt;
+  return ParseTransferFile(*bytes);
+}
+
+bool LoadJob(App& app, const std::string& dir, const std::string& name) {
+  app.store.CurFile = Upper(name);
+  ReadFilePair(app, dir, name, false);
+  return !app.store.CurFile.empty();
+}
+
+bool WriteJob(App& app, const std::string& dir) {
+  const std::string& file = app.store.CurFile;
+  if (file.empty()) return false;
+  if (!WriteFilePair(app, JobPair(app.con, dir, file))) return false;
+  app.store.MarkSaved();
+  return true;
 }
 
 void ReloadHandedOverFile(App& app) {

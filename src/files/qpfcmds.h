@@ -56,6 +56,15 @@ void SaveFile(App& app);
 // SaveFile for a caller that goes on only after a save: true when both files were written,
 // false when the user left the command or the save failed.
 bool SaveJob(App& app);
+// Reads the transfer file and leaves it in place; nothing when there is none or it cannot be
+// read.
+std::optional<Handover> ReadHandover(Console& con);
+// Loads the job `name` in `dir` as Open does from the layer file on, without the question and
+// the file list. True when the store holds the whole file and CurFile names it.
+bool LoadJob(App& app, const std::string& dir, const std::string& name);
+// Writes the store back as the job CurFile in `dir` (the coordinate file and its layer file),
+// replacing the old files only once both are written. False when nothing was written.
+bool WriteJob(App& app, const std::string& dir);
 // Start-up with "/L": takes the transfer file (read and deleted) and loads the file it names;
 // when there is nothing to load the work area is cleared and the store stays empty.
 void ReloadHandedOverFile(App& app);

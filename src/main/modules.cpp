@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "files/qpfcmds.h"
 #include "main/shell.h"
@@ -109,9 +110,28 @@ std::string UserShell(const Console& con) {
 
 }  // namespace
 
-std::string CompanionPath(const Console& con, const std::string& module) {
-  for (const std::string& name : {module, module + ".exe"})
+std::vector<std::string> CompanionDirectories(const std::string& executable) {
+  if (executable.empty()) return {};
+  const std::filesystem::path dir = std::filesystem::path(executable).parent_path();
+  return {dir.string(), (dir / ".." / "libexec" / "platrix").lexically_normal().string()};
+}
+
+std::string RunningExecutable() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
+
+std::string CompanionPath(const Console& con, const std::string& module,
+                          const std::vector<std::string>& installDirs) {
+  const std::string names[] = {module, module + ".exe"};
+  for (const std::string& name : names)
     if (con.IsExecutable(name)) return name;
+  for (const std::string& dir : installDirs)
+    for (const std::string& name : names) {
+      const std::string path = (std::filesystem::path(dir) / name).string();
+      if (con.IsExecutable(path)) return path;
+    }
   return std::string();
 }
 
@@ -126,7 +146,7 @@ std::vector<std::string> ModuleArguments(const Switches& switches) {
 
 void RunModule(App& app, const std::string& module) {
   Console& con = app.con;
-  const std::string path = CompanionPath(con, module);
+  const std::string path = CompanionPath(con, module, app.companionDirs);
   if (path.empty()) return;
   // The companion reads the points from the disk; without them written it would work on an
   // old file, and on the way back the store would be replaced by it.

@@ -10,9 +10,18 @@
 
 namespace platrix {
 
+// Where companions installed with the program are looked for after the current directory:
+// the directory of the program's executable, then its ../libexec/platrix (where `make install`
+// puts them). None for an empty path.
+std::vector<std::string> CompanionDirectories(const std::string& executable);
+// The program's own executable as the system names it; "" when it does not say.
+std::string RunningExecutable();
+
 // The executable a companion module runs as: "bal" or "bal.exe" in the current directory,
-// found as a file the user may run; "" when there is none (its menu item is then disabled).
-std::string CompanionPath(const Console& con, const std::string& module);
+// found as a file the user may run, else the same names in each of installDirs in turn (so a
+// job folder can carry its own); "" when there is none (its menu item is then disabled).
+std::string CompanionPath(const Console& con, const std::string& module,
+                          const std::vector<std::string>& installDirs = {});
 
 // The words of the companion's command line after its name: "/l", with "/v" for a "/V" start,
 // replaced by "/e" for an "/E" start, joined to it ("/l/e").

@@ -15,15 +15,6 @@
 namespace platrix {
 namespace {
 
-void DrawFrame(App& app) {
-  Console& con = app.con;
-  const ColourSet& cs = app.colours();
-  con.DrawBox(2, 1, 20, 80, cs.TextColour, 1);
-  con.PutTextAt("\xB4", 2, 33, cs.TextColour);
-  con.PutTextAt("\xC3", 2, 48, cs.TextColour);
-  app.ShowFileName();
-}
-
 void ShowAboutBox(App& app) {
   Console& con = app.con;
   const ColourSet& cs = app.colours();
@@ -82,14 +73,7 @@ void StartUp(App& app) {
   Console& con = app.con;
   const Switches& sw = app.switches;
   // 1-2: mouse, display and colour set.
-  bool mouse = con.MouseInit();
-  int kind = con.DisplayKind();
-  if (sw.Ega) kind = 5;
-  if (sw.Vga) kind = 7;
-  bool colour = (kind == 3 || kind == 5 || kind == 7) && !sw.Mono;
-  app.ui.colours = colour ? ColourSet::Colour() : ColourSet::Mono();
-  app.ui.colours.DisplayKind = static_cast<int16_t>(kind);
-  app.ui.colours.MousePresent = mouse;
+  const bool mouse = ChooseColourSet(app);
   const ColourSet& cs = app.colours();
 
   // 3: the frame, and the about box on a fresh start.
@@ -151,7 +135,7 @@ void RecomputeDisabled(App& app) {
   for (const Rule& r : kNeedPoints)
     for (int item : r.items) t.MenuDisabled[item][r.menu] = empty;
   for (int k = 0; k < 3; ++k)
-    t.MenuDisabled[k + 1][7] = CompanionPath(app.con, kModules[k]).empty();
+    t.MenuDisabled[k + 1][7] = CompanionPath(app.con, kModules[k], app.companionDirs).empty();
 }
 
 void CommandLoop(App& app) {
@@ -265,6 +249,7 @@ int RunApplication(Console& con, const CommandLine& cl) {
     return 1;
   }
   App app(con, maxPts, freeMemory, Switches::FromTail(cl.tail));
+  app.companionDirs = CompanionDirectories(cl.executable);
   InstallShellHooks(app);
   try {
     StartUp(app);

@@ -1,0 +1,43 @@
+// What every program of the project (PLATRIX and its companions) shares on its command line:
+// the front-end options (--keys, --snap-dir, --printer, --now, --memory, --display, --no-mouse)
+// and the run on the front end they choose, the terminal or a headless key script.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platrix {
+
+class Console;
+
+struct FrontendOptions {
+  bool headless = false;
+  std::string keysFile;  // "-" = standard input
+  std::string snapDir = ".";
+  std::string printer;
+  bool haveNow = false;
+  std::tm now{};
+  long memory = -1;
+  int display = -1;  // -1: what the front end finds
+  bool noMouse = false;
+};
+
+enum class OptionTaken { No, Yes, Error };
+
+// Takes args[i] when it is a front-end option, moving i past its value; Error with the reason
+// when its value is missing or malformed.
+OptionTaken TakeFrontendOption(const std::vector<std::string>& args, size_t& i,
+                               FrontendOptions& out, std::string& error);
+
+// The usage lines of the front-end options.
+std::string FrontendUsage();
+
+// Sets up the front end the options choose and a console on it, runs `run` and restores the
+// terminal. Messages go to stderr behind "program: ". Returns run's status; 2 when the key
+// script or the snapshot directory is unusable, 1 when the run broke.
+int RunOnFrontend(const FrontendOptions& options, const std::string& program,
+                  const std::function<int(Console&)>& run);
+
+}  // namespace platrix

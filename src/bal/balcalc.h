@@ -1,0 +1,62 @@
+// The traverse balance as pure arithmetic: the courses between the stored traverse points, the
+// misclosure at the closing point, and the corrections of the compass (Bowditch) or transit
+// rule. No screen, store or files.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace platrix {
+
+struct Station {
+  double north = 0;
+  double east = 0;
+};
+
+enum class BalanceRule { Compass, Transit };
+
+enum class BalanceStatus { Balanced, TooFewCourses, NoLength };
+
+struct BalanceCourse {
+  double dN = 0, dE = 0, length = 0;
+};
+
+struct BalanceResult {
+  BalanceStatus status = BalanceStatus::Balanced;
+  // From the start to the first traverse point, and so on to the last.
+  std::vector<BalanceCourse> courses;
+  // Where the traverse arrived (its last point) minus the closing point's known position.
+  double misNorth = 0, misEast = 0;
+  double linear = 0;  // the length of the misclosure
+  double totalLength = 0;
+  // N of the precision 1:N; 0 when there is no misclosure.
+  double precision = 0;
+  // Per traverse point: the balanced position and the correction that gave it.
+  std::vector<Station> balanced;
+  std::vector<Station> corrections;
+  // Closed loops only (the closing point is the start): the areas enclosed by the traverse as
+  // measured and as balanced, in square feet.
+  double areaBefore = 0, areaAfter = 0;
+};
+
+// The traverse runs from `start` through `points` (in order); its last point is where it
+// arrived at the closing point, whose known position is `closing`. Every correction moves its
+// point by the share of the misclosure that the rule gives it: by the length traversed so far
+// (compass), or by the northings and eastings travelled so far (transit), so that the last
+// point lands on the closing point. `loop` asks for the areas.
+BalanceResult Balance(const Station& start, const std::vector<Station>& points,
+                      const Station& closing, BalanceRule rule, bool loop);
+
+// The area enclosed by a figure walked through its corners (the last back to the first).
+double FigureArea(const std::vector<Station>& corners);
+
+}  // namespace platrix
+
+namespace platrix {
+
+// A list of point numbers as typed: numbers and ranges ("101-112", or "112-101" walked
+// backwards) separated by commas or blanks. False when the text is not such a list, or names
+// a number outside 1..maxPts.
+bool ParsePointList(std::string_view text, int maxPts, std::vector<int>& numbers);
+
+}  // namespace platrix

@@ -1,0 +1,232 @@
+#!/usr/bin/python3
+"""Reads what `platrix --export-dxf` writes with an independent DXF reader (ezdxf) and checks it
+against the job it came from. Usage: dxf_check.py PLATRIX_BINARY"""
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import ezdxf
+
+PLATRIX = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/platrix"
+
+# The job: number -> (northing, easting, elevation, description as code page 437 bytes, layer).
+POINTS = {
+    1: (5000.0, 5000.0, 100.25, b"IPF", 1),
+    2: (5000.0, 5300.0, 0.0, b"IRON.PIN", 1),
+    3: (5200.0, 5300.0, 0.0, b"", 3),
+    4: (5200.0, 5000.0, -12.5, b"\x82LM", 3),  # e acute in code page 437
+    10: (5100.0, 5100.0, 0.0, b"", 4),
+    11: (5100.0, 5200.0, 0.0, b"", 4),
+    12: (5200.0, 5100.0, 0.0, b"", 4),
+    13: (5000.0, 5100.0, 0.0, b"", 4),
+    14: (5100.0, 5000.0, 0.0, b"", 4),
+    20: (5500.0, 5000.0, 0.0, b"", 5),
+    21: (5600.0, 5000.0 + 200 * math.cos(math.radians(30)), 0.0, b"", 6),
+    22: (5600.0, 5000.0 - 200 * math.cos(math.radians(30)), 0.0, b"", 6),
+}
+LINES = [(1, 2), (2, 3), (3, 4), (4, 1), (12, 21), (1, 9)]  # 9 holds no point
+CURVES = [(11, 10, 12), (13, 10, 14), (21, 20, 22), (11, 30, 12)]  # 30 holds no point
+# Layers 1..7: name in the layer file and linetype.
+LAYERS = [("CONTROL", 1), ("TOPO", 2), ("LOT LINE", 3), ("EASEMENT", 4), ("STREET", 5),
+          ("STREET", 6), ("UTILITY", 1)]
+EXPECTED_LAYER_NAMES = ["CONTROL", "TOPO", "LOT_LINE", "EASEMENT", "STREET", "STREET_6",
+                        "UTILITY"]
+# The plot colour of each layer (blue, green, cyan, red, magenta, brown, white) as AutoCAD
+# colour numbers.
+EXPECTED_ACI = [5, 3, 4, 1, 6, 32, 7]
+# The dash masks of linetypes 1..6 (16 pixels, from the top bit).
+MASKS = {1: 0xFFFF, 2: 0xFFFC, 3: 0xEEEE, 4: 0xFFF6, 5: 0xFFB6, 6: 0xAAAA}
+
+
+def crlf(lines):
+    return b"".join(l + b"\r\n" for l in lines)
+
+
+def write_job(directory, name="JOB"):
+    qpf = [b"4,0,0"]
+    qpf += [b" %d  %.8f  %.8f" % (n, p[0], p[1]) for n, p in sorted(POINTS.items())]
+    qpf.append(b"0 0 0")
+    for n, p in sorted(POINTS.items()):
+        if p[2] != 0 or p[3]:
+            qpf.append(b" %d  %.3f %s" % (n, p[2], p[3] or b"0"))
+    qpf.append(b"0 -1 0")
+    for a, b in LINES:
+        qpf += [b" %d " % a, b" %d " % b, b"-1"]
+    qpf.append(b"-999")
+    qpf += [b" %d  %d  %d " % c for c in CURVES]
+    lay = [b"NET, 1 ", b"CONTOUR, 1 "]
+    lay += [b"%-9s, %d " % (nm.encode(), lt) for nm, lt in LAYERS]
+    lay += [b" %d , %d , %d " % (n, n, p[4]) for n, p in sorted(POINTS.items())]
+    with open(os.path.join(directory, name + ".QPF"), "wb") as f:
+        f.write(crlf(qpf))
+    with open(os.path.join(directory, name + ".LAY"), "wb") as f:
+        f.write(crlf(lay))
+
+
+def export(directory, out, job="JOB.QPF"):
+    return subprocess.run([PLATRIX, "--export-dxf", out, job], cwd=directory,
+                          capture_output=True, text=True, timeout=60)
+
+
+def dash_runs(mask):
+    bits = format(mask, "016b")
+    runs, i = [], 0
+    while i < 16:
+        j = i
+        while j < 16 and bits[j] == bits[i]:
+            j += 1
+        runs.append(float(j - i) if bits[i] == "1" else -float(j - i))
+        i = j
+    return runs
+
+
+def arc_of(start, centre, end):
+    """Centre, radius and counterclockwise start and end angles of the arc shorter than a
+    half circle from start to end."""
+    (n1, e1), (nc, ec), (n2, e2) = (POINTS[start][:2], POINTS[centre][:2], POINTS[end][:2])
+    a1 = math.degrees(math.atan2(n1 - nc, e1 - ec)) % 360
+    a2 = math.degrees(math.atan2(n2 - nc, e2 - ec)) % 360
+    if (a2 - a1) % 360 > 180:
+        a1, a2 = a2, a1
+    return (ec, nc), math.hypot(n1 - nc, e1 - ec), a1, a2
+
+
+class ExportedJob(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        write_job(cls.tmp.name)
+        cls.run_result = export(cls.tmp.name, "JOB.DXF")
+        cls.doc = ezdxf.readfile(os.path.join(cls.tmp.name, "JOB.DXF"))
+        cls.msp = cls.doc.modelspace()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def entities(self, kind):
+        return [e for e in self.msp if e.dxftype() == kind]
+
+    def test_written_without_complaint_and_audits_clean(self):
+        self.assertEqual(self.run_result.returncode, 0, self.run_result.stderr)
+        self.assertEqual(self.run_result.stderr, "")
+        auditor = self.doc.audit()
+        self.assertEqual([str(e) for e in auditor.errors], [])
+        self.assertEqual([f.message for f in auditor.fixes], [])
+        self.assertEqual(os.listdir(self.tmp.name).count("JOB.DXF.$$$"), 0)
+
+    def test_layers_keep_names_linetypes_and_colours(self):
+        for i, (name, linetype) in enumerate(LAYERS):
+            with self.subTest(layer=i + 1):
+                layer = self.doc.layers.get(EXPECTED_LAYER_NAMES[i])
+                self.assertEqual(layer.dxf.color, EXPECTED_ACI[i])
+                if linetype == 1:
+                    self.assertEqual(layer.dxf.linetype.upper(), "CONTINUOUS")
+                    continue
+                lt = self.doc.linetypes.get(layer.dxf.linetype)
+                tags = lt.pattern_tags.tags
+                pattern = [t.value for t in tags if t.code == 49]
+                self.assertEqual(pattern, dash_runs(MASKS[linetype]))
+                self.assertEqual([t.value for t in tags if t.code == 40], [16.0])
+
+    def test_every_point_with_its_label_on_its_layer(self):
+        points = {(round(e.dxf.location.x, 6), round(e.dxf.location.y, 6)): e
+                  for e in self.entities("POINT")}
+        self.assertEqual(len(points), len(POINTS))
+        texts = {e.dxf.text: e for e in self.entities("TEXT")}
+        self.assertEqual(len(texts), len(POINTS))
+        for n, (north, east, elev, desc, layer) in POINTS.items():
+            with self.subTest(point=n):
+                p = points[(round(east, 6), round(north, 6))]
+                self.assertAlmostEqual(p.dxf.location.z, elev, places=4)
+                self.assertEqual(p.dxf.layer, EXPECTED_LAYER_NAMES[layer - 1])
+                label = str(n) + (" " + desc.decode("cp437") if desc else "")
+                t = texts[label]
+                self.assertEqual(t.dxf.layer, p.dxf.layer)
+                # Beside the point: within a few label heights.
+                self.assertLess(math.hypot(t.dxf.insert.x - east, t.dxf.insert.y - north),
+                                5 * t.dxf.height)
+
+    def test_lines_between_existing_points_on_the_first_points_layer(self):
+        expected = sorted((POINTS[a][1], POINTS[a][0], POINTS[b][1], POINTS[b][0],
+                           EXPECTED_LAYER_NAMES[POINTS[a][4] - 1])
+                          for a, b in LINES if a in POINTS and b in POINTS)
+        got = sorted((round(e.dxf.start.x, 6), round(e.dxf.start.y, 6), round(e.dxf.end.x, 6),
+                      round(e.dxf.end.y, 6), e.dxf.layer) for e in self.entities("LINE"))
+        self.assertEqual(len(got), len(expected))
+        for g, x in zip(got, expected):
+            self.assertEqual(g[4], x[4])
+            for a, b in zip(g[:4], x[:4]):
+                self.assertAlmostEqual(a, b, places=6)
+
+    def test_curves_are_arcs_turning_the_way_the_curve_runs(self):
+        arcs = self.entities("ARC")
+        live = [c for c in CURVES if all(n in POINTS for n in c)]
+        self.assertEqual(len(arcs), len(live))
+        for c, arc in zip(live, arcs):
+            with self.subTest(curve=c):
+                (cx, cy), radius, a1, a2 = arc_of(*c)
+                self.assertAlmostEqual(arc.dxf.center.x, cx, places=6)
+                self.assertAlmostEqual(arc.dxf.center.y, cy, places=6)
+                self.assertAlmostEqual(arc.dxf.radius, radius, places=6)
+                self.assertAlmostEqual(arc.dxf.start_angle % 360, a1, places=6)
+                self.assertAlmostEqual(arc.dxf.end_angle % 360, a2, places=6)
+                self.assertEqual(arc.dxf.layer, EXPECTED_LAYER_NAMES[POINTS[c[0]][4] - 1])
+
+    def test_feet_and_extents_of_the_job(self):
+        self.assertEqual(self.doc.header["$INSUNITS"], 2)
+        xs = [p[1] for p in POINTS.values()]
+        ys = [p[0] for p in POINTS.values()]
+        zs = [p[2] for p in POINTS.values()]
+        for c in CURVES:  # the arcs reach beyond their points
+            if all(n in POINTS for n in c):
+                (cx, cy), r, a1, a2 = arc_of(*c)
+                sweep = (a2 - a1) % 360
+                for k in range(1001):
+                    a = math.radians(a1 + sweep * k / 1000)
+                    xs.append(cx + r * math.cos(a))
+                    ys.append(cy + r * math.sin(a))
+        low, high = self.doc.header["$EXTMIN"], self.doc.header["$EXTMAX"]
+        for got, want in zip(list(low) + list(high),
+                             [min(xs), min(ys), min(zs), max(xs), max(ys), max(zs)]):
+            self.assertAlmostEqual(got, want, places=3)
+
+
+class Refusals(unittest.TestCase):
+    def test_cases(self):
+        cases = [
+            ("a missing job", "NONE.QPF", "OUT.DXF", "cannot read the coordinate file"),
+            ("a directory for a job", "SUB", "OUT.DXF", "cannot read the coordinate file"),
+            ("a file that is not a job", "BIN.QPF", "OUT.DXF", "is not a coordinate file"),
+            ("an output in a missing directory", "JOB.QPF", "NODIR/OUT.DXF",
+             "cannot write the drawing"),
+        ]
+        for name, job, out, says in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as d:
+                write_job(d)
+                os.mkdir(os.path.join(d, "SUB"))
+                with open(os.path.join(d, "BIN.QPF"), "wb") as f:
+                    f.write(b"4,0,0\r\n\0\0\0")
+                before = sorted(os.listdir(d))
+                r = export(d, out, job)
+                self.assertEqual(r.returncode, 2)
+                self.assertIn(says, r.stderr)
+                self.assertEqual(sorted(os.listdir(d)), before)
+
+    def test_an_old_drawing_is_replaced_whole(self):
+        with tempfile.TemporaryDirectory() as d:
+            write_job(d)
+            with open(os.path.join(d, "OUT.DXF"), "w") as f:
+                f.write("old")
+            r = export(d, "OUT.DXF")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(sorted(os.listdir(d)), ["JOB.LAY", "JOB.QPF", "OUT.DXF"])
+            self.assertEqual(len(ezdxf.readfile(os.path.join(d, "OUT.DXF")).modelspace()
+                                 .query("POINT")), len(POINTS))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
