@@ -1,9 +1,7 @@
 // The command line: options, the DOS command tail, and how a headless run refuses bad input.
 #include "main/cli.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -83,35 +81,10 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheReason) {
   }
 }
 
-// Runs the program in dir with the arguments; the exit status and what it wrote on stderr.
-struct RunResult {
-  int status = -1;
-  std::string err;
-};
-
-RunResult RunIn(const test::TempDir& dir, const std::vector<std::string>& args) {
-  const std::string errFile = dir.file("stderr.out");
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(99);
-    int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int in = open("/dev/null", O_RDONLY);
-    if (fd < 0 || in < 0) _exit(99);
-    dup2(fd, 2);
-    dup2(fd, 1);
-    dup2(in, 0);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>("platrix"));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(PLATRIX_BINARY, argv.data());
-    _exit(98);
-  }
-  RunResult run;
-  int st = 0;
-  if (pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st)) run.status = WEXITSTATUS(st);
-  run.err = dir.Read("stderr.out");
-  fs::remove(errFile);
+// The program run in dir with the arguments: its exit status and what it wrote on stderr.
+test::ProcessRun RunIn(const test::TempDir& dir, const std::vector<std::string>& args) {
+  test::ProcessRun run = test::RunProgram(dir, args);
+  fs::remove(dir.file("stderr.out"));
   return run;
 }
 
@@ -132,7 +105,7 @@ TEST(Headless, BadInputStopsWithStatusTwoAndTheReason) {
       {{"--keys", "ok.txt", "--snap-dir", "ok.txt"}, "ok.txt: not a directory"},
   };
   for (const auto& c : cases) {
-    RunResult run = RunIn(tmp, c.args);
+    test::ProcessRun run = RunIn(tmp, c.args);
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << " gave: " << run.err;
     // Nothing ran: no snapshot, no settings file.
@@ -168,7 +141,7 @@ TEST(CommandLine, HelpAndVersionInBothForms) {
       {{"/B", "-h"}, help},
   };
   for (const auto& c : cases) {
-    RunResult run = RunIn(tmp, c.args);
+    test::ProcessRun run = RunIn(tmp, c.args);
     EXPECT_EQ(run.status, 0) << c.args.back();
     EXPECT_EQ(run.err, c.out) << c.args.back();
   }
@@ -179,7 +152,7 @@ TEST(Headless, ARunWritesTheFinalSnapshot) {
   test::TempDir tmp;
   fs::create_directory(tmp.file("snaps"));
   tmp.Write("keys.txt", "<Snap about>");
-  RunResult run = RunIn(tmp, {"--keys", "keys.txt", "--snap-dir", "snaps", "--now",
+  test::ProcessRun run = RunIn(tmp, {"--keys", "keys.txt", "--snap-dir", "snaps", "--now",
                               "2026-12-22T09:00:00", "--memory", "212000"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
