@@ -161,6 +161,32 @@ TEST(AreaRotate, StoresTheNewPointWalksTheTriangleAndShowsTheArea) {
       << r.printed();
 }
 
+TEST(AreaWalk, TheBaseWalkedBackKeepsTheOppositeQuadrantOfItsInverse) {
+  // The second point due south of the first: the inverse from it runs N 0 E, so the walk from
+  // the first point reads S 0 W (the quadrant across with the same bearing), not S 0 E.
+  struct Case {
+    const char* name;
+    std::string keys;
+  } cases[] = {
+      {"rotation", kRotate + "1<Enter>2<Enter>1<Enter>90<Enter>2500<Enter><Enter>"},
+      {"slide",
+       kSlide + "1<Enter>2<Enter>1<Enter>90<Enter><Enter>1<Enter>90<Enter><Enter>" + "5000<Enter>"},
+  };
+  for (const Case& c : cases) {
+    LayoutRun r(c.keys, [](App& app) {
+      Put(app, 1, 1100, 1000);
+      Put(app, 2, 1000, 1000);
+      app.settings.PrToggle = true;
+    });
+    const std::vector<std::string> lines = r.workLines();
+    size_t first = 0;
+    while (first < lines.size() && lines[first].substr(0, 5) != "   1 ") ++first;
+    ASSERT_LT(first + 1, lines.size()) << c.name;
+    EXPECT_EQ(lines[first + 1], "    SW   0.0000    100.000") << c.name;
+    EXPECT_NE(r.printed().find("\n     SW   0.0000    100.000\n"), std::string::npos) << c.name;
+  }
+}
+
 TEST(AreaRotate, RecalledBearingFromTheBearingEnd) {
   // Code 5: the recall starts from the bearing end (2) and runs to 4, due north of it.
   LayoutRun r(kRotate + "<Enter>2<Enter>5<Enter><Snap recall><Enter>4<Enter><Snap recalled>" +

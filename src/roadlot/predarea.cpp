@@ -180,6 +180,13 @@ class AreaRun {
     ShowLeg(azimuth, b.code, DegreesToDms(b.degrees), distance);
   }
 
+  // An inverse's course walked the other way: the opposite quadrant (code + 2, less 4 above 4)
+  // with the same bearing, so that due south from a due-north inverse reads SW 0.
+  void ShowLegBack(const Course& c) {
+    const int code = c.code + 2 > 4 ? c.code - 2 : c.code + 2;
+    ShowLeg(Reversed(c.azimuth), code, DegreesToDms(c.bearing), c.distance);
+  }
+
   static double Reversed(double azimuth) {
     return azimuth + 180 > 360 ? azimuth - 180 : azimuth + 180;
   }
@@ -270,7 +277,7 @@ class RotateRun : public AreaRun {
     ShowTitleLine("PREDETERMINED AREA - ROTATE ABOUT PIVOT END");
     const Course& back = r.toPivot;
     ShowAt(pivot_, "Pivot End");
-    ShowLegAlong(Reversed(back.azimuth), back.distance);
+    ShowLegBack(back);
     ShowAt(end_, "Bearing End");
     ShowLeg(bearing_.azimuth, bearing_.code, bearing_.bearing, r.length);
     ShowAt(newPt, "New Point");
@@ -372,7 +379,7 @@ class SlideRun : public AreaRun {
     ShowTitleLine("PREDETERMINED AREA - SLIDE BASE LINE");
     const Course& base = r.base;
     ShowAt(first_, "First End");
-    ShowLegAlong(Reversed(base.azimuth), base.distance);
+    ShowLegBack(base);
     ShowAt(second_, "Second End");
     ShowLeg(side2_.azimuth, side2_.code, side2_.bearing, r.side2);
     ShowAt(new2_, "Second New Point");
