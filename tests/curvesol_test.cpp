@@ -36,6 +36,7 @@ TEST(SolveCurveElements, FromEachPairOfKnowns) {
        {270, 0, 0, 0, 0, 241.4213562},
        270,
        100},
+      {"full circle and external", {360, 0, 0, 0, 0, 50}, 360, 25},
   };
   for (const Case& c : cases) {
     const CurveElementSolution s = SolveCurveElements(c.given);
@@ -75,6 +76,11 @@ TEST(SolveCurveElements, Refusals) {
       {"half circle within rounding and external", {180.000000001, 0, 0, 0, 0, 50}, kNoRadius},
       {"full circle and chord", {360, 0, 0, 0, 10, 0}, kNoRadius},
       {"more than a full circle and chord", {400, 0, 0, 0, 10, 0}, kNoRadius},
+      // A full circle has no tangent length, so a tangent gives no radius.
+      {"full circle and tangent", {360, 0, 0, 50, 0, 0}, kNoRadius},
+      {"full circle within rounding and tangent", {359.999999999, 0, 0, 50, 0, 0}, kNoRadius},
+      {"two full circles and tangent", {720, 0, 0, 50, 0, 0}, kNoRadius},
+      {"two full circles and external", {720, 0, 0, 0, 0, 50}, kNoRadius},
   };
   for (const Case& c : cases) EXPECT_EQ(SolveCurveElements(c.given).message, c.message) << c.name;
 }

@@ -332,6 +332,25 @@ TEST_F(StationRun, CurveOffersTheEcStationAsLast) {
   EXPECT_EQ(Row(22), "First Station: 1000       Last Station: 1157.079");
 }
 
+TEST_F(StationRun, OfferedEcStationIsTakenAsTheEc) {
+  // The offered text is cut, which moves a negative station past the EC.
+  struct Case {
+    const char* bcStation;
+    const char* row22;
+  } cases[] = {
+      {"1000", "First Station: 1000       Last Station: 1157.079"},
+      {"-1000", "First Station: -1000      Last Station: -842.920"},
+  };
+  for (const Case& c : cases) {
+    Start(std::string("1<Enter>") + c.bcStation + "<Enter>2<Enter>3<Enter>A<Enter><Enter><Enter>");
+    Quarter();
+    Run(9);
+    EXPECT_EQ(Row(22), c.row22) << c.bcStation;
+    EXPECT_FALSE(Noted(" STATION MUST BE")) << c.bcStation;
+    EXPECT_EQ(Row(23).substr(0, 12), "Left Offset:") << c.bcStation;
+  }
+}
+
 TEST_F(StationRun, CurvePointsRefused) {
   struct Case {
     double ecN, ecE;

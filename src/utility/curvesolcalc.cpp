@@ -37,6 +37,10 @@ CurveElementSolution SolveCurveElements(const CurveElements& g) {
   if (g.delta != 0 && g.radius != 0) return {{}, CurveFromDeltaRadius(g.delta, g.radius)};
   const double d = g.delta, r = g.radius;
   const bool halfCircle = std::fabs(std::fmod(d, 360) - 180) <= kHalfCircleTolerance;
+  // On whole half circles the tangent is endless or, on full circles, nil; on whole pairs of
+  // full circles the external is nil: neither length then gives a radius.
+  const bool noTangent = std::fabs(std::remainder(d, 180)) <= kHalfCircleTolerance;
+  const bool noExternal = halfCircle || std::fabs(std::remainder(d, 720)) <= kHalfCircleTolerance;
   double delta = d, radius = r;
   if (g.arc != 0) {
     if (d != 0) {
@@ -46,7 +50,7 @@ CurveElementSolution SolveCurveElements(const CurveElements& g) {
     }
   } else if (g.tangent != 0) {
     if (d != 0) {
-      if (halfCircle) return {kNoRadius, {}};
+      if (noTangent) return {kNoRadius, {}};
       radius = std::fabs(g.tangent / std::tan(Half(d)));
     } else {
       delta = RadToDeg(2 * std::atan(g.tangent / r));
@@ -63,7 +67,7 @@ CurveElementSolution SolveCurveElements(const CurveElements& g) {
     }
   } else if (g.external != 0) {
     if (d != 0) {
-      if (halfCircle) return {kNoRadius, {}};
+      if (noExternal) return {kNoRadius, {}};
       radius = std::fabs(g.external / (1 / std::cos(Half(d)) - 1));
     } else {
       const double tangent = std::sqrt((r + g.external) * (r + g.external) - r * r);

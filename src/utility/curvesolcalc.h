@@ -7,8 +7,8 @@ namespace platrix {
 
 inline constexpr std::string_view kDeltaOrRadius = " DELTA AND/OR RADIUS MUST BE ENTERED ";
 inline constexpr std::string_view kTwoKnowns = " TWO KNOWNS MUST BE ENTERED ";
-// A delta whose tangent or external (a half circle) or chord (a full circle or more) leaves
-// the radius without a value.
+// A delta whose tangent (whole half circles), external (a half circle, or whole pairs of full
+// circles) or chord (a full circle or more) leaves the radius without a value.
 inline constexpr std::string_view kNoRadius = " NO RADIUS FOR THIS DELTA AND LENGTH ";
 
 // The six elements; delta in decimal degrees, lengths in feet. 0 means not given.

@@ -248,14 +248,16 @@ class Stationing {
     for (;;) {
       if (NumberField(app_, row, col, label, text, kStationWidth, ".-") == Exit::Esc)
         return Exit::Esc;
-      s = ReadNumber(text);
+      // The offered EC text is cut to the field, which for a negative station lies past the
+      // EC; taken as offered it stands for the EC itself.
+      s = curve_ && text == ecText_ ? EcStation() : ReadNumber(text);
       if (OnCurve(s)) return Exit::Accept;
     }
   }
 
   void AutoStation() {
     std::string first = baseText_;
-    if (curve_) lastText_ = ShortNumber(EcStation()).substr(0, kStationWidth);
+    if (curve_) lastText_ = ecText_ = ShortNumber(EcStation()).substr(0, kStationWidth);
     std::string left, right, interval, number;
     double s0 = 0, s1 = 0;
     int step = 0;
@@ -431,6 +433,7 @@ class Stationing {
   double azimuth_ = 0;
   StationArc arc_;
   std::string lastText_, fsText_, offsetText_;
+  std::string ecText_;  // the EC station as offered for the last station
 };
 
 }  // namespace
