@@ -161,6 +161,10 @@ TEST(ReadExchange, FieldsOfARecord) {
       {"a half rounds to even", "6.5,1,2,3,X\r\n", 6, 1, 2, 3, "X"},
       {"line feed alone, no end", "7,1,2,3,LF", 7, 1, 2, 3, "LF"},
       {"the number at the top of the store", "50,1,2,3,TOP\r\n", 50, 1, 2, 3, "TOP"},
+      {"a byte order mark before the first record",
+       "\xEF\xBB\xBF"
+       "7,1,2,3,BOM\r\n",
+       7, 1, 2, 3, "BOM"},
   };
   for (const RecordCase& c : cases) {
     Store s(50);

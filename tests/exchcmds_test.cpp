@@ -190,7 +190,8 @@ TEST(ExportFile, RefusalsAskAgain) {
   } cases[] = {
       {"name ending in .QPF", "<Enter>job.qpf<Enter><Snap again>", true},
       {"two dots", "<Enter>A.B.C<Enter><Snap again>", false},
-      {"first number 0", "<Down><Down><Enter>0<Enter><Snap again>", true},
+      {"first number 0 keeps its field open", "<Down><Down><Enter>0<Enter><Snap again>", false},
+      {"first number left empty", "<Down><Down><Enter><Del><Enter><Snap again>", false},
       {"first number above the store", "<Down><Down><Enter>51<Enter><Snap again>", true},
       {"last number above the store", "<Down><Down><Enter><Enter>51<Enter><Snap again>", true},
   };

@@ -11,7 +11,8 @@
 // - One record a line. A short line reads its missing fields as 0 or empty and a long one
 //   drops the fields after the fifth, so one odd line never shifts the records after it onto
 //   the wrong numbers. Blanks separate the numbers within a line as commas do; CR LF and LF
-//   alone both end a line, and a Ctrl-Z ends the file.
+//   alone both end a line, and a Ctrl-Z ends the file. A UTF-8 byte order mark at the start is
+//   passed over.
 // - A "%" before a number is passed over (the mark of a value too wide for a mask).
 // - A record is left out when its number is outside 1..MaxPts, or when a value is not a finite
 //   number (nan, inf) or is beyond what its field holds (an elevation beyond single precision).
@@ -25,6 +26,7 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kEndOfFile = '\x1A';
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kNumericFields = 4;
 // Half the last digit the elevation mask "####.###" shows.
 constexpr double kElevationRounding = 0.0005;
@@ -181,6 +183,9 @@ std::string WriteExchange(const Store& store, ExportChoice choice, int first, in
 
 ExchangeReadResult ReadExchange(std::string_view bytes, Store& store) {
   bytes = bytes.substr(0, bytes.find(kEndOfFile));
+  // Spreadsheets save their comma-separated text as UTF-8 behind this mark; the first record
+  // would otherwise read as number 0 and be left out without a word.
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
   ExchangeReadResult result;
   while (!bytes.empty()) {
     const size_t end = bytes.find('\n');

@@ -153,7 +153,8 @@ int AskExportType(App& app) {
   }
 }
 
-// One number of the range, asked until it lies in the store; false after Esc.
+// One number of the range, asked until it lies in the store; false after Esc. The first
+// number's field (the one that keeps a refused text) only stays open on nothing or 0.
 bool AskRangeNumber(App& app, int col, std::string text, bool emptyOnRefusal, int& n) {
   for (;;) {
     app.con.Locate(21, col);
@@ -161,6 +162,7 @@ bool AskRangeNumber(App& app, int col, std::string text, bool emptyOnRefusal, in
                   app.colours().BarColour) == Exit::Esc)
       return false;
     n = ReadPointNumber(text);
+    if (n == 0 && !emptyOnRefusal) continue;
     if (app.store.ValidNumber(n)) return true;
     app.con.Beep();
     if (emptyOnRefusal) text.clear();
