@@ -46,6 +46,11 @@ Store Job() {
   Put(s, 200, 2000, 2000, 2);
   Put(s, 301, 1000, 1000, 2);
   Put(s, 302, 1000, 1000, 2);
+  // A traverse from 401 south to 404 whose compass rule puts 402 on northing 0.
+  Put(s, 401, 1000, 3000, 1);
+  Put(s, 402, 0.5, 3000, 1, 12.5f, "IPF");
+  Put(s, 403, -999, 3000, 1);
+  Put(s, 404, -1000, 3000, 1);
   s.AppendLine(1, 101);
   s.AppendLine(101, 102);
   s.AppendCurve(102, 200, 103);
@@ -156,6 +161,9 @@ TEST(Bal, RefusalsSayWhyAndStoreNothing) {
       {"the start in the chain", "1<Enter>101,1<Enter><Snap m>", " POINT 1 IS NAMED TWICE "},
       {"the closing point in the chain", "1<Enter>101-104<Enter><BS>104<Enter><Snap m>",
        " POINT 104 IS NAMED TWICE "},
+      {"a balanced point at northing 0",
+       "401<Enter>402,403<Enter><BS><BS><BS>404<Enter>C<Enter><Snap m>Y",
+       " POINT AT NORTHING 0, NOTHING STORED "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -209,6 +209,10 @@ bool BalanceTraverse(App& app, const std::string& dir) {
       ShowError(app.ui, " AT LEAST TWO COURSES ARE NEEDED ");
       continue;
     }
+    // A balanced point on northing 0 would leave the job: then nothing of the balance goes in.
+    std::vector<double> northings;
+    for (const Station& b : r.balanced) northings.push_back(b.north);
+    if (!CheckStorable(app, northings)) continue;
     if (app.report.HeaderPending) PrintHeader(app);
     ShowReport(app, t, r);
 
