@@ -71,6 +71,16 @@ def export(directory, out, job="JOB.QPF"):
                           capture_output=True, text=True, timeout=60)
 
 
+def file_contents(directory):
+    out = {}
+    for name in os.listdir(directory):
+        path = os.path.join(directory, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                out[name] = f.read()
+    return out
+
+
 def dash_runs(mask):
     bits = format(mask, "016b")
     runs, i = [], 0
@@ -203,6 +213,11 @@ class Refusals(unittest.TestCase):
             ("a file that is not a job", "BIN.QPF", "OUT.DXF", "is not a coordinate file"),
             ("an output in a missing directory", "JOB.QPF", "NODIR/OUT.DXF",
              "cannot write the drawing"),
+            # The two names swapped: the job would be overwritten by a drawing of nothing.
+            ("an earlier drawing named as the job", "OLD.DXF", "JOB.QPF",
+             "is not a coordinate file"),
+            ("a text that holds no record of a job", "NOTE.QPF", "OUT.DXF",
+             "is not a coordinate file"),
         ]
         for name, job, out, says in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as d:
@@ -210,11 +225,15 @@ class Refusals(unittest.TestCase):
                 os.mkdir(os.path.join(d, "SUB"))
                 with open(os.path.join(d, "BIN.QPF"), "wb") as f:
                     f.write(b"4,0,0\r\n\0\0\0")
-                before = sorted(os.listdir(d))
+                with open(os.path.join(d, "NOTE.QPF"), "wb") as f:
+                    f.write(b"survey of lot 12\r\n")
+                self.assertEqual(export(d, "OLD.DXF").returncode, 0)
+                before = file_contents(d)
                 r = export(d, out, job)
-                self.assertEqual(r.returncode, 2)
+                self.assertEqual(r.returncode, 2, r.stderr)
                 self.assertIn(says, r.stderr)
-                self.assertEqual(sorted(os.listdir(d)), before)
+                after = file_contents(d)
+                self.assertEqual(after, before)
 
     def test_an_old_drawing_is_replaced_whole(self):
         with tempfile.TemporaryDirectory() as d:

@@ -48,6 +48,12 @@ bool ReadJobFromHost(const std::string& qpfPath, Store& store, std::string& mess
     return false;
   }
   const QpfReadResult read = ReadQpf(bytes, store);
+  // Nothing but records left out (a drawing or a note named in place of the job, as when the
+  // two names of a converter are swapped): no job, and the output must not replace anything.
+  if (store.HighPt == 0 && read.Dropped > 0) {
+    message = qpfPath + " is not a coordinate file";
+    return false;
+  }
   if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath)) {
     std::string layBytes;
     if (ReadWholeFile(*lay, layBytes, why)) {
