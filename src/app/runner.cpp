@@ -139,8 +139,14 @@ std::string FrontendUsage() {
          "  --no-mouse         report no mouse\n";
 }
 
+void IgnoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 int RunOnFrontend(const FrontendOptions& cl, const std::string& program,
                   const std::function<int(Console&)>& run) {
+  IgnoreWriteSignals();
   const char* name = program.c_str();
   std::string error;
   ConsoleOptions copt;

@@ -34,6 +34,11 @@ OptionTaken TakeFrontendOption(const std::vector<std::string>& args, size_t& i,
 // The usage lines of the front-end options.
 std::string FrontendUsage();
 
+// SIGPIPE and SIGXFSZ ignored: a broken printer pipe, or a write past a file-size limit, must
+// come back as a failed write (a printer that is not ready, a failed save that leaves no
+// temporaries) rather than end the program.
+void IgnoreWriteSignals();
+
 // Sets up the front end the options choose and a console on it, runs `run` and restores the
 // terminal. Messages go to stderr behind "program: ". Returns run's status; 2 when the key
 // script or the snapshot directory is unusable, 1 when the run broke.

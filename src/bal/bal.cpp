@@ -1,6 +1,5 @@
 #include "bal/bal.h"
 
-#include <csignal>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -295,9 +294,6 @@ bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& o
 }
 
 int BalMain(int argc, char** argv) {
-  // Under a file-size limit a write past it must fail and be reported; the signal's default
-  // would end the program and leave its temporaries behind.
-  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   BalCommandLine cl;
   std::string error;

@@ -1,9 +1,9 @@
 #include "main/shell.h"
 
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 
+#include "app/runner.h"
 #include "cogo/numtext.h"
 #include "files/qpfcmds.h"
 #include "files/recover.h"
@@ -235,9 +235,7 @@ void Quit(App& app) {
 }
 
 int RunApplication(Console& con, const CommandLine& cl) {
-  // Under a file-size limit a write past it must fail and be reported as a failed save; the
-  // signal's default would end the program and leave its temporaries behind.
-  std::signal(SIGXFSZ, SIG_IGN);
+  IgnoreWriteSignals();
   long freeMemory = con.FreeMemory();
   int maxPts = CapacityFor(freeMemory);
   if (maxPts < 1) {

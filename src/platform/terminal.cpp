@@ -45,8 +45,8 @@ constexpr int queryTimeoutMs = 250;
 constexpr std::array<int, 8> kPcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Every signal whose default ends the program puts the terminal back first, then ends it as
-// the signal would. SIGPIPE and SIGXFSZ are ignored instead: their failures come back as write
-// errors. SIGTERM and SIGHUP (kStopSignals) are asked of the program first.
+// the signal would. SIGPIPE and SIGXFSZ are left out: the programs ignore them
+// (IgnoreWriteSignals), so their failures come back as write errors. SIGTERM and SIGHUP (kStopSignals) are asked of the program first.
 constexpr std::array kSignals = {SIGINT,  SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE, SIGABRT,
                                  SIGILL,  SIGTRAP, SIGSYS,    SIGXCPU, SIGUSR1, SIGUSR2,
                                  SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSTKFLT};
@@ -160,8 +160,6 @@ void InstallHandlers() {
   sa.sa_handler = OnStopSignal;
   for (size_t i = 0; i < kStopSignals.size(); ++i)
     sigaction(kStopSignals[i], &sa, &gRestore.previousStop[i]);
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
   gRestore.handlersInstalled = true;
 }
 
