@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cogoplot/canvas.h"
-#include "cogoplot/plotview.h"
+#include "viewer/canvas.h"
+#include "viewer/plotview.h"
 #include "platform/picture.h"
-#include "store/store.h"
+#include "core/store.h"
 
 namespace platrix {
 namespace {

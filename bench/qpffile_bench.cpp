@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "files/qpfcmds.h"
-#include "files/qpffile.h"
-#include "store/store.h"
+#include "app/jobio.h"
+#include "formats/jobfile.h"
+#include "core/store.h"
 
 namespace platrix {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "main/cli.h"
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "platform/terminal.h"
 #include "ui/console.h"
 

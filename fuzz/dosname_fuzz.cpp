@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/dosname.h"
 #include "fuzz_check.h"
 #include "platform/hostfs.h"
 
@@ -32,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(host.find("/../") == std::string::npos);
     FUZZ_CHECK(host.find('\0') == std::string::npos);
   }
-  platrix::HostFs::ValidName(name);
-  platrix::HostFs::DosForm(name);
+  platrix::ValidName(name);
+  platrix::DosForm(name);
   platrix::HostFs::WildcardMatch(name, "LOT12.QPF");
   return 0;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "files/exchange.h"
+#include "formats/exchange.h"
 #include "fuzz_check.h"
-#include "store/store.h"
+#include "core/store.h"
 #include "store_check.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "fuzz_check.h"
-#include "store/store.h"
+#include "core/store.h"
 
 inline void CheckSound(const platrix::Store& s) {
   const size_t slots = static_cast<size_t>(s.MaxPts) + 1;

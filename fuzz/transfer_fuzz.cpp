@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "files/transfer.h"
+#include "core/dosname.h"
+#include "formats/transfer.h"
 #include "fuzz_check.h"
 #include "platform/hostfs.h"
 
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::optional<platrix::Handover> h = platrix::ParseTransferFile(bytes);
   if (!h) return 0;
-  FUZZ_CHECK(h->name.empty() || platrix::HostFs::DosForm(h->name));
+  FUZZ_CHECK(h->name.empty() || platrix::DosForm(h->name));
   FUZZ_CHECK(h->name.find_first_of("\\/:*?") == std::string::npos);
   FUZZ_CHECK(h->directory.empty() || h->directory.back() == '\\' || h->directory.back() == ':');
   FUZZ_CHECK(h->directory.find('\n') == std::string::npos);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "program_fixture.h"
-#include "roadlot/layoutplan.h"
+#include "commands/roadlot/layoutplan.h"
 
 namespace platrix::test {
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "main/shell.h"
-#include "platform/cp437.h"
+#include "core/cp437.h"
 
 namespace platrix::test {
 

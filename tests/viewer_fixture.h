@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "cogoplot/canvas.h"
-#include "cogoplot/plotview.h"
+#include "viewer/canvas.h"
+#include "viewer/plotview.h"
 #include "main/shell.h"
 #include "platform/headless.h"
 #include "platform/picture.h"

@@ -1,6 +1,6 @@
 #include "app/app.h"
 
-#include "cogo/numtext.h"
+#include "core/numtext.h"
 
 namespace platrix {
 namespace {

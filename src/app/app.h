@@ -2,15 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
-#include "cogo/angles.h"
-#include "cogoplot/plotview.h"
-#include "store/store.h"
+#include "core/settings.h"
+#include "core/angles.h"
+#include "core/plotview.h"
+#include "core/store.h"
 #include "ui/console.h"
-#include "ui/pulldown.h"
+#include "ui/menubar.h"
 #include "ui/ui.h"
 
 namespace platrix {
@@ -72,6 +73,8 @@ class App {
   // The toggle pick list, with its check marks.
   std::vector<std::string> toggleList;
   bool quit = false;
+  // Start-up over again, as after a companion program hands the job back; set by the shell.
+  std::function<void()> startUp;
   // Where the companion programs installed with the program are found, after the current
   // directory.
   std::vector<std::string> companionDirs;

@@ -6,14 +6,14 @@
 
 #include "app/app.h"
 #include "bal/balcalc.h"
-#include "cogo/angles.h"
-#include "cogo/inversecalc.h"
-#include "cogo/masks.h"
-#include "cogo/numtext.h"
-#include "cogo/report.h"
-#include "files/qpfcmds.h"
-#include "store/storeui.h"
-#include "ui/ctextin.h"
+#include "core/angles.h"
+#include "core/inversegeometry.h"
+#include "core/masks.h"
+#include "core/numtext.h"
+#include "app/report.h"
+#include "app/jobio.h"
+#include "app/storedialogs.h"
+#include "ui/textfield.h"
 #include "ui/dialogs.h"
 
 namespace platrix {

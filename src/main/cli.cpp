@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "files/dxfexport.h"
-#include "main/modules.h"
+#include "formats/dxf.h"
+#include "commands/modules/modules.h"
 #include "main/shell.h"
 #include "ui/console.h"
 

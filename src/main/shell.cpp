@@ -4,13 +4,14 @@
 #include <cstdio>
 
 #include "app/runner.h"
-#include "cogo/numtext.h"
-#include "files/qpfcmds.h"
-#include "files/recover.h"
-#include "main/config.h"
-#include "main/modules.h"
-#include "platform/keys.h"
+#include "core/numtext.h"
+#include "app/jobio.h"
+#include "app/recover.h"
+#include "app/config.h"
+#include "commands/modules/modules.h"
+#include "core/keys.h"
 #include "ui/dialogs.h"
+#include "viewer/plotview.h"
 
 namespace platrix {
 namespace {
@@ -67,6 +68,7 @@ void InstallShellHooks(App& app) {
   app.ui.flipToggle = [&app](char letter) { FlipToggle(app, letter); };
   app.ui.area = [&app] { KeepingMode(app, [&app] { Dispatch(app, 3, 3); }); };
   app.ui.viewPlot = [&app] { KeepingMode(app, [&app] { Dispatch(app, 2, 1); }); };
+  app.startUp = [&app] { StartUp(app); };
 }
 
 void StartUp(App& app) {

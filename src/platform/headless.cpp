@@ -6,8 +6,8 @@
 #include <fstream>
 #include <map>
 
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "core/cp437.h"
+#include "core/keys.h"
 
 namespace platrix {
 namespace {

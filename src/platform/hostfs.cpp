@@ -1,3 +1,4 @@
+#include "core/dosname.h"
 #include "platform/hostfs.h"
 
 #include <dirent.h>
@@ -12,16 +13,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 
 namespace platrix {
 namespace {
 
 namespace fs = std::filesystem;
 using Components = std::vector<std::string>;
-
-// Characters no name of the program may hold, besides the codes 0 to 32.
-constexpr std::string_view kRefused = "\"/[]*+,;<=>?|";
 
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -344,40 +342,6 @@ std::vector<std::string> HostFs::ListFiles(std::string_view pattern) const {
 void HostFs::SortList(std::vector<std::string>& list) {
   // std::string compares its characters as unsigned codes.
   std::sort(list.begin(), list.end());
-}
-
-// The rules: 1 to 64 characters; none of the codes 0 to 32, the double quote, or
-// / [ ] * + , ; < = > ? |; a colon only second, after a drive letter; a period neither first
-// nor after "\" or ":", at most one, and no "\" after it (directories carry no extension);
-// no "\" after "\"; no ":" or "\" at the end.
-bool HostFs::ValidName(std::string_view text) {
-  if (text.empty() || text.size() > 64) return false;
-  bool period = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const char prev = i ? text[i - 1] : '\0';
-    if (static_cast<unsigned char>(c) <= 32 || kRefused.find(c) != std::string_view::npos)
-      return false;
-    if (c == ':' && (i != 1 || !IsLetter(text[0]))) return false;
-    if (c == '.') {
-      if (i == 0 || prev == '\\' || prev == ':' || period) return false;
-      period = true;
-    }
-    if (c == '\\' && (period || prev == '\\')) return false;
-  }
-  return text.back() != ':' && text.back() != '\\';
-}
-
-bool HostFs::DosForm(std::string_view name) {
-  if (name.empty() || name.front() == '.' || name.back() == '.') return false;
-  for (char c : name)
-    if (static_cast<unsigned char>(c) <= 32 || kRefused.find(c) != std::string_view::npos ||
-        c == ':' || c == '\\')
-      return false;
-  size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return name.size() <= 8;
-  return dot <= 8 && name.size() - dot - 1 <= 3 &&
-         name.find('.', dot + 1) == std::string_view::npos;
 }
 
 bool HostFs::WildcardMatch(std::string_view pattern, std::string_view name) {

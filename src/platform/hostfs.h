@@ -41,11 +41,6 @@ class HostFs {
   // Ascending by character codes.
   static void SortList(std::vector<std::string>& list);
 
-  // The file-name rules of the program (see the .cpp for the full list).
-  static bool ValidName(std::string_view text);
-  // True when a single name has DOS form: a base of 1 to 8 characters, at most one period and
-  // then an extension of 1 to 3, none of the characters ValidName refuses.
-  static bool DosForm(std::string_view name);
   // DOS wildcard matching of one name against one pattern component, letter case ignored:
   // "*" fills the rest of the base or the extension with "?", and "?" also matches the end
   // of a short base or extension ("LOT?.QPF" matches "LOT.QPF"; "*" alone matches only names

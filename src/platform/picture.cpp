@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "platform/png.h"
 
 namespace platrix {

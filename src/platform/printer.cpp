@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 
 namespace platrix {
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "platform/picture.h"
 #include "platform/termkeys.h"
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "core/cp437.h"
+#include "core/keys.h"
 
 namespace platrix::termkeys {
 namespace {

@@ -133,7 +133,6 @@ class Console {
     return fs_.ListFiles(pattern);
   }
   static void SortList(std::vector<std::string>& list) { HostFs::SortList(list); }
-  static bool ValidName(std::string_view text) { return HostFs::ValidName(text); }
   bool DriveValid(char letter) const { return fs_.DriveValid(letter); }
   bool DriveReady(char letter) const { return fs_.DriveReady(letter); }
   char CurrentDrive() const { return fs_.CurrentDrive(); }

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/keys.h"
+#include "core/keys.h"
 
 namespace platrix {
 

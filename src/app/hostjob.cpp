@@ -1,0 +1,75 @@
+#include "app/hostjob.h"
+
+#include <cctype>
+
+#include "formats/jobfile.h"
+#include "platform/readfile.h"
+
+namespace platrix {
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& why) {
+  std::error_code ec;
+  // A device or a pipe is no coordinate file, whatever it would give.
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec) &&
+      !std::filesystem::is_regular_file(path, ec)) {
+    why = "it is not a plain file";
+    return false;
+  }
+  return ReadFileBounded(path.string(), kMaxJobFileBytes, bytes, why);
+}
+
+std::optional<std::filesystem::path> LayerFileFor(const std::filesystem::path& qpf) {
+  namespace fs = std::filesystem;
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const fs::path dir = qpf.has_parent_path() ? qpf.parent_path() : fs::path(".");
+  const std::string want = lower(qpf.stem().string() + ".lay");
+  std::error_code ec;
+  const fs::path exact = dir / (qpf.stem().string() + ".LAY");
+  if (fs::is_regular_file(exact, ec)) return exact;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (lower(it->path().filename().string()) == want && it->is_regular_file(ec)) return it->path();
+  }
+  return std::nullopt;
+}
+
+bool ReadJobFromHost(const std::string& qpfPath, Store& store, std::string& message) {
+  message.clear();
+  std::string bytes, why;
+  if (!ReadWholeFile(qpfPath, bytes, why)) {
+    message = "cannot read the coordinate file " + qpfPath + ": " + why;
+    return false;
+  }
+  // Refused as the Open command refuses it: no text file holds a NUL.
+  if (bytes.find('\0') != std::string::npos) {
+    message = qpfPath + " is not a coordinate file";
+    return false;
+  }
+  const QpfReadResult read = ReadQpf(bytes, store);
+  // Nothing but records left out (a drawing or a note named in place of the job, as when the
+  // two names of a converter are swapped): no job, and the output must not replace anything.
+  if (store.HighPt == 0 && read.Dropped > 0) {
+    message = qpfPath + " is not a coordinate file";
+    return false;
+  }
+  if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath)) {
+    std::string layBytes;
+    if (ReadWholeFile(*lay, layBytes, why)) {
+      ReadLay(layBytes, store, false);
+    } else {
+      message = "the layer file " + lay->string() + " was left out: " + why;
+    }
+  }
+  store.BuildPlotList();
+  if (read.Truncated || read.Dropped > 0) {
+    if (!message.empty()) message += "; ";
+    message += read.Truncated ? "a point number above 4000 stopped the reading of " + qpfPath
+                              : std::to_string(read.Dropped) + " records of " + qpfPath +
+                                    " could not be placed";
+  }
+  return true;
+}
+
+}  // namespace platrix

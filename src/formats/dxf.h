@@ -1,0 +1,26 @@
+// A job as a DXF drawing that CAD programs open: each layer with its line type and plot colour,
+// every point as a POINT with its number and description beside it, every line as a LINE and
+// every curve as an ARC, in feet, with the extents of the job.
+#pragma once
+
+#include <string>
+
+#include "core/store.h"
+
+namespace platrix {
+
+// The DXF layer name of layer 1..7: the name without its padding, in upper case, with every
+// character a release 12 name cannot hold turned into "_", "LAYERn" for a blank name, and
+// "_n" added when an earlier layer already took the name.
+std::string DxfLayerName(const Store& store, int layer);
+
+// The drawing of a store. False with the reason when the library could not write it.
+bool WriteDxf(const Store& store, std::string& bytes, std::string& why);
+
+// --export-dxf: reads the coordinate file (and its layer file) and writes the drawing through a
+// temporary file that replaces dxfPath only once it is complete. False with the reason when
+// the job cannot be read or the drawing not written; `message` may also carry a warning when
+// it returns true (what the reading left out).
+bool ExportDxfFile(const std::string& qpfPath, const std::string& dxfPath, std::string& message);
+
+}  // namespace platrix

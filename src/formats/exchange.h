@@ -1,0 +1,41 @@
+// The exchange file: comma-separated points, one a line (number, northing, easting,
+// elevation, description), for trading points with other programs. Pure over bytes, like the
+// coordinate file; the Import and Export commands open, name and write the files.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/store.h"
+
+namespace platrix {
+
+// The elevation field's word for "no elevation", and the northing or easting that says a
+// number holds no point.
+inline constexpr double kNoValue = -999999.0;
+
+// The most an exchange file may hold: a few megabytes are tens of thousands of records, far
+// more than the store takes, even from programs that write wide numbers and long texts.
+inline constexpr size_t kMaxExchangeBytes = 16u << 20;
+
+// Which points an export writes.
+enum class ExportChoice { AllPoints = 1, LayersOn = 2, RangeOfPoints = 3 };
+
+// One record a line, each ended by CR LF, for every existing point of first..last (clipped to
+// the store); with LayersOn only the points of visible layers. Numbers are written in full,
+// never with the "%" mark of a value too wide for its mask.
+std::string WriteExchange(const Store& store, ExportChoice choice, int first, int last);
+
+struct ExchangeReadResult {
+  int Stored = 0;   // records that put a point in the store
+  int Emptied = 0;  // records that emptied their number
+  int Skipped = 0;  // records left out: number outside 1..MaxPts, a value out of range
+};
+
+// Merges an exchange file into the store: each record replaces its number on CurLayer; a
+// northing or easting of -999999 (or a northing that cannot be a point) empties the number
+// and takes its lines and curves away. Lines, curves and the layer table stay otherwise.
+ExchangeReadResult ReadExchange(std::string_view bytes, Store& store);
+
+}  // namespace platrix

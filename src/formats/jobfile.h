@@ -1,0 +1,46 @@
+// The coordinate file (.QPF) and the layer file (.LAY) as bytes. The companion programs read
+// the same files, so the writers are byte-exact and the readers accept what they write; the
+// commands around them open, close and name the files.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/store.h"
+
+namespace platrix {
+
+// The most a coordinate or layer file may hold. A full store of 4000 points with full line
+// and curve lists is well under a megabyte; a larger file is not a job (or not one the store
+// could hold), and a device that never ends must not grow memory without end.
+inline constexpr size_t kMaxJobFileBytes = 16u << 20;
+
+// The coordinate file of the store. Inner blanks of the descriptions written are turned into
+// "." in the store as well, so that the store keeps what the file says.
+std::string WriteQpf(Store& store);
+
+// The layer file: the NET and CONTOUR linetypes, the seven layers, and the layer runs.
+std::string WriteLay(const Store& store);
+
+// Reads a layer file into the store. A load takes the names and linetypes; a merge reads
+// and ignores them. Both apply the layer runs. Either form is read: the current one (first
+// field "NET") and the older one of seven names without linetypes. The caller runs
+// BuildPlotList afterwards, also when there is no layer file.
+void ReadLay(const std::string& bytes, Store& store, bool merge);
+
+struct QpfReadResult {
+  // A point number above MaxPts stopped the reading; the points before it stay, and the
+  // elevations, lines and curves of the file were not read.
+  bool Truncated = false;
+  // A line or curve of the file found its list full: the store holds less than the file.
+  bool ListFull = false;
+  // Records, lines and curves left out because they name numbers outside the store, were
+  // cut short by the end of the file, or found the list full.
+  int Dropped = 0;
+};
+
+// Reads a coordinate file into the store as it is: a load resets the store first, a merge
+// does not. Lines and curves are appended without a duplicate test.
+QpfReadResult ReadQpf(const std::string& bytes, Store& store);
+
+}  // namespace platrix

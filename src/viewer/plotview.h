@@ -1,0 +1,46 @@
+// The plot viewer: the store drawn on the graphics canvas from the single-precision plot copies,
+// with pan and zoom, and the stage the linework editor runs on. What it shows is kept in
+// core/plotview, apart from the screen.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/plotview.h"
+
+namespace platrix {
+
+class App;
+class Canvas;
+
+// A line or a curve of the store drawn between the plot copies of its points.
+void DrawStoreLine(Canvas& canvas, const Store& store, int from, int to, int colour, uint16_t mask);
+void DrawStoreCurve(Canvas& canvas, const Store& store, int start, int radius, int end, int colour);
+
+// Asked between drawing items: a waiting key, or "".
+using KeyPoll = std::function<std::string()>;
+
+struct DrawOutcome {
+  enum class Kind { Done, Stopped, PendingEsc } kind = Kind::Done;
+  std::string key;  // Stopped: the key that stopped the drawing
+};
+
+// Clears the canvas and draws the grid, the lines, the curves, the points and the help line
+// (the help text in plain viewing, a blank row for the editor's prompt otherwise). A viewer key
+// from poll stops the drawing; other keys are dropped.
+DrawOutcome DrawPlot(Canvas& canvas, const Store& store, const PlotRect& view,
+                     const PlotDisplay& display, int textColour, bool helpText,
+                     const KeyPoll& poll);
+
+// The viewer: returns with the text screen as it was.
+void ShowPlot(App& app, PlotMode mode);
+// "View plot <F10>".
+void ViewPlot(App& app);
+
+// Draws a coordinate file (with its layer file when one lies next to it) at full extents on
+// the VGA canvas into a PNG. False with the reason in message when it cannot; a note about a
+// partly read file may come back in message on success.
+bool PlotFileToPng(const std::string& qpfPath, const std::string& pngPath, std::string& message);
+
+}  // namespace platrix

@@ -1,0 +1,289 @@
+// The intersections: the figures alone, then the three commands from the Cogo menu. Expected
+// figures were worked out separately (python, with the program's pi of 3.141592654); the
+// layouts sit 1000 ft off the origin, where a point can be stored.
+#include "commands/cogo/intersect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "commands/cogo/intersectcalc.h"
+#include "command_fixture.h"
+#include "app/storedialogs.h"
+
+namespace platrix {
+namespace {
+
+constexpr GridPoint kA{1000, 1000};
+constexpr GridPoint kEastOfA{1000, 1100};  // B, 100 ft east of A
+
+TEST(IntersectBearings, CrossingOrRefusal) {
+  struct Case {
+    const char* name;
+    GridPoint b;
+    double az1, az2;
+    std::string_view failure;
+    GridPoint p;
+    double dAP, dPB;
+  } cases[] = {
+      {"N 45 E then S 45 E",
+       kEastOfA,
+       45,
+       135,
+       "",
+       {1050, 1050},
+       70.71067812590626,
+       70.71067812590626},
+      {"parallel", kEastOfA, 45, 45, kBearingsParallel, {}, 0, 0},
+      {"opposite ways", kEastOfA, 45, 225, kBearingsParallel, {}, 0, 0},
+      {"beyond the tolerance of parallel", kEastOfA, 45, 45.001, kBearingsApart, {}, 0, 0},
+      // The angles add up to a triangle whose P lies 1.75 ft off the second line, 100 ft
+      // west of A; the lines really meet at B, behind A.
+      {"nearly straight, crossing behind A", kEastOfA, 270, 89.5, kBearingsApart, {}, 0, 0},
+      {"crossing behind A", kEastOfA, 0, 45, kBearingsApart, {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BearingBearing x = IntersectBearings(kA, c.b, c.az1, c.az2);
+    EXPECT_EQ(x.failure, c.failure);
+    if (!c.failure.empty()) continue;
+    EXPECT_NEAR(x.p.north, c.p.north, 1e-6);
+    EXPECT_NEAR(x.p.east, c.p.east, 1e-6);
+    EXPECT_NEAR(x.dAP, c.dAP, 1e-8);
+    EXPECT_NEAR(x.dPB, c.dPB, 1e-8);
+  }
+}
+
+TEST(IntersectBearingDistance, SolutionsAlongTheBearing) {
+  struct Case {
+    const char* name;
+    GridPoint b;
+    double az1, dist;
+    std::string_view failure;
+    double nearD, farD;
+  } cases[] = {
+      // B 100 ft east: on a bearing N 45 E the circle of 80 meets the line at
+      // 70.7107 -+ sqrt(80^2 - 70.7107^2) = 33.2941 and 108.1273.
+      {"two solutions", kEastOfA, 45, 80, "", 33.29410426, 108.12725197},
+      {"behind A", kEastOfA, 315, 80, "", -108.12725205, -33.29410423},
+      // With the program's pi the offset comes out 2.05E-8 ft above the distance.
+      {"touching, the offset computed just over", {1100, 1100}, 90, 100, "", 100, 100},
+      {"touching, 7E-15 over", {1030, 1040}, 0, 40, "", 30, 30},
+      {"short by more than the tolerance", kEastOfA, 45, 70.70967, kDistanceTooShort, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BearingDistance x = IntersectBearingDistance(kA, c.b, c.az1, c.dist);
+    EXPECT_EQ(x.failure, c.failure);
+    if (!c.failure.empty()) continue;
+    EXPECT_NEAR(x.nearDistance, c.nearD, 1e-6);
+    EXPECT_NEAR(x.farDistance, c.farD, 1e-6);
+  }
+}
+
+TEST(IntersectDistances, TriangleOrRefusal) {
+  struct Case {
+    const char* name;
+    double h, l;
+    std::string_view failure;
+    GridPoint right, left;
+  } cases[] = {
+      // A-B 100 on azimuth 90, angle at A 53.1301 degrees: R turns right at P, so P lies to
+      // the left of A-B (north of it).
+      {"60, 80 on 100",
+       60,
+       80,
+       "",
+       {1047.9999999926163, 1036.000000009845},
+       {951.9999999926163, 1035.999999990155}},
+      {"200, 50 on 100 passes the side tests, not the half angle",
+       200,
+       50,
+       kDistancesApart,
+       {},
+       {}},
+      {"too short together", 40, 50, kDistancesApart, {}, {}},
+      {"l longer than h + m", 10, 120, kDistancesApart, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DistanceDistance x = IntersectDistances(kA, kEastOfA, c.h, c.l);
+    EXPECT_EQ(x.failure, c.failure);
+    if (!c.failure.empty()) continue;
+    EXPECT_NEAR(x.angleAtA, 53.13010234721863, 1e-9);
+    const GridPoint r = DistancePoint(kA, x, c.h, true);
+    const GridPoint l = DistancePoint(kA, x, c.h, false);
+    EXPECT_NEAR(r.north, c.right.north, 1e-6);
+    EXPECT_NEAR(r.east, c.right.east, 1e-6);
+    EXPECT_NEAR(l.north, c.left.north, 1e-6);
+    EXPECT_NEAR(l.east, c.left.east, 1e-6);
+  }
+}
+
+// ---- The commands
+
+struct Intersect : test::CommandRun {
+  // A at 1, B at 2 (100 ft east); P is offered 3.
+  void Layout(double north = 1000) {
+    Point(1, north, 1000, "A");
+    Point(2, north, 1100, "B");
+  }
+};
+
+TEST_F(Intersect, BearingBearingKeepsWhatPHeldAndLeavesTheSecondCourse) {
+  struct Case {
+    bool azToggle;
+    const char *first, *second;
+  } cases[] = {
+      {false, "    NE  45.0000     70.71", "    SE  45.0000     70.71"},
+      {true, "    NA  45.0000     70.71", "    NA 135.0000     70.71"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.azToggle);
+    // P is 3, which holds a point whose description and elevation stay.
+    Start("1<Enter>3<Enter><Enter>2<Enter>1<Enter>45<Enter>2<Enter>45<Enter>");
+    Layout();
+    Point(3, 1, 1, "OLD");
+    app->store.PointTable[3].Elevation = 12.5f;
+    app->store.CurLayer = 4;
+    app->settings.PrToggle = true;
+    app->settings.DescToggle = true;
+    app->settings.AzToggle = c.azToggle;
+    app->cogo.LastDescr = "TYPED";
+    Run(3, 11);
+    ASSERT_TRUE(returned);
+    EXPECT_NEAR(Pt(3).Northing(), 1050, 1e-6);
+    EXPECT_NEAR(Pt(3).Easting(), 1050, 1e-6);
+    EXPECT_EQ(Pt(3).Description, "OLD         ");
+    EXPECT_EQ(Pt(3).Elevation, 12.5f);
+    EXPECT_EQ(Pt(3).Layer, 4);
+    EXPECT_EQ(Work(14), Pad78("BRG-BRG INTER"));
+    EXPECT_EQ(Work(15).substr(0, 5), "   1 ");
+    EXPECT_EQ(Work(16), Pad78(c.first));
+    EXPECT_EQ(Work(17).substr(0, 5), "   3 ");
+    EXPECT_EQ(Work(18), Pad78(c.second));
+    EXPECT_EQ(Work(19).substr(0, 5), "   2 ");
+    EXPECT_EQ(app->store.CurPt, 2);
+    EXPECT_EQ(app->cogo.CurCode, 2);
+    EXPECT_EQ(app->cogo.CurBearing, 45);
+    EXPECT_EQ(app->cogo.CurAzimuth, 135);
+    EXPECT_EQ(app->cogo.CurNorth, 1000);
+    EXPECT_EQ(app->cogo.CurEast, 1100);
+    for (int r = 21; r <= 23; ++r) EXPECT_EQ(Row(r), std::string(80, ' ')) << r;
+    const std::string printed = Printed();
+    EXPECT_EQ(printed.find(" BRG-BRG INTER\n"), 0u) << printed;
+    EXPECT_NE(printed.find("\n " + std::string(c.second) + "\n"), std::string::npos) << printed;
+  }
+}
+
+TEST_F(Intersect, RefusalsAskTheObservationsAgain) {
+  struct Case {
+    const char* name;
+    int item;
+    const char* keys;  // after the three points 1, 3 (offered), 2
+    std::string_view message;
+    GridPoint p;
+  } cases[] = {
+      {"parallel bearings, then from bearing 1",
+       11,
+       "1<Enter>45<Enter>1<Enter>45<Enter>1<Enter>45<Enter>2<Enter>45<Enter>",
+       kBearingsParallel,
+       {1050, 1050}},
+      {"bearings that do not meet",
+       11,
+       "4<Enter>90<Enter>1<Enter>89.3<Enter>1<Enter>45<Enter>2<Enter>45<Enter>",
+       kBearingsApart,
+       {1050, 1050}},
+      {"distance too short, then the distance",
+       12,
+       "1<Enter>45<Enter>70<Enter>80<Enter>1<Enter>",
+       kDistanceTooShort,
+       {1023.54248690, 1023.54248689}},
+      {"distances apart, then the second distance",
+       13,
+       "60<Enter>30<Enter>80<Enter>L<Enter>",
+       kDistancesApart,
+       {951.9999999926163, 1035.999999990155}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(std::string("1<Enter><Enter>2<Enter>") + c.keys);
+    Layout();
+    Run(3, c.item);
+    ASSERT_TRUE(returned);
+    EXPECT_TRUE(Noted(c.message));
+    EXPECT_NEAR(Pt(3).Northing(), c.p.north, 1e-6);
+    EXPECT_NEAR(Pt(3).Easting(), c.p.east, 1e-6);
+  }
+}
+
+TEST_F(Intersect, BearingDistanceOffersBothSolutions) {
+  // N 45 E from A and 80 ft to B: 33.294 or 108.127 ft along the bearing.
+  const std::string keys = "1<Enter><Enter>2<Enter>1<Enter>45<Enter>80<Enter>";
+  Start(keys);
+  Layout();
+  Run(3, 12);
+  ASSERT_FALSE(returned);
+  EXPECT_EQ(Row(24).substr(0, 50), "Choose Dist.(1)=   33.294 or Dist.(2)=  108.127 : ");
+  struct Case {
+    const char* answer;
+    double along;
+  } cases[] = {{"1", 33.29410426}, {"2", 108.12725197}, {"", 108.12725197}, {"51", 33.29410426}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Start(keys + c.answer + "<Enter>");
+    Layout();
+    Run(3, 12);
+    ASSERT_TRUE(returned);
+    const double leg = c.along * std::sin(45 * kPi / 180);
+    EXPECT_NEAR(Pt(3).Northing(), 1000 + leg, 1e-6);
+    EXPECT_NEAR(Pt(3).Easting(), 1000 + leg, 1e-6);
+    EXPECT_EQ(Row(24), std::string(80, ' '));
+    // P-B is the current direction: from P to B (1000, 1100).
+    EXPECT_NEAR(app->cogo.CurAzimuth, std::fmod(std::atan2(100 - leg, -leg) * 180 / kPi + 360, 360),
+                1e-6);
+  }
+}
+
+TEST_F(Intersect, DistanceDistanceAsksTheTurnAtP) {
+  Start("1<Enter><Enter>2<Enter>60<Enter>80<Enter>7");
+  Layout();
+  Run(3, 13);
+  ASSERT_FALSE(returned);
+  EXPECT_EQ(Row(24).substr(0, 43), "Defl. at point 3 is Right or Left (R/L):   ")
+      << "digits refused";
+  Start("1<Enter><Enter>2<Enter>60<Enter>80<Enter>r<Enter>");
+  Layout();
+  Run(3, 13);
+  ASSERT_TRUE(returned);
+  EXPECT_NEAR(Pt(3).Northing(), 1047.9999999926163, 1e-6);
+  EXPECT_NEAR(Pt(3).Easting(), 1036.000000009845, 1e-6);
+  EXPECT_EQ(Work(14), Pad78("DIST-DIST INTER"));
+  EXPECT_EQ(Work(16), Pad78("    NE  36.5212     60.00"));  // 36 deg 52' 11.6"
+  EXPECT_EQ(Work(18), Pad78("    SE  53.0748     80.00"));  // 53 deg 07' 48.4"
+}
+
+TEST_F(Intersect, EscWalksBackToThePointsAndOut) {
+  Start("1<Enter><Enter>2<Enter>1<Enter>45<Enter><Esc><Esc><Esc><Esc>");
+  Layout();
+  app->store.CurPt = 2;
+  Run(3, 11);
+  ASSERT_TRUE(returned);
+  EXPECT_EQ(app->store.CurPt, 2);
+  EXPECT_FALSE(app->store.PointExists(3));
+  for (int r = 21; r <= 23; ++r) EXPECT_EQ(Row(r), std::string(80, ' ')) << r;
+}
+
+TEST_F(Intersect, PointAtNorthingZeroIsNotStored) {
+  Start("1<Enter><Enter>2<Enter>1<Enter>45<Enter>2<Enter>45<Enter>");
+  Layout(-50);
+  Run(3, 11);
+  EXPECT_FALSE(returned) << "the bearings are asked again";
+  EXPECT_TRUE(Noted(kUnstorableMessage));
+  EXPECT_FALSE(app->store.PointExists(3));
+  EXPECT_EQ(app->store.HighPt, 2);
+}
+
+}  // namespace
+}  // namespace platrix

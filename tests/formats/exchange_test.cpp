@@ -1,0 +1,292 @@
+// The exchange file as bytes: what an export writes for each choice, and what an import makes
+// of the files other programs (and hands) write.
+#include "formats/exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenario.h"
+
+namespace platrix {
+namespace {
+
+using test::Lines;
+
+// Points 1, 2, 3 and 5 (4 free) on layers 1, 2, 3 and 2: a point with neither elevation nor
+// description, an ordinary one, values too wide for the coordinate file's masks, and a point
+// whose description keeps an inner blank as point entry may leave it.
+Store SmallJob() {
+  Store s(50);
+  s.CurLayer = 1;
+  s.StorePoint(1, 5000.0, 4000.5, false, "");
+  s.CurLayer = 2;
+  s.StorePoint(2, 5100.125, -250.75, true, "IPF");
+  s.PointTable[2].Elevation = 100.25f;
+  s.CurLayer = 3;
+  s.StorePoint(3, 12345678.5, 0.5, true, "CTR.LINE");
+  s.PointTable[3].Elevation = 12345.5f;
+  s.CurLayer = 2;
+  s.StorePoint(5, 4999.875, 4100.0, true, "OLD FENCE");
+  s.PointTable[5].Elevation = -0.5f;
+  s.CurLayer = 1;
+  return s;
+}
+
+const std::string kLine1 = "1,5000.00000000,4000.50000000,-999999,";
+const std::string kLine2 = "2,5100.12500000,-250.75000000,100.250,IPF";
+const std::string kLine3 = "3,12345678.50000000,0.50000000,12345.500,CTR.LINE";
+const std::string kLine5 = "5,4999.87500000,4100.00000000,-0.500,OLD FENCE";
+
+TEST(WriteExchange, EachChoiceAsBytes) {
+  struct Case {
+    const char* name;
+    ExportChoice choice;
+    int first, last;
+    std::vector<int> hiddenLayers;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"all points", ExportChoice::AllPoints, 0, 0, {}, Lines({kLine1, kLine2, kLine3, kLine5})},
+      {"all points ignores hidden layers",
+       ExportChoice::AllPoints,
+       0,
+       0,
+       {2},
+       Lines({kLine1, kLine2, kLine3, kLine5})},
+      {"layers on", ExportChoice::LayersOn, 0, 0, {3}, Lines({kLine1, kLine2, kLine5})},
+      {"layers on, all hidden", ExportChoice::LayersOn, 0, 0, {1, 2, 3, 4, 5, 6, 7}, ""},
+      {"range inside", ExportChoice::RangeOfPoints, 2, 4, {}, Lines({kLine2, kLine3})},
+      {"range past the points and the store",
+       ExportChoice::RangeOfPoints,
+       5,
+       400,
+       {},
+       Lines({kLine5})},
+      {"range of a free number", ExportChoice::RangeOfPoints, 4, 4, {}, ""},
+  };
+  for (const Case& c : cases) {
+    Store s = SmallJob();
+    for (int layer : c.hiddenLayers) s.LayerVisible[layer] = false;
+    EXPECT_EQ(WriteExchange(s, c.choice, c.first, c.last), c.bytes) << c.name;
+  }
+}
+
+TEST(ReadExchange, WhatAnExportWritesComesBack) {
+  Store s = SmallJob();
+  Store back(50);
+  back.CurLayer = 4;
+  const ExchangeReadResult r = ReadExchange(WriteExchange(s, ExportChoice::AllPoints, 0, 0), back);
+  EXPECT_EQ(r.Stored, 4);
+  EXPECT_EQ(back.HighPt, 5);
+  for (int n : {1, 2, 3, 5}) {
+    const PointRecord& a = s.PointTable[n];
+    const PointRecord& b = back.PointTable[n];
+    EXPECT_DOUBLE_EQ(b.Northing(), a.Northing()) << n;
+    EXPECT_DOUBLE_EQ(b.Easting(), a.Easting()) << n;
+    EXPECT_FLOAT_EQ(b.PlotNorthing(), a.PlotNorthing()) << n;
+    EXPECT_FLOAT_EQ(b.Elevation, a.Elevation) << n;
+    EXPECT_EQ(b.Layer, 4) << "imported points go to the current layer";
+  }
+  EXPECT_EQ(back.PointTable[1].Description, std::string(12, ' '));
+  EXPECT_EQ(back.PointTable[5].Description, "OLD.FENCE   ") << "a blank is never kept";
+  EXPECT_FALSE(back.PointExists(4));
+}
+
+// What an import stores, an export writes so that the next import stores it again: the
+// exchange file is the way between this program and the next copy of it.
+TEST(ReadExchange, WhatItStoresGoesOutAndComesBackTheSame) {
+  const struct {
+    const char* name;
+    std::string line;
+    float elevation;
+    std::string description;
+  } cases[] = {
+      // Written "0.000", which reads as no elevation at all.
+      {"elevation nearer 0 than the file shows", "7,1,2,0.0004,X\r\n", 0.0f, "X"},
+      {"negative one too", "7,1,2,-0.00049,X\r\n", 0.0f, "X"},
+      {"smallest elevation the file shows", "7,1,2,-0.001,X\r\n", -0.001f, "X"},
+      // The quotes around a description are taken away; its own at either end stay.
+      {"quote at the end", "7,1,2,3,\"\"<9\"\"\r\n", 3.0f, "\"<9\""},
+      {"quote at the start", "7,1,2,3,\"\"IPF\"\r\n", 3.0f, "\"IPF"},
+      {"quote only", "7,1,2,3,\"\"\"\r\n", 3.0f, "\""},
+      {"quoted", "7,1,2,3,\"IPF\"\r\n", 3.0f, "IPF"},
+  };
+  for (const auto& c : cases) {
+    Store first(50);
+    ReadExchange(c.line, first);
+    const PointRecord& p = first.PointTable[7];
+    EXPECT_FLOAT_EQ(p.Elevation, c.elevation) << c.name;
+    EXPECT_EQ(p.Description.substr(0, p.Description.find_last_not_of(' ') + 1), c.description)
+        << c.name;
+    const std::string written = WriteExchange(first, ExportChoice::AllPoints, 0, 0);
+    Store second(50);
+    EXPECT_EQ(ReadExchange(written, second).Stored, 1) << c.name;
+    EXPECT_EQ(second.PointTable[7].Elevation, p.Elevation) << c.name << ": " << written;
+    EXPECT_EQ(second.PointTable[7].Description, p.Description) << c.name << ": " << written;
+    EXPECT_EQ(WriteExchange(second, ExportChoice::AllPoints, 0, 0), written) << c.name;
+  }
+}
+
+// One line read into an empty store of 50 numbers: what point `n` holds afterwards.
+struct RecordCase {
+  const char* name;
+  std::string bytes;
+  int n;
+  double northing, easting;
+  float elevation;
+  std::string description;
+};
+
+TEST(ReadExchange, FieldsOfARecord) {
+  const RecordCase cases[] = {
+      {"plain", "7,100.5,200.25,12.5,IPF\r\n", 7, 100.5, 200.25, 12.5f, "IPF"},
+      {"blanks inside the description", "7,1,2,3,  CTR LINE  1 \r\n", 7, 1, 2, 3, "CTR.LINE..1"},
+      {"quoted description", "7,1,2,3,\" IPF 5/8 \"\r\n", 7, 1, 2, 3, "IPF.5/8"},
+      {"control characters and NUL",
+       std::string("7,1,2,3,A\tB\x01"
+                   "C\0D\x7F",
+                   16) +
+           "\r\n",
+       7, 1, 2, 3, "A.B.C.D."},
+      {"cut to twelve", "7,1,2,3,ABCDEFGHIJKLMNOP\r\n", 7, 1, 2, 3, "ABCDEFGHIJKL"},
+      {"no elevation", "7,1,2,-999999,X\r\n", 7, 1, 2, 0, "X"},
+      {"blanks between the numbers", "7 100.5  200.25 \t7.5 TOP\r\n", 7, 100.5, 200.25, 7.5f,
+       "TOP"},
+      {"blanks around commas", "7 , 100.5 ,200.25, 7.5 , TOP \r\n", 7, 100.5, 200.25, 7.5f, "TOP"},
+      {"empty fields", "7,100,,,\r\n", 7, 100, 0, 0, ""},
+      {"overflow marks", "7,%12345678.5,1,%12345.5,X\r\n", 7, 12345678.5, 1, 12345.5f, "X"},
+      {"a half rounds to even", "6.5,1,2,3,X\r\n", 6, 1, 2, 3, "X"},
+      {"line feed alone, no end", "7,1,2,3,LF", 7, 1, 2, 3, "LF"},
+      {"the number at the top of the store", "50,1,2,3,TOP\r\n", 50, 1, 2, 3, "TOP"},
+      {"a byte order mark before the first record",
+       "\xEF\xBB\xBF"
+       "7,1,2,3,BOM\r\n",
+       7, 1, 2, 3, "BOM"},
+  };
+  for (const RecordCase& c : cases) {
+    Store s(50);
+    ReadExchange(c.bytes, s);
+    const PointRecord& p = s.PointTable[c.n];
+    EXPECT_DOUBLE_EQ(p.Northing(), c.northing) << c.name;
+    EXPECT_DOUBLE_EQ(p.Easting(), c.easting) << c.name;
+    EXPECT_FLOAT_EQ(p.Elevation, c.elevation) << c.name;
+    EXPECT_EQ(p.Description, PadText(c.description, 12)) << c.name;
+    EXPECT_EQ(s.HighPt, c.n) << c.name;
+  }
+}
+
+TEST(ReadExchange, OddLinesDoNotShiftTheRecordsAfterThem) {
+  Store s(50);
+  const ExchangeReadResult r = ReadExchange(
+      "1,100\r\n"                      // short: easting, elevation, description missing
+      "2,200,300,4,B,EXTRA,9,9,9\r\n"  // long: the fields after the fifth are dropped
+      "\r\n"                           // blank
+      "3,400,500,6,C\n"                // line feed alone
+      "4,600,700,8,D\r\n\x1A"          // Ctrl-Z ends the file
+      "5,800,900,10,E\r\n",
+      s);
+  EXPECT_EQ(r.Stored, 4);
+  EXPECT_DOUBLE_EQ(s.PointTable[1].Northing(), 100.0);
+  EXPECT_DOUBLE_EQ(s.PointTable[1].Easting(), 0.0);
+  EXPECT_EQ(s.PointTable[1].Description, std::string(12, ' '));
+  EXPECT_DOUBLE_EQ(s.PointTable[2].Northing(), 200.0);
+  EXPECT_DOUBLE_EQ(s.PointTable[2].Easting(), 300.0);
+  EXPECT_FLOAT_EQ(s.PointTable[2].Elevation, 4.0f);
+  EXPECT_EQ(s.PointTable[2].Description, PadText("B", 12));
+  EXPECT_DOUBLE_EQ(s.PointTable[3].Easting(), 500.0);
+  EXPECT_EQ(s.PointTable[3].Description, PadText("C", 12));
+  EXPECT_DOUBLE_EQ(s.PointTable[4].Northing(), 600.0);
+  EXPECT_FALSE(s.PointExists(5));
+  EXPECT_FALSE(s.PointExists(9));
+  EXPECT_EQ(s.HighPt, 4);
+}
+
+TEST(ReadExchange, RecordsLeftOut) {
+  const struct {
+    const char* name;
+    std::string line;
+  } cases[] = {
+      {"number 0", "0,1,2,3,X"},
+      {"negative number", "-3,1,2,3,X"},
+      {"number above the store", "51,1,2,3,X"},
+      {"number far beyond any integer", "1e300,1,2,3,X"},
+      {"number not a number", "nan,1,2,3,X"},
+      {"northing infinite", "7,inf,2,3,X"},
+      {"easting beyond a double", "7,1,1e999,3,X"},
+      {"elevation nan", "7,1,2,NaN,X"},
+      {"elevation beyond single precision", "7,1,2,1e39,X"},
+  };
+  for (const auto& c : cases) {
+    Store s(50);
+    s.StorePoint(7, 10.0, 20.0, true, "KEEP");
+    const ExchangeReadResult r = ReadExchange(c.line + "\r\n", s);
+    EXPECT_EQ(r.Skipped, 1) << c.name;
+    EXPECT_EQ(r.Stored + r.Emptied, 0) << c.name;
+    EXPECT_DOUBLE_EQ(s.PointTable[7].Northing(), 10.0) << c.name;
+    EXPECT_EQ(s.PointTable[7].Description, PadText("KEEP", 12)) << c.name;
+    EXPECT_EQ(s.HighPt, 7) << c.name;
+  }
+}
+
+TEST(ReadExchange, NoPointValuesEmptyTheNumberAndItsLinework) {
+  const struct {
+    const char* name;
+    std::string line;
+  } cases[] = {
+      {"northing -999999", "5,-999999,100,3,GONE"},
+      {"easting -999999", "5,100,-999999,3,GONE"},
+      {"northing 0", "5,0,100,3,GONE"},
+      {"northing that reads back as 0", "5,0.000000001,100,3,GONE"},
+  };
+  for (const auto& c : cases) {
+    Store s(50);
+    for (int n : {4, 5, 6}) s.StorePoint(n, 1000.0 + n, 2000.0, true, "OLD");
+    s.PointTable[5].Elevation = 7.0f;
+    s.AddLine(4, 5);
+    s.AddLine(4, 6);
+    s.AddCurve(4, 5, 6);
+    s.CurPt = 5;
+    const ExchangeReadResult r = ReadExchange(c.line + "\r\n", s);
+    EXPECT_EQ(r.Emptied, 1) << c.name;
+    const PointRecord& p = s.PointTable[5];
+    EXPECT_FALSE(s.PointExists(5)) << c.name;
+    EXPECT_EQ(p.Easting(), 0.0) << c.name;
+    EXPECT_EQ(p.PlotEasting(), 0.0f) << c.name;
+    EXPECT_EQ(p.Elevation, 0.0f) << c.name;
+    EXPECT_EQ(p.Description, std::string(12, ' ')) << c.name;
+    EXPECT_EQ(s.CurPt, 0) << c.name;
+    EXPECT_FALSE(s.HasLine(4, 5)) << c.name;
+    EXPECT_TRUE(s.HasLine(4, 6)) << c.name;
+    EXPECT_FALSE(s.HasCurve(4, 5, 6)) << c.name;
+    EXPECT_EQ(s.HighPt, 6) << c.name;
+  }
+  // Emptying a number never stored does not raise the highest number.
+  Store s(50);
+  ReadExchange("9,-999999,-999999,-999999,\r\n", s);
+  EXPECT_EQ(s.HighPt, 0);
+}
+
+TEST(ReadExchange, ReplacesPointsOnTheCurrentLayerKeepingTheRest) {
+  Store s(50);
+  s.CurLayer = 2;
+  s.StorePoint(3, 10.0, 20.0, true, "OLD");
+  s.PointTable[3].Elevation = 9.0f;
+  s.AddLine(3, 4);
+  s.CurPt = 3;
+  s.CurLayer = 6;
+  ReadExchange("3,30,40,-999999,\r\n", s);
+  const PointRecord& p = s.PointTable[3];
+  EXPECT_DOUBLE_EQ(p.Northing(), 30.0);
+  EXPECT_FLOAT_EQ(p.PlotEasting(), 0.04f);
+  EXPECT_EQ(p.Elevation, 0.0f);
+  EXPECT_EQ(p.Description, std::string(12, ' '));
+  EXPECT_EQ(p.Layer, 6);
+  EXPECT_EQ(s.CurPt, 3);
+  EXPECT_TRUE(s.HasLine(3, 4));
+}
+
+}  // namespace
+}  // namespace platrix

@@ -1,0 +1,243 @@
+// Replacing a set of files all or nothing: failures injected at each step, and the program
+// stopped at each step (in a child process, as a kill would stop it).
+#include "platform/replacefiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scenario.h"
+
+namespace platrix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A job of two files; a side that is "" does not exist.
+struct Pair {
+  std::string qpf, lay;
+};
+
+const Pair kOld = {"old coordinates", "old layers"};
+const Pair kNew = {"new coordinates", "new layers"};
+
+class JobDir {
+ public:
+  explicit JobDir(const Pair& old) {
+    if (!old.qpf.empty()) dir_.Write("JOB.QPF", old.qpf);
+    if (!old.lay.empty()) dir_.Write("JOB.LAY", old.lay);
+  }
+  std::vector<std::string> Paths() const { return {dir_.file("JOB.QPF"), dir_.file("JOB.LAY")}; }
+  std::vector<FileImage> Images(const Pair& bytes) const {
+    return {{dir_.file("JOB.QPF"), bytes.qpf}, {dir_.file("JOB.LAY"), bytes.lay}};
+  }
+  // What the job's two names hold ("" for a file that is not there).
+  Pair Held() const { return {Read("JOB.QPF"), Read("JOB.LAY")}; }
+  // Every name in the directory other than the job's own two.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_.path())) {
+      const std::string name = e.path().filename().string();
+      if (name != "JOB.QPF" && name != "JOB.LAY") names.push_back(name);
+    }
+    return names;
+  }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  std::string Read(const std::string& name) const {
+    return fs::exists(dir_.file(name)) ? dir_.Read(name) : std::string();
+  }
+  TempDir dir_;
+};
+
+bool operator==(const Pair& a, const Pair& b) {
+  return a.qpf == b.qpf && a.lay == b.lay;
+}
+std::ostream& operator<<(std::ostream& out, const Pair& p) {
+  return out << "{\"" << p.qpf << "\", \"" << p.lay << "\"}";
+}
+
+// The system's steps, with the n-th rename or link (counted from 1) made to fail with `error`,
+// or, when `stop` is set, the program ended just before it.
+ReplaceSteps Faulty(int failRename, int failLink, int error = EIO, bool stop = false) {
+  auto renames = std::make_shared<int>(0);
+  auto links = std::make_shared<int>(0);
+  ReplaceSteps steps = ReplaceSteps::System();
+  ReplaceSteps real = ReplaceSteps::System();
+  steps.rename = [=](const char* from, const char* to) {
+    if (++*renames == failRename) {
+      if (stop) _exit(0);
+      errno = error;
+      return -1;
+    }
+    return real.rename(from, to);
+  };
+  steps.link = [=](const char* existing, const char* added) {
+    if (++*links == failLink) {
+      if (stop) _exit(0);
+      errno = error;
+      return -1;
+    }
+    return real.link(existing, added);
+  };
+  return steps;
+}
+
+// Runs the replacement in a child that is stopped before the given step, as a kill would.
+void StoppedAt(const JobDir& job, int rename, int link) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ReplaceFiles(job.Images(kNew), Faulty(rename, link, 0, true));
+    _exit(1);  // never stopped: the step was not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the step was not reached";
+}
+
+TEST(ReplaceFiles, AFailureAtAnyStepLeavesTheOldFilesAndNothingElse) {
+  struct Case {
+    const char* what;
+    Pair old;
+    int failRename;
+    int error;
+    bool noLinks = false;
+  } cases[] = {
+      {"first rename", kOld, 1, EIO},
+      {"second rename", kOld, 2, EIO},
+      {"second rename, new job", {"", ""}, 2, ENOSPC},
+      {"second rename, no layer file before", {kOld.qpf, ""}, 2, EIO},
+      {"second rename, no coordinate file before", {"", kOld.lay}, 2, EIO},
+      // Where the file system has no hard links the old file is copied instead.
+      {"second rename, backups copied", kOld, 2, EIO, true},
+      {"second rename, new job, backups copied", {"", ""}, 2, EIO, true},
+  };
+  for (const Case& c : cases) {
+    JobDir job(c.old);
+    if (!c.old.qpf.empty()) fs::permissions(job.dir().file("JOB.QPF"), fs::perms(0640));
+    ReplaceSteps steps = Faulty(c.failRename, 0, c.error);
+    if (c.noLinks) {
+      steps.link = [](const char*, const char*) {
+        errno = EPERM;
+        return -1;
+      };
+    }
+    EXPECT_FALSE(ReplaceFiles(job.Images(kNew), steps)) << c.what;
+    EXPECT_EQ(job.Held(), c.old) << c.what;
+    EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << c.what;
+    EXPECT_FALSE(UnfinishedReplacement(job.Paths())) << c.what;
+    if (!c.old.qpf.empty()) {
+      EXPECT_EQ(fs::status(job.dir().file("JOB.QPF")).permissions(), fs::perms(0640)) << c.what;
+    }
+  }
+}
+
+TEST(ReplaceFiles, ADirectoryWhereABackupGoesIsAFailureBeforeAnyRename) {
+  JobDir job(kOld);
+  fs::create_directory(job.dir().file(BackupFor("JOB.LAY")));
+  EXPECT_FALSE(ReplaceFiles(job.Images(kNew)));
+  EXPECT_EQ(job.Held(), kOld);
+  EXPECT_EQ(job.Leftovers(), std::vector<std::string>{BackupFor("JOB.LAY")});
+}
+
+TEST(ReplaceFiles, APutBackThatFailsLeavesBothSetsWhole) {
+  // The second rename fails, then so does the rename that puts the first file back.
+  JobDir again(kOld);
+  ReplaceSteps steps = ReplaceSteps::System();
+  auto count = std::make_shared<int>(0);
+  ReplaceSteps real = ReplaceSteps::System();
+  steps.rename = [=](const char* from, const char* to) {
+    ++*count;
+    if (*count >= 2) {
+      errno = EIO;
+      return -1;
+    }
+    return real.rename(from, to);
+  };
+  EXPECT_FALSE(ReplaceFiles(again.Images(kNew), steps));
+  EXPECT_EQ(again.Held(), (Pair{kNew.qpf, kOld.lay}));
+  ASSERT_TRUE(UnfinishedReplacement(again.Paths())) << "the next load must see it";
+  ASSERT_TRUE(UndoReplacement(again.Paths()));
+  EXPECT_EQ(again.Held(), kOld);
+  EXPECT_EQ(again.Leftovers(), std::vector<std::string>());
+}
+
+TEST(ReplaceFiles, StoppedAtEachStep) {
+  struct Case {
+    const char* what;
+    Pair old;
+    int rename, link;  // the step the program is stopped before
+    Pair held;         // what the job's names hold then
+    bool unfinished;   // both sets whole on the disk
+  } cases[] = {
+      {"before the first backup", kOld, 0, 1, kOld, false},
+      {"between the backups", kOld, 0, 2, kOld, false},
+      {"before the first rename", kOld, 1, 0, kOld, true},
+      {"between the renames", kOld, 2, 0, {kNew.qpf, kOld.lay}, true},
+      {"between the renames, new job", {"", ""}, 2, 0, {kNew.qpf, ""}, true},
+      {"between the renames, no layer file before", {kOld.qpf, ""}, 2, 0, {kNew.qpf, ""}, true},
+  };
+  for (const Case& c : cases) {
+    for (bool finish : {true, false}) {
+      const std::string what = std::string(c.what) + (finish ? ", finished" : ", undone");
+      JobDir job(c.old);
+      StoppedAt(job, c.rename, c.link);
+      EXPECT_EQ(job.Held(), c.held) << what;
+      ASSERT_EQ(UnfinishedReplacement(job.Paths()), c.unfinished) << what;
+      if (c.unfinished) {
+        EXPECT_TRUE(finish ? FinishReplacement(job.Paths()) : UndoReplacement(job.Paths())) << what;
+        EXPECT_EQ(job.Held(), finish ? kNew : c.old) << what;
+        EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << what;
+      }
+      // Whatever was left, the next replacement goes through and leaves nothing behind.
+      EXPECT_TRUE(ReplaceFiles(job.Images({"third", "3"}))) << what;
+      EXPECT_EQ(job.Held(), (Pair{"third", "3"})) << what;
+      EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << what;
+    }
+  }
+}
+
+TEST(ReplaceFiles, AnUndoStoppedHalfwayLeavesTheOldFilesAndNothingToOffer) {
+  JobDir job(kOld);
+  StoppedAt(job, 2, 0);
+  ASSERT_TRUE(UnfinishedReplacement(job.Paths()));
+  // The undo is stopped once it has put the old coordinate file back.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ReplaceSteps steps = ReplaceSteps::System();
+    ReplaceSteps real = ReplaceSteps::System();
+    steps.rename = [real](const char* from, const char* to) {
+      real.rename(from, to);
+      _exit(0);
+      return 0;
+    };
+    UndoReplacement(job.Paths(), steps);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(job.Held(), kOld);
+  EXPECT_FALSE(UnfinishedReplacement(job.Paths())) << "only the old set is whole now";
+}
+
+TEST(ReplaceFiles, NothingUnfinishedIsNothingToFinishOrUndo) {
+  JobDir job(kOld);
+  // A temporary alone may be cut short (the program stopped while writing it).
+  job.dir().Write(TemporaryFor("JOB.QPF"), "new coo");
+  EXPECT_FALSE(UnfinishedReplacement(job.Paths()));
+  EXPECT_FALSE(FinishReplacement(job.Paths()));
+  EXPECT_FALSE(UndoReplacement(job.Paths()));
+  EXPECT_EQ(job.Held(), kOld);
+}
+
+}  // namespace
+}  // namespace platrix::test
