@@ -6,6 +6,8 @@
 
 #include "core/angles.h"
 
+#include "core/tolerances.h"
+
 namespace platrix {
 
 struct GridPoint {
@@ -37,12 +39,6 @@ inline double OffsetFromLine(GridPoint on, double azimuth, GridPoint p) {
   return (p.north - on.north) * std::sin(a) - (p.east - on.east) * std::cos(a);
 }
 
-// How far a computed point may lie off the lines it was computed from.
-inline constexpr double kOnLineTolerance = 0.01;
-
-// Two directions this close to the same or to opposite ways are one line: with the program's
-// pi a sine never comes out 0 there (sin 180 is -4.1E-10), so the test is on the angle.
-inline constexpr double kStraightTolerance = 1e-6;  // degrees, far below a typed tenth of a second
 inline bool OnOneLine(double angleDegrees) {
   return std::fabs(std::remainder(angleDegrees, 180.0)) < kStraightTolerance;
 }

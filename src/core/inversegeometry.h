@@ -9,12 +9,11 @@
 #include "core/angles.h"
 #include "core/curvegeometry.h"
 
+#include "core/tolerances.h"
+
 namespace platrix {
 
 inline constexpr double kSquareFeetPerAcre = 43560.0;
-// Two radius distances further apart than this do not describe one curve; the figure is
-// meant to pass the rounding of coordinates typed to the hundredth of a foot.
-inline constexpr double kRadiusTolerance = 0.015;
 inline constexpr std::string_view kRadiiUnequal = " RADII ARE UNEQUAL ";
 
 // Curve sides: +1 to the right (clockwise), -1 to the left.

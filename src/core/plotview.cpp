@@ -57,9 +57,6 @@ float EastStep(const PlotRect& v, float aspect) {
   return kPanStep * v.height * aspect;
 }
 
-bool ValidPoint(const Store& s, int n) {
-  return s.ValidNumber(n);
-}
 
 }  // namespace
 

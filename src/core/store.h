@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tolerances.h"
+
 namespace platrix {
 
 // Northing 0 means "no point", and the coordinate file keeps eight decimals: a northing that
@@ -18,7 +20,6 @@ inline bool StorableNorthing(double northing) {
          (northing >= 5e-9 || northing <= -5e-9);
 }
 
-inline constexpr int kMaxPtsLimit = 4000;
 inline constexpr int kDescriptionWidth = 12;
 inline constexpr int kLayerNameWidth = 9;
 inline constexpr int kUserLayers = 7;  // layers 1..7; slots 8 (NET) and 9 (CONTOUR) hold linetypes

@@ -9,15 +9,13 @@
 
 #include "core/store.h"
 
+#include "core/tolerances.h"
+
 namespace platrix {
 
 // The elevation field's word for "no elevation", and the northing or easting that says a
 // number holds no point.
 inline constexpr double kNoValue = -999999.0;
-
-// The most an exchange file may hold: a few megabytes are tens of thousands of records, far
-// more than the store takes, even from programs that write wide numbers and long texts.
-inline constexpr size_t kMaxExchangeBytes = 16u << 20;
 
 // Which points an export writes.
 enum class ExportChoice { AllPoints = 1, LayersOn = 2, RangeOfPoints = 3 };

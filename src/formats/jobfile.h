@@ -8,12 +8,9 @@
 
 #include "core/store.h"
 
-namespace platrix {
+#include "core/tolerances.h"
 
-// The most a coordinate or layer file may hold. A full store of 4000 points with full line
-// and curve lists is well under a megabyte; a larger file is not a job (or not one the store
-// could hold), and a device that never ends must not grow memory without end.
-inline constexpr size_t kMaxJobFileBytes = 16u << 20;
+namespace platrix {
 
 // The coordinate file of the store. Inner blanks of the descriptions written are turned into
 // "." in the store as well, so that the store keeps what the file says.

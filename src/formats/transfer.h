@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/tolerances.h"
+
 namespace platrix {
 
 // In the current directory.
 inline constexpr const char* kTransferFile = "zvtrnsfr.tmp";
-// Two short lines; anything much larger is not a transfer file.
-inline constexpr size_t kMaxTransferBytes = 4 * 1024;
 
 // Each line ended by CR LF.
 std::string TransferFileBytes(const std::string& qpfPath, const std::string& curFile);

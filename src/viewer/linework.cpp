@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "core/tolerances.h"
 #include "core/numtext.h"
 #include "viewer/canvas.h"
 #include "core/keys.h"
@@ -31,8 +32,6 @@ constexpr int kFieldWidth = 5;
 constexpr int kBackOutWidth = 30;
 
 constexpr int kMessageTicks = 9;
-// Two ends at this distance from the centre within 0.1 foot lie on one circle.
-constexpr float kRadiusTolerance = 0.0001f;
 
 constexpr const char* kFromLabel = "Line From Point: ";
 constexpr const char* kToLabel = "To Point: ";
@@ -296,7 +295,7 @@ void LineworkEditor::EnterEnd() {
     return;
   }
   const float radius = PlotDistance(store_, radiusPt_, fromPt_);
-  if (std::fabs(PlotDistance(store_, radiusPt_, end) - radius) > kRadiusTolerance) {
+  if (std::fabs(PlotDistance(store_, radiusPt_, end) - radius) > kPlotRadiusTolerance) {
     ShowMessage({"RADII NOT EQUAL", 66});
     return;
   }

@@ -7,15 +7,14 @@
 
 #include "core/gridpoint.h"
 
+#include "core/tolerances.h"
+
 namespace platrix {
 
 inline constexpr std::string_view kCardinalPoints = " 2 POINTS ON CARDINAL DIRECTION ";
 inline constexpr std::string_view kPointsLineUp = " THREE POINTS LINE UP ";
 inline constexpr std::string_view kDeltaStraight = " DELTA=180 OR 0, PLEASE RE-ENTER ";
 inline constexpr std::string_view kRadiusTooLarge = " RADIUS TOO LARGE ";
-
-// Two chord slopes closer than this are one line.
-inline constexpr double kSlopeTolerance = 1e-9;
 
 struct Circle {
   std::string_view failure;  // empty when the circle was found

@@ -6,15 +6,14 @@
 
 #include "core/gridpoint.h"
 
+#include "core/tolerances.h"
+
 namespace platrix {
 
 inline constexpr std::string_view kBearingsParallel = " BEARINGS CANNOT BE PARALLEL ";
 inline constexpr std::string_view kBearingsApart = " BEARINGS DO NOT INTERSECT ";
 inline constexpr std::string_view kDistanceTooShort = " DISTANCE TOO SHORT ";
 inline constexpr std::string_view kDistancesApart = " DISTANCES DON'T INTERSECT ";
-
-// A distance within this of the offset of B from the bearing line touches it once.
-inline constexpr double kTouchTolerance = 0.001;
 
 // A-P on az1, then P-B on az2. failure is empty when P was found.
 struct BearingBearing {

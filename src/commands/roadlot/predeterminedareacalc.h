@@ -5,6 +5,8 @@
 #include "core/angles.h"
 #include "commands/roadlot/layoutplan.h"
 
+#include "core/tolerances.h"
+
 namespace platrix {
 
 struct RotationInput {
@@ -44,8 +46,6 @@ struct SlideResult {
 // The slide is found by iteration to within 0.05 square feet in at most 200 steps. Refused:
 // a side line parallel to the base, side lines on opposite sides of it, no convergence, or a
 // figure that crosses itself (new base or slide not positive).
-inline constexpr int kSlideSteps = 200;
-inline constexpr double kSlideTolerance = 0.05;
 SlideResult SlideForArea(const SlideInput& in);
 
 }  // namespace platrix
