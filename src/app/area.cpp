@@ -2,11 +2,17 @@
 
 #include <cmath>
 
-#include "core/inversegeometry.h"
-#include "app/report.h"
 #include "app/app.h"
+#include "app/report.h"
+#include "core/inversegeometry.h"
+#include "core/numtext.h"
 
 namespace platrix {
+
+std::string AreaLine(double squareFeet) {
+  return FormatUsing("AREA = ########.#", squareFeet) +
+         FormatUsing(" S.F., ####.###", squareFeet / kSquareFeetPerAcre) + " ACRES";
+}
 
 void Area(App& app) {
   // The sign only tells which way the figure was walked.

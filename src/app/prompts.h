@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/refusals.h"
 #include "core/angles.h"
 #include "core/gridpoint.h"
 #include "ui/ui.h"

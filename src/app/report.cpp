@@ -207,6 +207,10 @@ CurveMeasures MeasureCurve(double deltaDegrees, double radius) {
   return m;
 }
 
+std::string_view SideText(int side) {
+  return side < 0 ? " TO THE LEFT" : " TO THE RIGHT";
+}
+
 void ShowCurve(App& app, std::string_view sideText, double deltaDegrees, double radius, int startPt,
                int radiusPt, int endPt) {
   const CurveMeasures m = MeasureCurve(deltaDegrees, radius);

@@ -84,6 +84,9 @@ struct CurveMeasures {
 };
 CurveMeasures MeasureCurve(double deltaDegrees, double radius);
 
+// The side text of a curve block: " TO THE RIGHT" for kRightSide, " TO THE LEFT" for kLeftSide.
+std::string_view SideText(int side);
+
 // The curve block: delta (decimal degrees, not negative) with the side text, the radius, arc,
 // tangent and chord; then the "Radius Point" and "End Curve" coordinate lines, leaving CurPt
 // at the end point; and with the lines toggle on the curve is added to the linework.

@@ -5,16 +5,16 @@
 #include <optional>
 
 #include "app/app.h"
+#include "app/area.h"
+#include "app/jobio.h"
+#include "app/report.h"
+#include "app/storedialogs.h"
 #include "bal/balcalc.h"
 #include "core/angles.h"
-#include "core/inversegeometry.h"
 #include "core/masks.h"
 #include "core/numtext.h"
-#include "app/report.h"
-#include "app/jobio.h"
-#include "app/storedialogs.h"
-#include "ui/textfield.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

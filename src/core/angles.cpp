@@ -159,10 +159,10 @@ Displacement CourseOffset(double azimuth, double distance) {
   return {std::cos(r) * distance, std::sin(r) * distance};
 }
 
-std::string_view AngleLimitMessage(int code, double angle) {
-  if (angle > 360) return kAngleOver360;
-  if ((code == 2 || code == 3 || code == 4) && angle > 90) return kAngleOver90;
-  return {};
+AngleLimit AngleLimitOf(int code, double angle) {
+  if (angle > 360) return AngleLimit::Over360;
+  if ((code == 2 || code == 3 || code == 4) && angle > 90) return AngleLimit::Over90;
+  return AngleLimit::None;
 }
 
 int NextFreePointNumber(int start, int maxPts, const std::function<bool(int)>& exists) {

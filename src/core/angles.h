@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace platrix {
 
@@ -94,13 +93,13 @@ struct Displacement {
 };
 Displacement CourseOffset(double azimuth, double distance);
 
-// Angle limits of the traverse and the sideshot angle fields.
-inline constexpr std::string_view kAngleOver360 = " ANGLE > 360, PLEASE RE-ENTER ";
-inline constexpr std::string_view kAngleOver90 = " ANGLE > 90, PLEASE RE-ENTER ";
-// The message for an angle the code does not accept, or an empty view when it is accepted.
-std::string_view AngleLimitMessage(int code, double angle);
+// Angle limits of the traverse and the sideshot angle fields: any code refuses more than 360
+// degrees, the quadrant bearings (codes 2 to 4) more than 90.
+enum class AngleLimit { None, Over360, Over90 };
+// The limit an angle breaks under the code, or None when the code accepts it.
+AngleLimit AngleLimitOf(int code, double angle);
 inline bool AngleAccepted(int code, double angle) {
-  return AngleLimitMessage(code, angle).empty();
+  return AngleLimitOf(code, angle) == AngleLimit::None;
 }
 
 // The number offered as the next free point from `start`: the first number from there that

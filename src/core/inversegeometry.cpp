@@ -2,13 +2,7 @@
 
 #include <cmath>
 
-#include "core/numtext.h"
-
 namespace platrix {
-
-std::string_view SideText(int side) {
-  return side < 0 ? " TO THE LEFT" : " TO THE RIGHT";
-}
 
 CurveTurn CurveDelta(double az1, double az2, int previousSide) {
   const double d = az1 - az2;
@@ -36,11 +30,6 @@ CurveCourse SolveCurveCourse(double startN, double startE, double centreN, doubl
   if (forward > 360) forward -= 360;
   c.forwardAzimuth = forward;
   return c;
-}
-
-std::string AreaLine(double squareFeet) {
-  return FormatUsing("AREA = ########.#", squareFeet) +
-         FormatUsing(" S.F., ####.###", squareFeet / kSquareFeetPerAcre) + " ACRES";
 }
 
 }  // namespace platrix

@@ -1,25 +1,18 @@
-// The figures of the inverse walk: the delta and side of a curve course between two radii,
-// what the course adds to the area accumulator (by the rule of curvecalc.h), and the area
-// line. Pure.
+// The figures of the inverse walk: the delta and side of a curve course between two radii, and
+// what the course adds to the area accumulator (by the rule of curvecalc.h). Pure.
 #pragma once
-
-#include <string>
-#include <string_view>
 
 #include "core/angles.h"
 #include "core/curvegeometry.h"
-
 #include "core/tolerances.h"
 
 namespace platrix {
 
 inline constexpr double kSquareFeetPerAcre = 43560.0;
-inline constexpr std::string_view kRadiiUnequal = " RADII ARE UNEQUAL ";
 
 // Curve sides: +1 to the right (clockwise), -1 to the left.
 inline constexpr int kRightSide = 1;
 inline constexpr int kLeftSide = -1;
-std::string_view SideText(int side);  // " TO THE RIGHT", " TO THE LEFT"
 
 struct CurveTurn {
   double delta = 0.0;  // decimal degrees, 0..180
@@ -42,8 +35,5 @@ struct CurveCourse {
 };
 CurveCourse SolveCurveCourse(double startN, double startE, double centreN, double centreE,
                              double endN, double endE, int previousSide);
-
-// "AREA = ########.#" square feet, " S.F., ####.###" acres, " ACRES".
-std::string AreaLine(double squareFeet);
 
 }  // namespace platrix

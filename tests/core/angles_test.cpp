@@ -264,31 +264,24 @@ TEST(CourseOffset, UsesTheProgramsPi) {
   EXPECT_NEAR(se.dE, 7.071067809690025, kTight);
 }
 
-TEST(AngleLimitMessage, WhichAnglesEachCodeAccepts) {
+TEST(AngleLimitOf, WhichAnglesEachCodeAccepts) {
   struct Case {
     int code;
     double angle;
-    std::string_view message;
+    AngleLimit limit;
   };
   const Case cases[] = {
-      {1, 250, ""},
-      {1, 360, ""},
-      {1, 360.0001, kAngleOver360},
-      {2, 90, ""},
-      {2, 95, kAngleOver90},
-      {3, 90.0001, kAngleOver90},
-      {4, 45, ""},
-      {4, 400, kAngleOver360},
-      {6, 300, ""},
-      {9, 361, kAngleOver360},
-      {8, 180, ""},
+      {1, 250, AngleLimit::None},         {1, 360, AngleLimit::None},
+      {1, 360.0001, AngleLimit::Over360}, {2, 90, AngleLimit::None},
+      {2, 95, AngleLimit::Over90},        {3, 90.0001, AngleLimit::Over90},
+      {4, 45, AngleLimit::None},          {4, 400, AngleLimit::Over360},
+      {6, 300, AngleLimit::None},         {9, 361, AngleLimit::Over360},
+      {8, 180, AngleLimit::None},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(AngleLimitMessage(c.code, c.angle), c.message) << c.code << " " << c.angle;
-    EXPECT_EQ(AngleAccepted(c.code, c.angle), c.message.empty());
+    EXPECT_EQ(AngleLimitOf(c.code, c.angle), c.limit) << c.code << " " << c.angle;
+    EXPECT_EQ(AngleAccepted(c.code, c.angle), c.limit == AngleLimit::None);
   }
-  EXPECT_EQ(kAngleOver360, " ANGLE > 360, PLEASE RE-ENTER ");
-  EXPECT_EQ(kAngleOver90, " ANGLE > 90, PLEASE RE-ENTER ");
 }
 
 TEST(NextFreePoint, FirstFreeNumberBelowCapacity) {

@@ -9,13 +9,13 @@ Circle CircleThrough(GridPoint p1, GridPoint p2, GridPoint p3) {
   const double n1 = p1.north, e1 = p1.east, n2 = p2.north, e2 = p2.east;
   const double n3 = p3.north, e3 = p3.east;
   if (n1 == n2 || e1 == e2 || n1 == n3 || e1 == e3) {
-    c.failure = kCardinalPoints;
+    c.refusal = CircleRefusal::CardinalPoints;
     return c;
   }
   const double f = (n1 - n2) / (e1 - e2);
   const double h = (n1 - n3) / (e1 - e3);
   if (std::fabs(f - h) < kSlopeTolerance) {
-    c.failure = kPointsLineUp;
+    c.refusal = CircleRefusal::PointsLineUp;
     return c;
   }
   const double i = ((n2 - n1) * (n1 + n2) + (e2 - e1) * (e1 + e2)) / ((n2 - n1) * 2);
@@ -35,7 +35,7 @@ TangentCurve InscribeBetween(GridPoint pi, GridPoint back, GridPoint fore, doubl
   const double between = std::fabs(r.backAzimuth - r.fore.azimuth);
   r.delta = std::fabs(180.0 - between);
   if (RoundsToStraight(r.delta)) {
-    r.failure = kDeltaStraight;
+    r.refusal = CircleRefusal::DeltaStraight;
     return r;
   }
   r.tangent = std::tan(DegToRad(r.delta / 2)) * radius;
@@ -51,7 +51,7 @@ Tangent TangentFrom(GridPoint c, GridPoint x, double radius) {
   Tangent t;
   t.toX = CourseBetween(c, x);
   if (t.toX.distance <= radius) {
-    t.failure = kRadiusTooLarge;
+    t.refusal = CircleRefusal::RadiusTooLarge;
     return t;
   }
   t.length = std::sqrt(t.toX.distance * t.toX.distance - radius * radius);

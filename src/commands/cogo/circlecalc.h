@@ -3,21 +3,22 @@
 // circle. Pure.
 #pragma once
 
-#include <string_view>
-
 #include "core/gridpoint.h"
-
 #include "core/tolerances.h"
 
 namespace platrix {
 
-inline constexpr std::string_view kCardinalPoints = " 2 POINTS ON CARDINAL DIRECTION ";
-inline constexpr std::string_view kPointsLineUp = " THREE POINTS LINE UP ";
-inline constexpr std::string_view kDeltaStraight = " DELTA=180 OR 0, PLEASE RE-ENTER ";
-inline constexpr std::string_view kRadiusTooLarge = " RADIUS TOO LARGE ";
+// Why a circle is refused.
+enum class CircleRefusal {
+  None,
+  CardinalPoints,  // point 1 shares a northing or an easting with point 2 or 3
+  PointsLineUp,    // the three points lie on one line
+  DeltaStraight,   // the tangents deflect by 0 or 180 degrees
+  RadiusTooLarge,  // the outside point lies within the radius
+};
 
 struct Circle {
-  std::string_view failure;  // empty when the circle was found
+  CircleRefusal refusal = CircleRefusal::None;
   GridPoint centre;
   double radius = 0.0;
 };
@@ -27,7 +28,7 @@ struct Circle {
 Circle CircleThrough(GridPoint p1, GridPoint p2, GridPoint p3);
 
 struct TangentCurve {
-  std::string_view failure;
+  CircleRefusal refusal = CircleRefusal::None;
   double backAzimuth = 0.0;  // P.I. to the back tangent point
   Course fore;               // P.I. to the forward tangent point
   double delta = 0.0;        // the deflection of the tangents, decimal degrees
@@ -38,7 +39,7 @@ struct TangentCurve {
 TangentCurve InscribeBetween(GridPoint pi, GridPoint back, GridPoint fore, double radius);
 
 struct Tangent {
-  std::string_view failure;
+  CircleRefusal refusal = CircleRefusal::None;
   Course toX;             // the centre to the outside point
   double length = 0.0;    // of the tangent, from the tangent point to the outside point
   double angleAtC = 0.0;  // between C-X and C-T, decimal degrees

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/app.h"
-#include "commands/cogo/circlecalc.h"
-#include "core/masks.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
+#include "commands/cogo/circlecalc.h"
+#include "core/masks.h"
+#include "core/numtext.h"
 #include "ui/dialogs.h"
 
 namespace platrix {
@@ -96,8 +96,8 @@ void ThreePointCircle(App& app) {
           break;
         }
         const Circle c = CircleThrough(PointAt(app, p[0]), PointAt(app, p[1]), PointAt(app, p[2]));
-        if (!c.failure.empty()) {
-          ShowError(app.ui, c.failure);
+        if (c.refusal != CircleRefusal::None) {
+          ShowError(app.ui, TextOf(kCircleRefusals, c.refusal));
           step = 0;
           break;
         }
@@ -188,7 +188,8 @@ void InscribeCurve(App& app) {
       case kSolve: {
         const TangentCurve c =
             InscribeBetween(PointAt(app, pi), PointAt(app, back), PointAt(app, fore), radius);
-        if (c.failure.empty() && CheckStorable(app, {c.bc.north, c.rp.north, c.ec.north})) {
+        if (c.refusal == CircleRefusal::None &&
+            CheckStorable(app, {c.bc.north, c.rp.north, c.ec.north})) {
           cogo.CurCode = c.fore.code;
           cogo.CurBearing = DegreesToDms(c.fore.bearing);
           cogo.CurAzimuth = c.fore.azimuth;
@@ -206,7 +207,7 @@ void InscribeCurve(App& app) {
           cogo.CurEast = c.ec.east;
           return ClearPrompts(app);
         }
-        if (!c.failure.empty()) ShowError(app.ui, c.failure);
+        if (c.refusal != CircleRefusal::None) ShowError(app.ui, TextOf(kCircleRefusals, c.refusal));
         ClearRow(app, 22);
         ClearRow(app, 23);
         store.CurPt = rememberedPt;
@@ -243,8 +244,8 @@ void TangentToCurve(App& app) {
         break;
       }
       const Tangent t = TangentFrom(c, x, radius);
-      if (!t.failure.empty()) {
-        ShowError(app.ui, t.failure);
+      if (t.refusal != CircleRefusal::None) {
+        ShowError(app.ui, TextOf(kCircleRefusals, t.refusal));
         continue;
       }
       bool toRight = false;

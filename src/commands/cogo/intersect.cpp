@@ -3,13 +3,13 @@
 #include <string>
 
 #include "app/app.h"
-#include "commands/cogo/intersectcalc.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
-#include "ui/textfield.h"
+#include "commands/cogo/intersectcalc.h"
+#include "core/numtext.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {
@@ -80,9 +80,9 @@ class InterRun {
     return true;
   }
 
-  // A failed computation: the message, and the row-23 entry wiped for asking again.
-  void Refuse(std::string_view message) {
-    ShowError(app_.ui, message);
+  // A refused computation: its message, and the row-23 entry wiped for asking again.
+  void Refuse(IntersectRefusal refusal) {
+    ShowError(app_.ui, TextOf(kIntersectRefusals, refusal));
     ClearRow(app_, 23);
   }
 
@@ -128,8 +128,8 @@ void BearingBearingInter(App& app) {
       const double az1 = BearingToAzimuth(first.code, first.bearing, 0.0);
       const double az2 = BearingToAzimuth(second.code, second.bearing, 0.0);
       const BearingBearing x = IntersectBearings(run.A(), run.B(), az1, az2);
-      if (!x.failure.empty()) {
-        run.Refuse(x.failure);
+      if (x.refusal != IntersectRefusal::None) {
+        run.Refuse(x.refusal);
         continue;
       }
       if (run.Finish(x.p, {first.code, first.bearing, az1, x.dAP},
@@ -151,8 +151,8 @@ void BearingDistanceInter(App& app) {
         const DistanceEntry dist = EnterDistanceFromPoint(app, 23, run.p());
         if (dist.status == Exit::Esc) break;
         const BearingDistance x = IntersectBearingDistance(run.A(), run.B(), az1, dist.distance);
-        if (!x.failure.empty()) {
-          run.Refuse(x.failure);
+        if (x.refusal != IntersectRefusal::None) {
+          run.Refuse(x.refusal);
           continue;
         }
         double d = 0;
@@ -177,8 +177,8 @@ void DistanceDistanceInter(App& app) {
         const DistanceEntry l = EnterDistanceFromPoint(app, 23, run.p());
         if (l.status == Exit::Esc) break;
         const DistanceDistance x = IntersectDistances(run.A(), run.B(), h.distance, l.distance);
-        if (!x.failure.empty()) {
-          run.Refuse(x.failure);
+        if (x.refusal != IntersectRefusal::None) {
+          run.Refuse(x.refusal);
           continue;
         }
         bool right = false;

@@ -9,7 +9,7 @@ BearingBearing IntersectBearings(GridPoint a, GridPoint b, double az1, double az
   BearingBearing r;
   const double angP = std::fabs(180.0 - std::fabs(az1 - az2));
   if (OnOneLine(angP)) {
-    r.failure = kBearingsParallel;
+    r.refusal = IntersectRefusal::BearingsParallel;
     return r;
   }
   const Course ba = CourseBetween(b, a);
@@ -24,7 +24,7 @@ BearingBearing IntersectBearings(GridPoint a, GridPoint b, double az1, double az
   const double q = CourseBetween(b, r.p).distance;
   if (std::fabs(OffsetFromLine(b, az2, r.p)) > kOnLineTolerance ||
       std::fabs(q - r.dPB) > kOnLineTolerance)
-    r.failure = kBearingsApart;
+    r.refusal = IntersectRefusal::BearingsApart;
   return r;
 }
 
@@ -34,7 +34,7 @@ BearingDistance IntersectBearingDistance(GridPoint a, GridPoint b, double az1, d
   const double g = DegToRad(std::fabs(180.0 - std::fabs(az1 - ba.azimuth)));
   const double h = std::sin(g) * ba.distance;
   if (h > distPB + kTouchTolerance) {
-    r.failure = kDistanceTooShort;
+    r.refusal = IntersectRefusal::DistanceTooShort;
     return r;
   }
   const double m = std::cos(g) * ba.distance;
@@ -51,13 +51,13 @@ DistanceDistance IntersectDistances(GridPoint a, GridPoint b, double h, double l
   r.azAB = ab.azimuth;
   // l < h + m keeps s - l above 0; the half-angle term also refuses h beyond l + m.
   if (!(h + l > m && l < h + m)) {
-    r.failure = kDistancesApart;
+    r.refusal = IntersectRefusal::DistancesApart;
     return r;
   }
   const double s = (h + l + m) / 2.0;
   const double f = (s - h) * (s - m) / (s * (s - l));
   if (f < 0) {
-    r.failure = kDistancesApart;
+    r.refusal = IntersectRefusal::DistancesApart;
     return r;
   }
   r.angleAtA = std::atan(std::sqrt(f)) * 360.0 / kPi;

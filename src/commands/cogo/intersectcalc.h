@@ -2,22 +2,23 @@
 // one from P to B, a bearing at A and the distance P-B, or the distances A-P and P-B. Pure.
 #pragma once
 
-#include <string_view>
-
 #include "core/gridpoint.h"
-
 #include "core/tolerances.h"
 
 namespace platrix {
 
-inline constexpr std::string_view kBearingsParallel = " BEARINGS CANNOT BE PARALLEL ";
-inline constexpr std::string_view kBearingsApart = " BEARINGS DO NOT INTERSECT ";
-inline constexpr std::string_view kDistanceTooShort = " DISTANCE TOO SHORT ";
-inline constexpr std::string_view kDistancesApart = " DISTANCES DON'T INTERSECT ";
+// Why an intersection is refused.
+enum class IntersectRefusal {
+  None,
+  BearingsParallel,  // the two bearings are one line
+  BearingsApart,     // the point the triangle gives lies off the second line
+  DistanceTooShort,  // the circle round B does not reach the bearing from A
+  DistancesApart,    // the two circles do not meet
+};
 
-// A-P on az1, then P-B on az2. failure is empty when P was found.
+// A-P on az1, then P-B on az2. refusal is None when P was found.
 struct BearingBearing {
-  std::string_view failure;
+  IntersectRefusal refusal = IntersectRefusal::None;
   GridPoint p;
   double dAP = 0.0;
   double dPB = 0.0;
@@ -27,7 +28,7 @@ BearingBearing IntersectBearings(GridPoint a, GridPoint b, double az1, double az
 // A-P on az1 and a circle of the distance P-B round B: the two distances from A along az1
 // where the circle meets the line (near = m - t, far = m + t; either may be negative, behind A).
 struct BearingDistance {
-  std::string_view failure;
+  IntersectRefusal refusal = IntersectRefusal::None;
   double nearDistance = 0.0;
   double farDistance = 0.0;
 };
@@ -36,7 +37,7 @@ BearingDistance IntersectBearingDistance(GridPoint a, GridPoint b, double az1, d
 // A-P of length h and P-B of length l: the angle at A between A-B and A-P. The point lies on
 // one side or the other (DistancePoint).
 struct DistanceDistance {
-  std::string_view failure;
+  IntersectRefusal refusal = IntersectRefusal::None;
   double azAB = 0.0;
   double angleAtA = 0.0;  // decimal degrees
 };

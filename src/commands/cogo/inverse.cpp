@@ -3,16 +3,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/app.h"
 #include "app/area.h"
+#include "app/prompts.h"
+#include "app/refusals.h"
+#include "app/report.h"
+#include "app/storedialogs.h"
 #include "core/inversegeometry.h"
 #include "core/masks.h"
 #include "core/numtext.h"
-#include "app/prompts.h"
-#include "app/report.h"
-#include "app/app.h"
-#include "app/storedialogs.h"
-#include "ui/textfield.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

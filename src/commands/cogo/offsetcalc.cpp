@@ -17,7 +17,7 @@ OffsetCorner SolveOffsetIntersection(GridPoint bs, GridPoint pi, GridPoint fs, d
   const double az1 = CourseBetween(bs, pi).azimuth;
   const double az2 = CourseBetween(pi, fs).azimuth;
   if (RoundsToStraight(std::fabs(180.0 - std::fabs(az1 - az2)))) {
-    r.failure = kStraightLegs;
+    r.refusal = OffsetRefusal::StraightLegs;
     return r;
   }
   // A point of each offset line, and where the two lines cross.
@@ -29,7 +29,7 @@ OffsetCorner SolveOffsetIntersection(GridPoint bs, GridPoint pi, GridPoint fs, d
   r.x = Along(p1, az1, s);
   if (std::fabs(OffsetFromLine(p1, az1, r.x)) > kOnLineTolerance ||
       std::fabs(OffsetFromLine(p2, az2, r.x)) > kOnLineTolerance)
-    r.failure = kNoIntersection;
+    r.refusal = OffsetRefusal::NoIntersection;
   return r;
 }
 

@@ -2,14 +2,9 @@
 // where two lines parallel to the legs of an angle meet. Pure.
 #pragma once
 
-#include <string_view>
-
 #include "core/gridpoint.h"
 
 namespace platrix {
-
-inline constexpr std::string_view kStraightLegs = " ERROR - THREE POINTS ARE ON STRAIGHT LINE ";
-inline constexpr std::string_view kNoIntersection = " NO INTERSECTION ";
 
 struct StationOffset {
   double station = 0.0;
@@ -18,8 +13,15 @@ struct StationOffset {
 // The base line runs from `base`, which stands at `baseStation`, on `baseAzimuth`.
 StationOffset StationAndOffset(GridPoint base, double baseStation, double baseAzimuth, GridPoint p);
 
+// Why an offset corner is refused.
+enum class OffsetRefusal {
+  None,
+  StraightLegs,    // the legs are one line
+  NoIntersection,  // the crossing found lies off an offset line
+};
+
 struct OffsetCorner {
-  std::string_view failure;  // empty when the offset lines meet
+  OffsetRefusal refusal = OffsetRefusal::None;  // None when the offset lines meet
   GridPoint x;
 };
 // The legs run back-sight to P.I. and P.I. to fore-sight; each offset line lies its offset to

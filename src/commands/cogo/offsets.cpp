@@ -4,14 +4,14 @@
 #include <string>
 
 #include "app/app.h"
-#include "core/masks.h"
-#include "core/numtext.h"
-#include "commands/cogo/offsetcalc.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
-#include "ui/textfield.h"
+#include "commands/cogo/offsetcalc.h"
+#include "core/masks.h"
+#include "core/numtext.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {
@@ -280,8 +280,8 @@ class OffsetCornerRun {
 
     const OffsetCorner c = SolveOffsetIntersection(PointAt(app_, bs_), PointAt(app_, pi_),
                                                    PointAt(app_, fs_), first_, second_);
-    if (!c.failure.empty()) {
-      ShowError(app_.ui, c.failure);
+    if (c.refusal != OffsetRefusal::None) {
+      ShowError(app_.ui, TextOf(kOffsetRefusals, c.refusal));
       return false;
     }
     if (!CheckStorable(app_, {c.x.north})) return false;

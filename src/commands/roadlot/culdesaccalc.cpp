@@ -5,14 +5,12 @@
 namespace platrix {
 namespace {
 
-constexpr std::string_view kCornerNote = "BC Corner";
-
 LayoutPlan Centered(const CulDeSacInput& in, double a) {
   const double rc = in.cornerRadius, rb = in.bulbRadius, w = in.halfWidth;
   const auto [y, x, v] = ReverseCornerFor(rc, rb, rc + w, w);
   const Position c = in.centre;
   LayoutPlan p;
-  p.Add(0, PointFrom(c, a + x, v), kPcDescription, kCornerNote);
+  p.Add(0, PointFrom(c, a + x, v), kPcDescription, PlanNote::BcCorner);
   p.Add(2, PointFrom(c, a + (90 - y), rb), kPcDescription);
   p.Add(1, PointFrom(c, a + (90 - y), rb + rc), kRpDescription);
   p.Curve(y, rc, 0, 1, 2);
@@ -33,7 +31,7 @@ LayoutPlan Offset(const CulDeSacInput& in, double a, double sigma) {
   const double half = (y + 180) / 2;
   LayoutPlan p;
   p.Add(3, centre, kRpDescription);
-  p.Add(0, PointFrom(centre, a + sigma * x, v), kPcDescription, kCornerNote);
+  p.Add(0, PointFrom(centre, a + sigma * x, v), kPcDescription, PlanNote::BcCorner);
   p.Add(2, PointFrom(centre, a + sigma * (90 - y), rb), kPcDescription);
   p.Add(1, PointFrom(centre, a + sigma * (90 - y), rb + rc), kRpDescription);
   p.Curve(y, rc, 0, 1, 2);

@@ -21,7 +21,7 @@ LayoutPlan KnucklePlan(const KnuckleInput& in) {
   }
   if (std::fabs(interior - 180) < kStraightDegrees || interior < kStraightDegrees ||
       interior > 360 - kStraightDegrees)
-    return {{}, kStraightLine};
+    return {{}, LayoutRefusal::StraightLine};
   const double deflection = 180 - interior;
 
   const double rc = in.cornerRadius, rb = in.bulbRadius, w = in.halfWidth;
@@ -33,7 +33,7 @@ LayoutPlan KnucklePlan(const KnuckleInput& in) {
   const Position p = in.pi;
 
   LayoutPlan plan;
-  plan.Add(0, PointFrom(p, b + x, v), kPcDescription, "BC Corner");
+  plan.Add(0, PointFrom(p, b + x, v), kPcDescription, PlanNote::BcCorner);
   plan.Add(2, PointFrom(p, b + 90 - y, rb), kPcDescription);
   plan.Add(1, PointFrom(p, b + 90 - y, rb + rc), kRpDescription);
   plan.Curve(y, rc, 0, 1, 2);
@@ -44,7 +44,7 @@ LayoutPlan KnucklePlan(const KnuckleInput& in) {
   plan.Add(6, PointFrom(p, f - x, v), kPcDescription);
   plan.Add(5, PointFrom(p, f - 90 + y, rb + rc), kRpDescription);
   plan.Curve(y, rc, 4, 5, 6);
-  plan.Add(7, PointFrom(p, f + x2, v2), kPcDescription, "BC Opposite Corner");
+  plan.Add(7, PointFrom(p, f + x2, v2), kPcDescription, PlanNote::BcOppositeCorner);
   plan.Add(9, PointFrom(p, b - x2, v2), kPcDescription);
   plan.Add(8, PointFrom(p, f + 90 - half, std::hypot(t, rc + w)), kRpDescription);
   plan.Curve(deflection, rc, 7, 8, 9);

@@ -18,8 +18,8 @@ struct KnuckleInput {
 
 // Offsets 0..9 in their storing order with the five curve blocks (the knuckle's halves turn
 // round the P.I., kDefiningPoint). The tangents are first put in order so that the back one
-// lies clockwise from the fore one by the interior angle. Refused with kStraightLine when the
-// tangents run on in one straight line or lie in the same direction.
+// lies clockwise from the fore one by the interior angle. Refused (LayoutRefusal::StraightLine)
+// when the tangents run on in one straight line or lie in the same direction.
 LayoutPlan KnucklePlan(const KnuckleInput& in);
 
 }  // namespace platrix

@@ -1,12 +1,12 @@
 #include "commands/roadlot/layoutform.h"
 
 #include "app/app.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
-#include "ui/textfield.h"
+#include "core/numtext.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {
@@ -189,9 +189,9 @@ void StorePlan(App& app, const LayoutPlan& plan, int first, int definingPt) {
     if (const auto* p = std::get_if<PlanPoint>(&s)) {
       const int n = number(p->offset);
       app.store.StorePoint(n, p->at.north, p->at.east, descriptions, p->description);
-      if (p->note.empty()) continue;
+      if (p->note == PlanNote::None) continue;
       app.store.CurPt = n;
-      ShowPointWithNote(app, p->note);
+      ShowPointWithNote(app, TextOf(kPlanNotes, p->note));
     } else {
       const auto& c = std::get<PlanCurve>(s);
       ShowCurve(app, "", c.delta, c.radius, number(c.start), number(c.radiusPoint), number(c.end));
@@ -211,7 +211,7 @@ void RunLayout(App& app, std::span<const FormField> fields, const LayoutCommand&
     if (form.Run(command.blockSize) == Exit::Esc) break;
     const LayoutPlan plan = command.solve(form);
     if (!plan.solved()) {
-      ShowError(app.ui, plan.refusal);
+      ShowError(app.ui, TextOf(kLayoutRefusals, plan.refusal));
       continue;
     }
     if (!PlanStorable(app, plan)) continue;

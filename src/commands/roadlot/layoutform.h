@@ -9,12 +9,24 @@
 #include <string_view>
 #include <vector>
 
+#include "app/refusals.h"
 #include "commands/roadlot/layoutplan.h"
 #include "ui/ui.h"
 
 namespace platrix {
 
 class App;
+
+inline constexpr std::string_view kStraightLine = " STRAIGHT LINE - NO SOLUTION ";
+inline constexpr CodeText<LayoutRefusal> kLayoutRefusals[] = {
+    {LayoutRefusal::StraightLine, kStraightLine},
+};
+// The notes of the coordinate lines a stored layout shows.
+inline constexpr CodeText<PlanNote> kPlanNotes[] = {
+    {PlanNote::BcCorner, "BC Corner"},
+    {PlanNote::BcOppositeCorner, "BC Opposite Corner"},
+    {PlanNote::CurvePoint, "Curve Point"},
+};
 
 enum class FormFieldKind {
   Point,     // an existing point (EnterExistingPoint)

@@ -36,12 +36,15 @@ struct ReverseCorner {
 };
 ReverseCorner ReverseCornerFor(double rc, double rb, double across, double edge);
 
+// The note a layout point's coordinate line is shown with; None: the line is not shown.
+enum class PlanNote { None, BcCorner, BcOppositeCorner, CurvePoint };
+
 // A point of the layout: the new number first + offset.
 struct PlanPoint {
   int offset = 0;
   Position at;
   std::string_view description;  // written while the description toggle is on
-  std::string_view note;         // when not empty, the point's coordinate line is shown with it
+  PlanNote note = PlanNote::None;
 };
 
 // Offsets name the layout's new numbers; this one names the point the layout is built round
@@ -59,22 +62,26 @@ struct PlanCurve {
 
 using PlanStep = std::variant<PlanPoint, PlanCurve>;
 
+// Why a layout is refused.
+enum class LayoutRefusal {
+  None,
+  StraightLine,  // the tangents or the streets give no corner to lay out
+};
+
 struct LayoutPlan {
   std::vector<PlanStep> steps;
-  std::string_view refusal;  // empty when the layout was solved
+  LayoutRefusal refusal = LayoutRefusal::None;
 
-  bool solved() const { return refusal.empty(); }
+  bool solved() const { return refusal == LayoutRefusal::None; }
   // The stored point of an offset (the last one stored under it).
   const PlanPoint* point(int offset) const;
-  void Add(int offset, Position at, std::string_view description, std::string_view note = {}) {
+  void Add(int offset, Position at, std::string_view description, PlanNote note = PlanNote::None) {
     steps.emplace_back(PlanPoint{offset, at, description, note});
   }
   void Curve(double delta, double radius, int start, int radiusPoint, int end) {
     steps.emplace_back(PlanCurve{delta, radius, start, radiusPoint, end});
   }
 };
-
-inline constexpr std::string_view kStraightLine = " STRAIGHT LINE - NO SOLUTION ";
 
 // The descriptions the layouts write.
 inline constexpr std::string_view kPcDescription = "PC";

@@ -5,14 +5,15 @@
 
 #include "app/app.h"
 #include "app/area.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
+#include "app/refusals.h"
 #include "app/report.h"
+#include "app/storedialogs.h"
 #include "commands/roadlot/layoutform.h"
 #include "commands/roadlot/predeterminedareacalc.h"
-#include "app/storedialogs.h"
-#include "ui/textfield.h"
+#include "core/numtext.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

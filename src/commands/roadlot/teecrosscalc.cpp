@@ -52,9 +52,9 @@ LayoutPlan IntersectionPlan(const IntersectionInput& in) {
   LayoutPlan plan;
   for (int i = 0; i < in.corners && i < 4; ++i) {
     const Corner c = SolveCorner(in, pairs[i][0], pairs[i][1]);
-    if (!c.solved) return {{}, kStraightLine};
+    if (!c.solved) return {{}, LayoutRefusal::StraightLine};
     const int g = 3 * i;
-    plan.Add(g, c.curveThru, kPcDescription, "Curve Point");
+    plan.Add(g, c.curveThru, kPcDescription, PlanNote::CurvePoint);
     plan.Add(g + 2, c.curveSide, kPcDescription);
     plan.Add(g + 1, c.radiusPoint, kRpDescription);
     plan.Curve(c.delta, in.cornerRadius, g, g + 1, g + 2);

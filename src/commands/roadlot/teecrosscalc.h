@@ -18,8 +18,8 @@ struct IntersectionInput {
 
 // Three points per corner (offsets 3c, 3c + 1, 3c + 2: the curve end on the through street
 // edge, the radius point, the end on the side street edge), stored in the order 3c, 3c + 2,
-// 3c + 1, each corner's curve after its points. Refused with kStraightLine when the streets
-// are collinear, or when a corner's edges meet square across from the P.I. along the side
+// 3c + 1, each corner's curve after its points. Refused (LayoutRefusal::StraightLine) when the
+// streets are collinear, or when a corner's edges meet square across from the P.I. along the side
 // street (no direction can be taken to it).
 LayoutPlan IntersectionPlan(const IntersectionInput& in);
 

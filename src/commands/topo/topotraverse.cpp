@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "app/app.h"
-#include "core/masks.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
+#include "app/refusals.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
 #include "commands/topo/topocalc.h"
-#include "ui/textfield.h"
+#include "core/masks.h"
+#include "core/numtext.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

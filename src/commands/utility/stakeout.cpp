@@ -4,17 +4,16 @@
 #include <string>
 
 #include "app/app.h"
-#include "core/angles.h"
-#include "core/inversegeometry.h"
-#include "core/masks.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
-#include "ui/dialogs.h"
 #include "commands/utility/stakeoutcalc.h"
 #include "commands/utility/stationcalc.h"
 #include "commands/utility/utilityfields.h"
+#include "core/angles.h"
+#include "core/masks.h"
+#include "core/numtext.h"
+#include "ui/dialogs.h"
 
 namespace platrix {
 namespace {
@@ -78,7 +77,7 @@ class Stakeout {
                                    Pt(app_, rp_).Northing(), Pt(app_, rp_).Easting(),
                                    Pt(app_, ec_).Northing(), Pt(app_, ec_).Easting());
           if (!arc_.Usable()) {
-            ShowError(app_.ui, arc_.message);
+            ShowError(app_.ui, TextOf(kStationArcRefusals, arc_.refusal));
             break;
           }
           ShowSetup();

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "app/app.h"
-#include "core/angles.h"
-#include "core/inversegeometry.h"
-#include "core/masks.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
+#include "app/refusals.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
-#include "ui/textfield.h"
-#include "ui/dialogs.h"
 #include "commands/utility/stationcalc.h"
 #include "commands/utility/utilityfields.h"
+#include "core/angles.h"
+#include "core/masks.h"
+#include "core/numtext.h"
+#include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {
@@ -151,7 +151,7 @@ class Stationing {
           ShowCurveSetup();
           return true;
         }
-        ShowError(app_.ui, arc_.message);
+        ShowError(app_.ui, TextOf(kStationArcRefusals, arc_.refusal));
       }
     }
   }

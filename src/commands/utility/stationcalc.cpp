@@ -40,11 +40,11 @@ StationArc SetUpStationCurve(double bcN, double bcE, double rpN, double rpE, dou
   c.side = k.turn.side;
   c.length = c.radius * kPi * c.delta * 2 / 360;
   if (k.toStart.distance < kShortestRadius || k.toEnd.distance < kShortestRadius) {
-    c.message = kRadiusTooShort;
+    c.refusal = StationArcRefusal::RadiusTooShort;
   } else if (!k.radiiEqual) {
-    c.message = kRadiiUnequal;
+    c.refusal = StationArcRefusal::RadiiUnequal;
   } else if (c.delta < kLeastDelta) {
-    c.message = kNoCurve;
+    c.refusal = StationArcRefusal::NoCurve;
   }
   return c;
 }

@@ -4,12 +4,9 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace platrix {
 
-inline constexpr std::string_view kRadiusTooShort = " BC OR EC ON THE RADIUS POINT ";
-inline constexpr std::string_view kNoCurve = " EC ON THE BC'S RADIUS, NO CURVE ";
 // Below this a radius is a point typed twice, not a curve.
 inline constexpr double kShortestRadius = 0.01;
 
@@ -23,16 +20,24 @@ struct PlanePoint {
 PlanePoint LineStationPoint(double n0, double e0, double s0, double azimuth, double s,
                             double offset);
 
+// Why three points make no curve.
+enum class StationArcRefusal {
+  None,
+  RadiusTooShort,  // the BC or the EC lies on the radius point
+  RadiiUnequal,    // the BC and the EC lie at different distances from it
+  NoCurve,         // the EC lies on the BC's own radius
+};
+
 // A curve from its three points, as the inverse's curve course finds it.
 struct StationArc {
-  std::string_view message;  // empty when the three points make a curve
+  StationArcRefusal refusal = StationArcRefusal::None;  // None when the points make a curve
   double centreNorth = 0, centreEast = 0;
   double radius = 0;     // the mean of the two radius distances
   double bcAzimuth = 0;  // from the centre to the BC
   double delta = 0;      // decimal degrees, above 0 and at most 180
   int side = 1;          // +1 to the right, -1 to the left
   double length = 0;     // along the arc
-  bool Usable() const { return message.empty(); }
+  bool Usable() const { return refusal == StationArcRefusal::None; }
 };
 // A half circle turns to the right.
 StationArc SetUpStationCurve(double bcN, double bcE, double rpN, double rpE, double ecN,

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/prompts.h"
+#include "app/report.h"
+#include "commands/utility/trianglecalc.h"
+#include "commands/utility/utilityfields.h"
 #include "core/angles.h"
 #include "core/masks.h"
 #include "core/numtext.h"
-#include "app/prompts.h"
-#include "app/report.h"
 #include "ui/dialogs.h"
-#include "commands/utility/trianglecalc.h"
-#include "commands/utility/utilityfields.h"
 
 namespace platrix {
 namespace {
@@ -68,7 +68,7 @@ void ShowSolution(App& app, const Triangle& t) {
   PrintBlock(app, {" TRIANGLE SOLUTION:", "    " + angles, "    " + sides}, kSolutionPageAfter);
 }
 
-// When a prompt's answer settles the dialogue: the case to solve, or a message.
+// When a prompt's answer settles the dialogue: the case to solve, or a refusal.
 enum class After { Next, Solve, ThreeAngles, TooFew };
 
 After Decide(const Entry& e, size_t prompt) {
@@ -95,9 +95,9 @@ void Triangles(App& app) {
     ShowExitHint(app);
     Entry e;
     size_t at = 0;
-    std::string_view message;
+    TriangleRefusal refusal = TriangleRefusal::None;
     bool solved = false;
-    while (message.empty() && !solved) {
+    while (refusal == TriangleRefusal::None && !solved) {
       const PartPrompt& p = kPrompts[at];
       if (NumberField(app, p.row, p.col, p.label, e.text[at], kFieldWidth, ".") == Exit::Esc) {
         if (at == 0) {
@@ -120,10 +120,10 @@ void Triangles(App& app) {
           ++at;
           break;
         case After::ThreeAngles:
-          message = kThreeAngles;
+          refusal = TriangleRefusal::ThreeAngles;
           break;
         case After::TooFew:
-          message = kThreeKnowns;
+          refusal = TriangleRefusal::ThreeKnowns;
           break;
         case After::Solve: {
           const TriangleSolution s = SolveTriangle(e.Parts(), e.Knowns());
@@ -131,7 +131,7 @@ void Triangles(App& app) {
             ShowSolution(app, s.parts);
             solved = true;
           } else {
-            message = s.message;
+            refusal = s.refusal;
           }
           break;
         }
@@ -141,7 +141,7 @@ void Triangles(App& app) {
       ClearPromptArea(app);
       return;
     }
-    if (!message.empty()) ShowError(app.ui, message);
+    if (refusal != TriangleRefusal::None) ShowError(app.ui, TextOf(kTriangleRefusals, refusal));
   }
 }
 

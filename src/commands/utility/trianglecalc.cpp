@@ -21,15 +21,15 @@ double Asin(double s) {
   return RadToDeg(std::asin(s));
 }
 
-TriangleSolution Refused(std::string_view message) {
-  return {message, {}};
+TriangleSolution Refused(TriangleRefusal refusal) {
+  return {refusal, {}};
 }
 
 // The third side by the law of cosines between sides p and q round the angle between them;
 // the result is finished by the three-side solution, whose angles replace those found before.
 TriangleSolution ByCosines(double p, double q, double between, double& side) {
   const double square = p * p + q * q - 2 * p * q * Cos(between);
-  if (!(square > 0)) return Refused(kNoSideAngle);
+  if (!(square > 0)) return Refused(TriangleRefusal::NoSideAngle);
   side = std::sqrt(square);
   return {};
 }
@@ -54,7 +54,7 @@ TriangleSolution SideAndAngles(Triangle t) {
 
 TriangleSolution TwoAnglesAndA(Triangle t, const TriangleKnowns& k) {
   const double sum = (k.A ? t.A : 0) + (k.B ? t.B : 0) + (k.C ? t.C : 0);
-  if (sum >= 180) return Refused(kAngleSum);
+  if (sum >= 180) return Refused(TriangleRefusal::AngleSum);
   if (!k.A) {
     t.A = 180 - t.B - t.C;
   } else if (!k.B) {
@@ -70,7 +70,7 @@ TriangleSolution TwoAnglesAndA(Triangle t, const TriangleKnowns& k) {
 TriangleSolution TwoAnglesAndB(Triangle t, const TriangleKnowns& k) {
   double& missing = k.A && k.B ? t.C : (k.B && k.C ? t.A : t.B);
   missing = 180 - (k.A ? t.A : 0) - (k.B ? t.B : 0) - (k.C ? t.C : 0);
-  if (!(missing > 0)) return Refused(kAngleSum);
+  if (!(missing > 0)) return Refused(TriangleRefusal::AngleSum);
   t.a = Sin(t.A) / Sin(t.B) * t.b;
   t.c = Sin(t.C) / Sin(t.A) * t.a;
   return {{}, t};
@@ -80,7 +80,7 @@ TriangleSolution SidesAAndB(Triangle t, const TriangleKnowns& k) {
   if (!k.C) {
     const bool fits =
         k.A ? OppositeAngle(t.A, t.a, t.b, t.B, t.C) : OppositeAngle(t.B, t.b, t.a, t.A, t.C);
-    if (!fits) return Refused(kNoSideAngle);
+    if (!fits) return Refused(TriangleRefusal::NoSideAngle);
   }
   const TriangleSolution s = ByCosines(t.a, t.b, t.C, t.c);
   if (!s.Solved()) return s;
@@ -91,18 +91,18 @@ TriangleSolution SideCAndTwo(Triangle t, const TriangleKnowns& k) {
   if (k.a && k.b) return SolveThreeSides(t.a, t.b, t.c);
   if (k.A && k.B) {
     t.C = 180 - t.A - t.B;
-    if (!(t.C > 0)) return Refused(kAngleSum);
+    if (!(t.C > 0)) return Refused(TriangleRefusal::AngleSum);
     return SideAndAngles(t);
   }
   if (k.B && k.C) {
     t.A = 180 - t.B - t.C;
-    if (!(t.A > 0)) return Refused(kAngleSum);
+    if (!(t.A > 0)) return Refused(TriangleRefusal::AngleSum);
     return SideAndAngles(t);
   }
   if (k.A && k.C) {
     // A sum of exactly 180 is reported as the flat triangle it is: B and b of 0.
     t.B = 180 - t.A - t.C;
-    if (!(t.B >= 0)) return Refused(kAngleSum);
+    if (!(t.B >= 0)) return Refused(TriangleRefusal::AngleSum);
     return SideAndAngles(t);
   }
   TriangleSolution s;
@@ -111,19 +111,19 @@ TriangleSolution SideCAndTwo(Triangle t, const TriangleKnowns& k) {
   } else if (k.b && k.A) {
     s = ByCosines(t.b, t.c, t.A, t.a);
   } else if (k.C && k.b) {
-    if (!OppositeAngle(t.C, t.c, t.b, t.B, t.A)) return Refused(kNoSideAngle);
+    if (!OppositeAngle(t.C, t.c, t.b, t.B, t.A)) return Refused(TriangleRefusal::NoSideAngle);
     s = ByCosines(t.c, t.b, t.A, t.a);
   } else if (k.C && k.a) {
-    if (!OppositeAngle(t.C, t.c, t.a, t.A, t.B)) return Refused(kNoSideAngle);
+    if (!OppositeAngle(t.C, t.c, t.a, t.A, t.B)) return Refused(TriangleRefusal::NoSideAngle);
     s = ByCosines(t.c, t.a, t.B, t.b);
   } else if (k.B && k.b) {
-    if (!OppositeAngle(t.B, t.b, t.c, t.C, t.A)) return Refused(kNoSideAngle);
+    if (!OppositeAngle(t.B, t.b, t.c, t.C, t.A)) return Refused(TriangleRefusal::NoSideAngle);
     s = ByCosines(t.c, t.b, t.A, t.a);
   } else if (k.A && k.a) {
-    if (!OppositeAngle(t.A, t.a, t.c, t.C, t.B)) return Refused(kNoSideAngle);
+    if (!OppositeAngle(t.A, t.a, t.c, t.C, t.B)) return Refused(TriangleRefusal::NoSideAngle);
     s = ByCosines(t.c, t.a, t.B, t.b);
   } else {
-    return Refused(kThreeKnowns);
+    return Refused(TriangleRefusal::ThreeKnowns);
   }
   if (!s.Solved()) return s;
   return SolveThreeSides(t.a, t.b, t.c);
@@ -136,16 +136,16 @@ TriangleSolution SolveThreeSides(double a, double b, double c) {
   const double tolerance = kFlatTolerance * std::fabs(s);
   if (std::fabs(s - a) <= tolerance || std::fabs(s - b) <= tolerance ||
       std::fabs(s - c) <= tolerance)
-    return Refused(kNoThreeSides);
+    return Refused(TriangleRefusal::NoThreeSides);
   const double x = (s - b) * (s - c) / ((s - a) * s);
-  if (!(x > 0)) return Refused(kNoThreeSides);
+  if (!(x > 0)) return Refused(TriangleRefusal::NoThreeSides);
   const double y = (s - a) * (s - c) / ((s - b) * s);
-  if (!(y > 0)) return Refused(kNoThreeSides);
+  if (!(y > 0)) return Refused(TriangleRefusal::NoThreeSides);
   Triangle t{0, 0, 0, a, b, c};
   t.A = RadToDeg(2 * std::atan(std::sqrt(x)));
   t.B = RadToDeg(2 * std::atan(std::sqrt(y)));
   t.C = 180 - t.A - t.B;
-  if (!(t.C > 0)) return Refused(kNoThreeSides);
+  if (!(t.C > 0)) return Refused(TriangleRefusal::NoThreeSides);
   return {{}, t};
 }
 
@@ -158,8 +158,8 @@ TriangleSolution SolveTriangle(const Triangle& typed, const TriangleKnowns& know
   if (known.b) t.b = typed.b;
   if (known.c) t.c = typed.c;
   const bool anySide = known.a || known.b || known.c;
-  if (!anySide && known.A && known.B && known.C) return Refused(kThreeAngles);
-  if (known.Count() != 3 || !anySide) return Refused(kThreeKnowns);
+  if (!anySide && known.A && known.B && known.C) return Refused(TriangleRefusal::ThreeAngles);
+  if (known.Count() != 3 || !anySide) return Refused(TriangleRefusal::ThreeKnowns);
   if (known.c) return SideCAndTwo(t, known);
   if (known.a && known.b) return SidesAAndB(t, known);
   if (known.b) return TwoAnglesAndB(t, known);

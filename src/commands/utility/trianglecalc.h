@@ -1,15 +1,17 @@
 // The solution of a plane triangle from three of its parts. Pure.
 #pragma once
 
-#include <string_view>
-
 namespace platrix {
 
-inline constexpr std::string_view kThreeAngles = " NO SOLUTION FOR THREE KNOWN ANGLES ";
-inline constexpr std::string_view kAngleSum = " SUM OF TWO ANGLES > 180\xF8 ";
-inline constexpr std::string_view kThreeKnowns = " THREE KNOWNS MUST BE ENTERED ";
-inline constexpr std::string_view kNoSideAngle = " NO SOLUTION FOR THESE 2 SIDES AND ANGLE ";
-inline constexpr std::string_view kNoThreeSides = " NO SOLUTION FOR THESE THREE SIDES ";
+// Why a triangle is refused.
+enum class TriangleRefusal {
+  None,
+  ThreeAngles,   // three angles and no side
+  AngleSum,      // the known angles leave nothing for the third
+  ThreeKnowns,   // not three parts with a side among them
+  NoSideAngle,   // two sides and an angle that make no triangle
+  NoThreeSides,  // three sides that make no triangle
+};
 
 // Angles A, B, C in decimal degrees and sides a, b, c (a opposite A), each with a flag that
 // says it was given. What was given decides the case, never a value compared with 0, so that
@@ -25,9 +27,9 @@ struct TriangleKnowns {
 };
 
 struct TriangleSolution {
-  std::string_view message;  // empty when solved
+  TriangleRefusal refusal = TriangleRefusal::None;
   Triangle parts;
-  bool Solved() const { return message.empty(); }
+  bool Solved() const { return refusal == TriangleRefusal::None; }
 };
 
 // Solves from the given parts; the values of parts not given are ignored.

@@ -1,16 +1,28 @@
 // What the design utilities share: their numeric entry fields, the way a long listing is
-// stopped, and the block of result lines written at the bottom of the work area.
+// stopped, the block of result lines written at the bottom of the work area, and the messages
+// of a refused curve set-up.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "app/refusals.h"
+#include "commands/utility/stationcalc.h"
 #include "ui/ui.h"
 
 namespace platrix {
 
 class App;
+
+// The curve set-up of the stationing and the stakeout.
+inline constexpr std::string_view kRadiusTooShort = " BC OR EC ON THE RADIUS POINT ";
+inline constexpr std::string_view kNoCurve = " EC ON THE BC'S RADIUS, NO CURVE ";
+inline constexpr CodeText<StationArcRefusal> kStationArcRefusals[] = {
+    {StationArcRefusal::RadiusTooShort, kRadiusTooShort},
+    {StationArcRefusal::RadiiUnequal, kRadiiUnequal},
+    {StationArcRefusal::NoCurve, kNoCurve},
+};
 
 // The prompt at (row, col), then an entry field right after it: width characters, digits and
 // `allowed`, the text kept as the default. Returns Accept (Enter) or Esc.

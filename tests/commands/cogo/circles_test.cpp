@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "commands/cogo/circlecalc.h"
-#include "command_fixture.h"
 #include "app/storedialogs.h"
+#include "command_fixture.h"
+#include "commands/cogo/circlecalc.h"
 
 namespace platrix {
 namespace {
@@ -25,7 +25,7 @@ TEST(CircleThrough, CentreAndRadiusOrRefusal) {
   struct Case {
     const char* name;
     GridPoint p1, p2, p3;
-    std::string_view failure;
+    CircleRefusal refusal;
     GridPoint centre;
     double radius;
   } cases[] = {
@@ -33,7 +33,7 @@ TEST(CircleThrough, CentreAndRadiusOrRefusal) {
        {1100, 1000},
        {1000, 1100},
        {929.289322, 929.289322},
-       "",
+       CircleRefusal::None,
        kOrigin,
        100},
       // Solved independently as two linear equations of equal distances.
@@ -41,24 +41,30 @@ TEST(CircleThrough, CentreAndRadiusOrRefusal) {
        {1000, 1000},
        {1100, 1050},
        {1030, 1200},
-       "",
+       CircleRefusal::None,
        {1012.2972972972973, 1100.4054054054054},
        101.1556669467506},
       {"on one circle, but 1 and 3 share a northing",
        {1000, 1100},
        {1100, 1000},
        {1000, 900},
-       kCardinalPoints,
+       CircleRefusal::CardinalPoints,
        {},
        0},
-      {"1 and 2 share an easting", {1000, 1100}, {1050, 1100}, {1070, 900}, kCardinalPoints, {}, 0},
-      {"in line", {1000, 1000}, {1010, 1020}, {1025, 1050}, kPointsLineUp, {}, 0},
+      {"1 and 2 share an easting",
+       {1000, 1100},
+       {1050, 1100},
+       {1070, 900},
+       CircleRefusal::CardinalPoints,
+       {},
+       0},
+      {"in line", {1000, 1000}, {1010, 1020}, {1025, 1050}, CircleRefusal::PointsLineUp, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Circle k = CircleThrough(c.p1, c.p2, c.p3);
-    EXPECT_EQ(k.failure, c.failure);
-    if (!c.failure.empty()) continue;
+    EXPECT_EQ(k.refusal, c.refusal);
+    if (c.refusal != CircleRefusal::None) continue;
     ExpectAt(k.centre, c.centre);
     EXPECT_NEAR(k.radius, c.radius, 1e-6);
   }
@@ -69,7 +75,7 @@ TEST(InscribeBetween, CurvePointsOrRefusal) {
     const char* name;
     GridPoint back, fore;
     double radius;
-    std::string_view failure;
+    CircleRefusal refusal;
     double delta;
     GridPoint bc, ec, rp;
   } cases[] = {
@@ -77,7 +83,7 @@ TEST(InscribeBetween, CurvePointsOrRefusal) {
        {900, 1000},
        {1000, 1100},
        100,
-       "",
+       CircleRefusal::None,
        90,
        {900, 1000},
        {1000, 1100},
@@ -87,7 +93,7 @@ TEST(InscribeBetween, CurvePointsOrRefusal) {
        {1098.4807753008251, 1017.3648177689373},
        {1050.0000000592083, 913.39745965574},
        50,
-       "",
+       CircleRefusal::None,
        110,
        {1070.3225614929056, 1012.3997649453819},
        {1035.7037002203567, 938.1593772977735},
@@ -96,18 +102,26 @@ TEST(InscribeBetween, CurvePointsOrRefusal) {
        {900, 1000},
        {1099.997563070539, 1000.6981260298874},
        100,
-       kDeltaStraight,
+       CircleRefusal::DeltaStraight,
        0,
        {},
        {},
        {}},
-      {"turning back on itself", {900, 1000}, {800, 1000}, 100, kDeltaStraight, 0, {}, {}, {}},
+      {"turning back on itself",
+       {900, 1000},
+       {800, 1000},
+       100,
+       CircleRefusal::DeltaStraight,
+       0,
+       {},
+       {},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TangentCurve k = InscribeBetween(kOrigin, c.back, c.fore, c.radius);
-    EXPECT_EQ(k.failure, c.failure);
-    if (!c.failure.empty()) continue;
+    EXPECT_EQ(k.refusal, c.refusal);
+    if (c.refusal != CircleRefusal::None) continue;
     EXPECT_NEAR(k.delta, c.delta, 1e-6);
     ExpectAt(k.bc, c.bc);
     ExpectAt(k.ec, c.ec);
@@ -119,16 +133,29 @@ TEST(TangentFrom, TangentPointOnEitherSide) {
   // X 100 ft north of C, R 60: t = 80, 53.13 degrees at C; R puts T on azimuth 306.87.
   const GridPoint x{1100, 1000};
   const Tangent t = TangentFrom(kOrigin, x, 60);
-  ASSERT_TRUE(t.failure.empty());
+  ASSERT_EQ(t.refusal, CircleRefusal::None);
   EXPECT_NEAR(t.length, 80, 1e-9);
   EXPECT_NEAR(t.angleAtC, 53.13010235, 1e-6);
   ExpectAt(TangentPoint(kOrigin, t, 60, true), {1036, 952});
   ExpectAt(TangentPoint(kOrigin, t, 60, false), {1036, 1048});
   for (double r : {100.0, 120.0})
-    EXPECT_EQ(TangentFrom(kOrigin, x, r).failure, kRadiusTooLarge) << r;
+    EXPECT_EQ(TangentFrom(kOrigin, x, r).refusal, CircleRefusal::RadiusTooLarge) << r;
 }
 
 // ---- The commands
+
+// What each refused circle shows.
+TEST(CircleRefusals, TheMessageOfEachCode) {
+  const CodeText<CircleRefusal> cases[] = {
+      {CircleRefusal::None, ""},
+      {CircleRefusal::CardinalPoints, " 2 POINTS ON CARDINAL DIRECTION "},
+      {CircleRefusal::PointsLineUp, " THREE POINTS LINE UP "},
+      {CircleRefusal::DeltaStraight, " DELTA=180 OR 0, PLEASE RE-ENTER "},
+      {CircleRefusal::RadiusTooLarge, " RADIUS TOO LARGE "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TextOf(kCircleRefusals, c.code), c.text) << static_cast<int>(c.code);
+}
 
 using Circles = test::CommandRun;
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <string>
 
-#include "commands/cogo/intersectcalc.h"
-#include "command_fixture.h"
 #include "app/storedialogs.h"
+#include "command_fixture.h"
+#include "commands/cogo/intersectcalc.h"
 
 namespace platrix {
 namespace {
@@ -23,7 +23,7 @@ TEST(IntersectBearings, CrossingOrRefusal) {
     const char* name;
     GridPoint b;
     double az1, az2;
-    std::string_view failure;
+    IntersectRefusal refusal;
     GridPoint p;
     double dAP, dPB;
   } cases[] = {
@@ -31,23 +31,37 @@ TEST(IntersectBearings, CrossingOrRefusal) {
        kEastOfA,
        45,
        135,
-       "",
+       IntersectRefusal::None,
        {1050, 1050},
        70.71067812590626,
        70.71067812590626},
-      {"parallel", kEastOfA, 45, 45, kBearingsParallel, {}, 0, 0},
-      {"opposite ways", kEastOfA, 45, 225, kBearingsParallel, {}, 0, 0},
-      {"beyond the tolerance of parallel", kEastOfA, 45, 45.001, kBearingsApart, {}, 0, 0},
+      {"parallel", kEastOfA, 45, 45, IntersectRefusal::BearingsParallel, {}, 0, 0},
+      {"opposite ways", kEastOfA, 45, 225, IntersectRefusal::BearingsParallel, {}, 0, 0},
+      {"beyond the tolerance of parallel",
+       kEastOfA,
+       45,
+       45.001,
+       IntersectRefusal::BearingsApart,
+       {},
+       0,
+       0},
       // The angles add up to a triangle whose P lies 1.75 ft off the second line, 100 ft
       // west of A; the lines really meet at B, behind A.
-      {"nearly straight, crossing behind A", kEastOfA, 270, 89.5, kBearingsApart, {}, 0, 0},
-      {"crossing behind A", kEastOfA, 0, 45, kBearingsApart, {}, 0, 0},
+      {"nearly straight, crossing behind A",
+       kEastOfA,
+       270,
+       89.5,
+       IntersectRefusal::BearingsApart,
+       {},
+       0,
+       0},
+      {"crossing behind A", kEastOfA, 0, 45, IntersectRefusal::BearingsApart, {}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const BearingBearing x = IntersectBearings(kA, c.b, c.az1, c.az2);
-    EXPECT_EQ(x.failure, c.failure);
-    if (!c.failure.empty()) continue;
+    EXPECT_EQ(x.refusal, c.refusal);
+    if (c.refusal != IntersectRefusal::None) continue;
     EXPECT_NEAR(x.p.north, c.p.north, 1e-6);
     EXPECT_NEAR(x.p.east, c.p.east, 1e-6);
     EXPECT_NEAR(x.dAP, c.dAP, 1e-8);
@@ -60,23 +74,30 @@ TEST(IntersectBearingDistance, SolutionsAlongTheBearing) {
     const char* name;
     GridPoint b;
     double az1, dist;
-    std::string_view failure;
+    IntersectRefusal refusal;
     double nearD, farD;
   } cases[] = {
       // B 100 ft east: on a bearing N 45 E the circle of 80 meets the line at
       // 70.7107 -+ sqrt(80^2 - 70.7107^2) = 33.2941 and 108.1273.
-      {"two solutions", kEastOfA, 45, 80, "", 33.29410426, 108.12725197},
-      {"behind A", kEastOfA, 315, 80, "", -108.12725205, -33.29410423},
+      {"two solutions", kEastOfA, 45, 80, IntersectRefusal::None, 33.29410426, 108.12725197},
+      {"behind A", kEastOfA, 315, 80, IntersectRefusal::None, -108.12725205, -33.29410423},
       // With the program's pi the offset comes out 2.05E-8 ft above the distance.
-      {"touching, the offset computed just over", {1100, 1100}, 90, 100, "", 100, 100},
-      {"touching, 7E-15 over", {1030, 1040}, 0, 40, "", 30, 30},
-      {"short by more than the tolerance", kEastOfA, 45, 70.70967, kDistanceTooShort, 0, 0},
+      {"touching, the offset computed just over",
+       {1100, 1100},
+       90,
+       100,
+       IntersectRefusal::None,
+       100,
+       100},
+      {"touching, 7E-15 over", {1030, 1040}, 0, 40, IntersectRefusal::None, 30, 30},
+      {"short by more than the tolerance", kEastOfA, 45, 70.70967,
+       IntersectRefusal::DistanceTooShort, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const BearingDistance x = IntersectBearingDistance(kA, c.b, c.az1, c.dist);
-    EXPECT_EQ(x.failure, c.failure);
-    if (!c.failure.empty()) continue;
+    EXPECT_EQ(x.refusal, c.refusal);
+    if (c.refusal != IntersectRefusal::None) continue;
     EXPECT_NEAR(x.nearDistance, c.nearD, 1e-6);
     EXPECT_NEAR(x.farDistance, c.farD, 1e-6);
   }
@@ -86,7 +107,7 @@ TEST(IntersectDistances, TriangleOrRefusal) {
   struct Case {
     const char* name;
     double h, l;
-    std::string_view failure;
+    IntersectRefusal refusal;
     GridPoint right, left;
   } cases[] = {
       // A-B 100 on azimuth 90, angle at A 53.1301 degrees: R turns right at P, so P lies to
@@ -94,23 +115,23 @@ TEST(IntersectDistances, TriangleOrRefusal) {
       {"60, 80 on 100",
        60,
        80,
-       "",
+       IntersectRefusal::None,
        {1047.9999999926163, 1036.000000009845},
        {951.9999999926163, 1035.999999990155}},
       {"200, 50 on 100 passes the side tests, not the half angle",
        200,
        50,
-       kDistancesApart,
+       IntersectRefusal::DistancesApart,
        {},
        {}},
-      {"too short together", 40, 50, kDistancesApart, {}, {}},
-      {"l longer than h + m", 10, 120, kDistancesApart, {}, {}},
+      {"too short together", 40, 50, IntersectRefusal::DistancesApart, {}, {}},
+      {"l longer than h + m", 10, 120, IntersectRefusal::DistancesApart, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const DistanceDistance x = IntersectDistances(kA, kEastOfA, c.h, c.l);
-    EXPECT_EQ(x.failure, c.failure);
-    if (!c.failure.empty()) continue;
+    EXPECT_EQ(x.refusal, c.refusal);
+    if (c.refusal != IntersectRefusal::None) continue;
     EXPECT_NEAR(x.angleAtA, 53.13010234721863, 1e-9);
     const GridPoint r = DistancePoint(kA, x, c.h, true);
     const GridPoint l = DistancePoint(kA, x, c.h, false);
@@ -122,6 +143,19 @@ TEST(IntersectDistances, TriangleOrRefusal) {
 }
 
 // ---- The commands
+
+// What each refused intersection shows.
+TEST(IntersectRefusals, TheMessageOfEachCode) {
+  const CodeText<IntersectRefusal> cases[] = {
+      {IntersectRefusal::None, ""},
+      {IntersectRefusal::BearingsParallel, " BEARINGS CANNOT BE PARALLEL "},
+      {IntersectRefusal::BearingsApart, " BEARINGS DO NOT INTERSECT "},
+      {IntersectRefusal::DistanceTooShort, " DISTANCE TOO SHORT "},
+      {IntersectRefusal::DistancesApart, " DISTANCES DON'T INTERSECT "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TextOf(kIntersectRefusals, c.code), c.text) << static_cast<int>(c.code);
+}
 
 struct Intersect : test::CommandRun {
   // A at 1, B at 2 (100 ft east); P is offered 3.

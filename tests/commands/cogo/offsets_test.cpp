@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "commands/cogo/offsetcalc.h"
-#include "command_fixture.h"
 #include "app/storedialogs.h"
+#include "command_fixture.h"
+#include "commands/cogo/offsetcalc.h"
 
 namespace platrix {
 namespace {
@@ -43,28 +43,39 @@ TEST(SolveOffsetIntersection, CornerOfTheOffsetLines) {
     const char* name;
     GridPoint fs;
     double o1, o2;
-    std::string_view failure;
+    OffsetRefusal refusal;
     GridPoint x;
   } cases[] = {
-      {"both 10 to the right", {1100, 1100}, 10, 10, "", {1090, 1010}},
-      {"both 10 to the left", {1100, 1100}, -10, -10, "", {1110, 990}},
-      {"offsets of their own", {1100, 1100}, 10, 20, "", {1080, 1010}},
+      {"both 10 to the right", {1100, 1100}, 10, 10, OffsetRefusal::None, {1090, 1010}},
+      {"both 10 to the left", {1100, 1100}, -10, -10, OffsetRefusal::None, {1110, 990}},
+      {"offsets of their own", {1100, 1100}, 10, 20, OffsetRefusal::None, {1080, 1010}},
       // The corner lies 30 ft beyond the fore-sight's offset point, on along the leg.
-      {"beyond the fore-sight", {1100, 1050}, 80, 10, "", {1090, 1080}},
-      {"a turn of 0.29 degrees", {1200, 1000.5}, 10, 10, kStraightLegs, {}},
-      {"back on itself", {1000, 1000}, 10, 10, kStraightLegs, {}},
+      {"beyond the fore-sight", {1100, 1050}, 80, 10, OffsetRefusal::None, {1090, 1080}},
+      {"a turn of 0.29 degrees", {1200, 1000.5}, 10, 10, OffsetRefusal::StraightLegs, {}},
+      {"back on itself", {1000, 1000}, 10, 10, OffsetRefusal::StraightLegs, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const OffsetCorner k = SolveOffsetIntersection(bs, pi, c.fs, c.o1, c.o2);
-    EXPECT_EQ(k.failure, c.failure);
-    if (!c.failure.empty()) continue;
+    EXPECT_EQ(k.refusal, c.refusal);
+    if (c.refusal != OffsetRefusal::None) continue;
     EXPECT_NEAR(k.x.north, c.x.north, 1e-6);
     EXPECT_NEAR(k.x.east, c.x.east, 1e-6);
   }
 }
 
 // ---- The commands
+
+// What each refused offset corner shows.
+TEST(OffsetRefusals, TheMessageOfEachCode) {
+  const CodeText<OffsetRefusal> cases[] = {
+      {OffsetRefusal::None, ""},
+      {OffsetRefusal::StraightLegs, " ERROR - THREE POINTS ARE ON STRAIGHT LINE "},
+      {OffsetRefusal::NoIntersection, " NO INTERSECTION "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TextOf(kOffsetRefusals, c.code), c.text) << static_cast<int>(c.code);
+}
 
 struct Offsets : test::CommandRun {
   void Base() {

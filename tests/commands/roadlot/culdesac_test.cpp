@@ -118,7 +118,7 @@ TEST(CulDeSacPlan, StoringOrderNotesAndDescriptions) {
       if (const auto* p = std::get_if<PlanPoint>(&s)) {
         order.push_back(p->offset);
         descriptions.push_back(p->description);
-        EXPECT_EQ(p->note, p->offset == 0 ? "BC Corner" : "") << p->offset;
+        EXPECT_EQ(p->note, p->offset == 0 ? PlanNote::BcCorner : PlanNote::None) << p->offset;
       }
     }
     EXPECT_EQ(order, c.order);

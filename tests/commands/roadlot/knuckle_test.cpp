@@ -92,7 +92,7 @@ TEST(KnucklePlan, StraightOrSameDirectionTangentsAreRefused) {
   const Position cases[] = {{900, 1000}, {1200, 1000}};  // opposite north, beyond north
   for (const Position& fore : cases) {
     const LayoutPlan plan = KnucklePlan({kPi, kNorth, fore, 25, 50, 20});
-    EXPECT_EQ(plan.refusal, kStraightLine) << fore.north;
+    EXPECT_EQ(plan.refusal, LayoutRefusal::StraightLine) << fore.north;
     EXPECT_TRUE(plan.steps.empty());
   }
 }

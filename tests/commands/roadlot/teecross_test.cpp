@@ -109,7 +109,7 @@ TEST(IntersectionPlan, CornersWhereTheyWereWorkedOutAndOnTheStreetEdges) {
       double turn = std::fabs(AzimuthTo(rp, g) - AzimuthTo(rp, g2));
       if (turn > 180) turn = 360 - turn;
       EXPECT_NEAR(turn, k->delta, 1e-6) << where;
-      EXPECT_EQ(plan.point(k->start)->note, "Curve Point") << where;
+      EXPECT_EQ(plan.point(k->start)->note, PlanNote::CurvePoint) << where;
     }
     EXPECT_EQ(curves, c.corners) << c.name;
   }
@@ -133,7 +133,7 @@ TEST(IntersectionPlan, StraightStreetsAndCornersWithNoDirectionAreRefused) {
   };
   for (const Case& c : cases) {
     const LayoutPlan plan = IntersectionPlan({pi, north, c.side, 20, c.wt, c.ws, 4});
-    EXPECT_EQ(plan.refusal, kStraightLine) << c.name;
+    EXPECT_EQ(plan.refusal, LayoutRefusal::StraightLine) << c.name;
     EXPECT_TRUE(plan.steps.empty()) << c.name;
   }
 }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/inversegeometry.h"
 #include "commands/utility/stationcalc.h"
+#include "core/inversegeometry.h"
 #include "utility_fixture.h"
 
 namespace platrix {
@@ -35,22 +35,24 @@ TEST(StationGeometry, CurveSetUpAndRefusals) {
   struct Case {
     const char* name;
     double bcN, bcE, ecN, ecE;
-    std::string_view message;
+    StationArcRefusal refusal;
     double delta;
     int side;
   } cases[] = {
-      {"quarter to the right", 1100, 1000, 1000, 1100, "", 90, kRightSide},
-      {"quarter to the left", 1000, 1100, 1100, 1000, "", 90, kLeftSide},
-      {"half circle turns right", 1100, 1000, 900, 1000, "", 180, kRightSide},
-      {"half circle the other way turns right too", 900, 1000, 1100, 1000, "", 180, kRightSide},
-      {"radii unequal", 1100, 1000, 1000, 1100.02, kRadiiUnequal, 0, 0},
-      {"EC on the BC", 1100, 1000, 1100, 1000, kNoCurve, 0, 0},
-      {"BC on the radius point", 1000, 1000, 1000, 1000.005, kRadiusTooShort, 0, 0},
+      {"quarter to the right", 1100, 1000, 1000, 1100, StationArcRefusal::None, 90, kRightSide},
+      {"quarter to the left", 1000, 1100, 1100, 1000, StationArcRefusal::None, 90, kLeftSide},
+      {"half circle turns right", 1100, 1000, 900, 1000, StationArcRefusal::None, 180, kRightSide},
+      {"half circle the other way turns right too", 900, 1000, 1100, 1000, StationArcRefusal::None,
+       180, kRightSide},
+      {"radii unequal", 1100, 1000, 1000, 1100.02, StationArcRefusal::RadiiUnequal, 0, 0},
+      {"EC on the BC", 1100, 1000, 1100, 1000, StationArcRefusal::NoCurve, 0, 0},
+      {"BC on the radius point", 1000, 1000, 1000, 1000.005, StationArcRefusal::RadiusTooShort, 0,
+       0},
   };
   for (const Case& c : cases) {
     const StationArc a = SetUpStationCurve(c.bcN, c.bcE, 1000, 1000, c.ecN, c.ecE);
-    EXPECT_EQ(a.message, c.message) << c.name;
-    if (!c.message.empty()) continue;
+    EXPECT_EQ(a.refusal, c.refusal) << c.name;
+    if (c.refusal != StationArcRefusal::None) continue;
     EXPECT_NEAR(a.radius, 100, 1e-9) << c.name;
     EXPECT_NEAR(a.delta, c.delta, 1e-9) << c.name;
     EXPECT_EQ(a.side, c.side) << c.name;

@@ -53,7 +53,7 @@ TEST(SolveTriangle, EachCaseOfKnowns) {
   };
   for (const Case& c : cases) {
     const TriangleSolution s = SolveTriangle(c.typed, c.known);
-    ASSERT_TRUE(s.Solved()) << c.name << ": " << s.message;
+    ASSERT_TRUE(s.Solved()) << c.name << ": " << static_cast<int>(s.refusal);
     const Triangle& t = s.parts;
     const Triangle& e = c.expected;
     EXPECT_NEAR(t.A, e.A, 1e-6) << c.name;
@@ -70,53 +70,59 @@ TEST(SolveTriangle, RefusedKnowns) {
     const char* name;
     Triangle typed;
     TriangleKnowns known;
-    std::string_view message;
+    TriangleRefusal refusal;
   } cases[] = {
       {"three angles",
        {60, 60, 60, 0, 0, 0},
        {true, true, true, false, false, false},
-       kThreeAngles},
-      {"two knowns", {30, 0, 0, 0, 0, 5}, {true, false, false, false, false, true}, kThreeKnowns},
+       TriangleRefusal::ThreeAngles},
+      {"two knowns",
+       {30, 0, 0, 0, 0, 5},
+       {true, false, false, false, false, true},
+       TriangleRefusal::ThreeKnowns},
       {"sides on a line (s equals c)",
        {0, 0, 0, 1, 2, 3},
        {false, false, false, true, true, true},
-       kNoThreeSides},
+       TriangleRefusal::NoThreeSides},
       {"sides on a line only within rounding",
        {0, 0, 0, 0.1, 0.2, 0.3},
        {false, false, false, true, true, true},
-       kNoThreeSides},
+       TriangleRefusal::NoThreeSides},
       {"a side longer than the other two",
        {0, 0, 0, 1, 2, 4},
        {false, false, false, true, true, true},
-       kNoThreeSides},
-      {"sine of 2", {30, 0, 0, 5, 20, 0}, {true, false, false, true, true, false}, kNoSideAngle},
+       TriangleRefusal::NoThreeSides},
+      {"sine of 2",
+       {30, 0, 0, 5, 20, 0},
+       {true, false, false, true, true, false},
+       TriangleRefusal::NoSideAngle},
       {"sine of 1 by the program's pi",
        {30, 0, 0, 5, 10, 0},
        {true, false, false, true, true, false},
-       kNoSideAngle},
+       TriangleRefusal::NoSideAngle},
       {"obtuse angle opposite the shorter side",
        {120, 0, 0, 10, 11, 0},
        {true, false, false, true, true, false},
-       kNoSideAngle},
+       TriangleRefusal::NoSideAngle},
       {"obtuse angle opposite the shorter side, side c",
        {120, 0, 0, 10, 0, 11},
        {true, false, false, true, false, true},
-       kNoSideAngle},
+       TriangleRefusal::NoSideAngle},
       {"angles summing to 180 with side a",
        {100, 80, 0, 10, 0, 0},
        {true, true, false, true, false, false},
-       kAngleSum},
+       TriangleRefusal::AngleSum},
       {"angles summing past 180 with side b",
        {100, 0, 90, 0, 10, 0},
        {true, false, true, false, true, false},
-       kAngleSum},
+       TriangleRefusal::AngleSum},
       {"A and B summing to 180 with side c",
        {100, 80, 0, 0, 0, 10},
        {true, true, false, false, false, true},
-       kAngleSum},
+       TriangleRefusal::AngleSum},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SolveTriangle(c.typed, c.known).message, c.message) << c.name;
+    EXPECT_EQ(SolveTriangle(c.typed, c.known).refusal, c.refusal) << c.name;
   }
 }
 
