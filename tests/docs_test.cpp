@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,22 +112,61 @@ TEST(Primer, TheWorkedExampleRunsAsTheReadmeTellsIt) {
   EXPECT_GT(widest, static_cast<int>(plot.width) / 2);
 }
 
-// make install puts the program and the page under DESTDIR and PREFIX; make uninstall takes
-// both away again.
+// make as the install tests run it: into a temporary DESTDIR, PREFIX /opt/platrix, with the
+// programs of this build; quiet, or echoing its commands as a user sees them.
+std::string InstallMake(const test::TempDir& tmp, bool quiet = true) {
+  return std::string(quiet ? "make -s" : "make") + " -C '" + kSource + "' DESTDIR='" + tmp.path() +
+         "' PREFIX=/opt/platrix PROGRAM='" + PLATRIX_BINARY + "' COMPANIONS='" +
+         PLATRIX_BAL_BINARY + "' ";
+}
+
+// Whether a program still carries its debug information (the sections' names go with them).
+bool HasDebugInfo(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes.find(".debug_info") != std::string::npos;
+}
+
+// make install puts the program, stripped, the page and the documents under DESTDIR and
+// PREFIX; make uninstall takes them all away again.
 TEST(Install, ProgramAndManualPageUnderDestdirAndPrefix) {
   if (std::system("command -v make >/dev/null 2>&1") != 0) GTEST_SKIP() << "no make";
   test::TempDir tmp;
-  const std::string make = "make -s -C '" + kSource + "' DESTDIR='" + tmp.path() +
-                           "' PREFIX=/opt/platrix PROGRAM='" + PLATRIX_BINARY + "' ";
+  const std::string make = InstallMake(tmp);
   ASSERT_EQ(std::system((make + "install >/dev/null").c_str()), 0);
   const std::string bin = tmp.file("opt/platrix/bin/platrix");
   const std::string man = tmp.file("opt/platrix/share/man/man1/platrix.1");
   EXPECT_EQ(Output("'" + bin + "' --version"), "PLATRIX 1.0\n");
   EXPECT_EQ(tmp.Read("opt/platrix/share/man/man1/platrix.1"),
             Output("cat '" + kSource + "/docs/platrix.1'"));
+  EXPECT_FALSE(HasDebugInfo(bin));
+  EXPECT_FALSE(HasDebugInfo(tmp.file("opt/platrix/libexec/platrix/bal")));
+  const std::string doc = "opt/platrix/share/doc/platrix/";
+  for (const char* name : {"README.md", "COPYING", "docs/first-job.keys", "docs/open-again.keys"}) {
+    const std::string installed = doc + std::filesystem::path(name).filename().string();
+    EXPECT_TRUE(tmp.Read(installed) == SourceFile(name)) << name;
+  }
   ASSERT_EQ(std::system((make + "uninstall >/dev/null").c_str()), 0);
   EXPECT_FALSE(std::filesystem::exists(bin));
   EXPECT_FALSE(std::filesystem::exists(man));
+  EXPECT_FALSE(std::filesystem::exists(tmp.file(doc)));
+  EXPECT_FALSE(std::filesystem::exists(tmp.file("opt/platrix/libexec/platrix")));
+}
+
+// KEEP_DEBUG=1 installs the programs as built; uninstall where nothing is installed says
+// nothing and succeeds.
+TEST(Install, KeepDebugAndUninstallWithNothingInstalled) {
+  if (std::system("command -v make >/dev/null 2>&1") != 0) GTEST_SKIP() << "no make";
+  test::TempDir tmp;
+  // What make says on its error output, and its status.
+  const std::string uninstall = InstallMake(tmp, false) + "uninstall 2>&1 >/dev/null; echo $?";
+  EXPECT_EQ(Output(uninstall), "0\n");
+  if (!HasDebugInfo(PLATRIX_BINARY)) GTEST_SKIP() << "built without debug information";
+  ASSERT_EQ(std::system((InstallMake(tmp) + "install KEEP_DEBUG=1 >/dev/null").c_str()), 0);
+  EXPECT_TRUE(HasDebugInfo(tmp.file("opt/platrix/bin/platrix")));
+  EXPECT_EQ(Output(uninstall), "0\n");
+  EXPECT_FALSE(std::filesystem::exists(tmp.file("opt/platrix/bin/platrix")));
+  EXPECT_EQ(Output(uninstall), "0\n") << "a second time";
 }
 
 }  // namespace
