@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bal/bal.h"
 #include "main/cli.h"
 #include "png_reader.h"
 #include "scenario.h"
@@ -48,9 +49,26 @@ TEST(ManualPage, FormatsWithoutWarningsAndCoversTheCommandLine) {
   const std::string text = Output("MANPAGER=cat MANWIDTH=80 man --warnings=w -E UTF-8 -l '" + page +
                                   "' 2>'" + tmp.file("warnings") + "'");
   EXPECT_EQ(tmp.Read("warnings"), "") << "the formatter's warnings";
-  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "SWITCHES",
-                              "ENVIRONMENT", "FILES", "KEY SCRIPTS", "EXAMPLES", "EXIT STATUS"})
+  for (const char* section :
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "SWITCHES", "ENVIRONMENT", "FILES",
+        "COMPANIONS", "KEY SCRIPTS", "EXAMPLES", "EXIT STATUS"})
     EXPECT_NE(text.find(std::string("\n") + section + "\n"), std::string::npos) << section;
+  // The companions' section tells what bal does, its keys and its files, and names every
+  // option of its help.
+  const size_t from = text.find("\nCOMPANIONS\n");
+  const std::string companions =
+      from == std::string::npos ? "" : text.substr(from, text.find("\nKEY SCRIPTS\n") - from);
+  for (const char* word : {"bal, the traverse balance", "compass", "transit", "Esc",
+                           "STORE BALANCED COORDINATES?", "NO MISCLOSURE", "zvtrnsfr.tmp",
+                           "cogo.ini", "BalPrecision", "REPORT.PRN", "PLATRIX_PRINTER"})
+    EXPECT_NE(companions.find(word), std::string::npos) << word;
+  const std::string balHelp = BalUsageText();
+  for (size_t at = 0; (at = balHelp.find("--", at)) != std::string::npos;) {
+    const size_t end = balHelp.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
+    const std::string option = balHelp.substr(at, end - at);
+    EXPECT_NE(companions.find(option), std::string::npos) << option;
+    at = end;
+  }
   // Every option and environment variable of the help is in the page as well.
   const std::string help = UsageText();
   for (size_t at = 0; (at = help.find_first_of("-P", at)) != std::string::npos;) {

@@ -170,6 +170,35 @@ TEST(RunModule, SavesTheFileHandsItOverAndLoadsItBack) {
   }
 }
 
+TEST(CompanionEnvironment, ThePrinterInUseReplacesAnyOther) {
+  const char* env[] = {"HOME=/home/ann", "PLATRIX_PRINTER=OLD.PRN", "PLATRIX_PRINTERS=x",
+                       "TERM=xterm", nullptr};
+  EXPECT_EQ(CompanionEnvironment(env, "|lpr -P office"),
+            (std::vector<std::string>{"HOME=/home/ann", "PLATRIX_PRINTERS=x", "TERM=xterm",
+                                      "PLATRIX_PRINTER=|lpr -P office"}));
+  const char* none[] = {nullptr};
+  EXPECT_EQ(CompanionEnvironment(none, "REPORT.PRN"),
+            std::vector<std::string>{"PLATRIX_PRINTER=REPORT.PRN"});
+}
+
+// The companion finds the destination this program prints to in PLATRIX_PRINTER, whatever the
+// variable said when this program started.
+TEST(RunModule, TheCompanionPrintsWhereThisProgramPrints) {
+  const char* before = std::getenv("PLATRIX_PRINTER");
+  const std::optional<std::string> saved =
+      before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("PLATRIX_PRINTER", "ELSEWHERE.PRN", 1);
+  AppInDir t("");
+  Executable(t.dir(), "bal", "#!/bin/sh\necho \"$PLATRIX_PRINTER\" > printer.txt\n");
+  RunBalance(t.app());
+  if (saved)
+    ::setenv("PLATRIX_PRINTER", saved->c_str(), 1);
+  else
+    ::unsetenv("PLATRIX_PRINTER");
+  EXPECT_EQ(t.dir().Read("printer.txt"), t.con().PrinterPort().Destination() + "\n");
+  EXPECT_EQ(t.con().PrinterPort().Destination(), t.dir().file("REPORT.PRN"));
+}
+
 TEST(RunModule, TheNameTheCompanionHandsBack) {
   struct Case {
     const char* name;

@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "files/qpfcmds.h"
 #include "main/shell.h"
+#include "platform/printer.h"
 #include "ui/dialogs.h"
 
 extern char** environ;
@@ -56,7 +58,7 @@ class InterruptsIgnored {
 // waits until it ends. Headless it reads nothing and writes to standard error. False when it
 // could not be started.
 bool RunOnTerminal(Console& con, const std::string& path, const std::vector<std::string>& args,
-                   bool clear, const char* banner) {
+                   bool clear, const char* banner, char* const* envp) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -88,7 +90,7 @@ bool RunOnTerminal(Console& con, const std::string& path, const std::vector<std:
     }
     std::fflush(nullptr);
     pid_t pid = 0;
-    started = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ) == 0;
+    started = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), envp) == 0;
     if (started) {
       int status = 0;
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -135,6 +137,15 @@ std::string CompanionPath(const Console& con, const std::string& module,
   return std::string();
 }
 
+std::vector<std::string> CompanionEnvironment(const char* const* env, const std::string& printer) {
+  const std::string name = std::string(Printer::kVariable) + "=";
+  std::vector<std::string> out;
+  for (const char* const* e = env; e && *e; ++e)
+    if (std::string_view(*e).compare(0, name.size(), name) != 0) out.emplace_back(*e);
+  out.push_back(name + printer);
+  return out;
+}
+
 std::vector<std::string> ModuleArguments(const Switches& switches) {
   std::string word = "/l";
   if (switches.Ega)
@@ -165,7 +176,12 @@ void RunModule(App& app, const std::string& module) {
   con.MouseHide();
   std::vector<std::string> args = {path};
   for (const std::string& word : ModuleArguments(app.switches)) args.push_back(word);
-  if (!RunOnTerminal(con, path, args, false, nullptr)) {
+  // The companion's report goes where this program's goes.
+  std::vector<std::string> env = CompanionEnvironment(environ, con.PrinterPort().Destination());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  if (!RunOnTerminal(con, path, args, false, nullptr, envp.data())) {
     con.DeleteFile(kTransferFile);
     if (mouseShown) con.MouseShow();
     ShowError(app.ui, " " + Upper(module) + " COULD NOT BE STARTED ");
@@ -192,7 +208,7 @@ void DosShell(App& app) {
   const bool mouseShown = con.MouseShown();
   con.MouseHide();
   const std::string shell = UserShell(con);
-  const bool ran = RunOnTerminal(con, shell, {shell}, true, kShellBanner);
+  const bool ran = RunOnTerminal(con, shell, {shell}, true, kShellBanner, environ);
   con.RestoreRect(1, 1, kRows, kCols, screen);
   if (mouseShown) con.MouseShow();
   if (!ran) ShowError(app.ui, " SHELL COULD NOT BE STARTED ");
