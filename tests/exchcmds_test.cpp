@@ -158,7 +158,7 @@ TEST(ExportFile, EachTypeWritesItsPoints) {
     EXPECT_EQ(t.dir().Read("SITE.ZVX"), c.bytes) << c.name;
     EXPECT_EQ(t.printed(), "\n EXPORTED FILE NAMED SITE.ZVX\n\n") << c.name;
     EXPECT_EQ(t.row(22), std::string(80, ' ')) << c.name;
-    EXPECT_FALSE(fs::exists(t.dir().file("SITE.ZVX.$$$"))) << c.name;
+    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << c.name;
     if (c.keys.find("Snap type") != std::string::npos) {
       EXPECT_TRUE(StartsWith(t.snap("type", 21), "Export Type: ")) << c.name;
       EXPECT_TRUE(StartsWith(t.snap("type", 25), " Export Path: C:")) << c.name;
@@ -244,7 +244,7 @@ TEST(ExportFile, AFailedWriteSaysSoAndLeavesNoFile) {
   EXPECT_TRUE(StartsWith(t.snap("failed", 25), " EXPORT FAILED, FILE NOT WRITTEN "))
       << t.snap("failed", 25);
   EXPECT_TRUE(fs::is_directory(t.dir().file("BLOCKED.ZVX")));
-  EXPECT_FALSE(fs::exists(t.dir().file("BLOCKED.ZVX.$$$")));
+  EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
   EXPECT_EQ(t.printed(), "");
 }
 
@@ -279,8 +279,8 @@ TEST(ExchangeMenu, ImportThenExportFromTheFileMenu) {
 // job of that name already in the directory is asked about, not replaced unasked.
 TEST(ExchangeMenu, SavingUnderTheImportedNameAsksBeforeReplacingAJob) {
   ScenarioOptions o;
-  const std::string job = Lines({"4,0,0", " 9    1000.00000000    1000.00000000", "0 0 0", "0 -1 0",
-                                 "-999"});
+  const std::string job =
+      Lines({"4,0,0", " 9    1000.00000000    1000.00000000", "0 0 0", "0 -1 0", "-999"});
   o.files = {{"PTS.TXT", Lines({"2,5100.5,4000,101.125,IPF"})}, {"PTS.QPF", job}};
   Scenario s("I<Enter>txt<Enter><Enter>FS<Enter><Enter><Snap asked>N", o);
   EXPECT_NE(s.dir().Read("asked.txt").find("PTS.QPF Exists, Overwrite?"), std::string::npos)

@@ -141,10 +141,21 @@ TEST(ReplaceFiles, AFailureAtAnyStepLeavesTheOldFilesAndNothingElse) {
 
 TEST(ReplaceFiles, ADirectoryWhereABackupGoesIsAFailureBeforeAnyRename) {
   JobDir job(kOld);
-  fs::create_directory(job.dir().file(BackupFor("JOB.LAY")));
-  EXPECT_FALSE(ReplaceFiles(job.Images(kNew)));
+  // Something else takes the layer file's backup name just before the link would.
+  std::string blocker;
+  ReplaceSteps steps = ReplaceSteps::System();
+  steps.link = [&blocker, real = steps.link](const char* existing, const char* added) {
+    if (fs::path(added).filename().string().rfind("JOB.LAY.", 0) != 0) return real(existing, added);
+    blocker = added;
+    fs::create_directory(added);
+    errno = EEXIST;
+    return -1;
+  };
+  EXPECT_FALSE(ReplaceFiles(job.Images(kNew), steps));
   EXPECT_EQ(job.Held(), kOld);
-  EXPECT_EQ(job.Leftovers(), std::vector<std::string>{BackupFor("JOB.LAY")});
+  ASSERT_FALSE(blocker.empty());
+  EXPECT_EQ(job.Leftovers(), std::vector<std::string>{fs::path(blocker).filename().string()})
+      << "what is not the replacement's own stays";
 }
 
 TEST(ReplaceFiles, APutBackThatFailsLeavesBothSetsWhole) {
@@ -190,10 +201,23 @@ TEST(ReplaceFiles, StoppedAtEachStep) {
       JobDir job(c.old);
       StoppedAt(job, c.rename, c.link);
       EXPECT_EQ(job.Held(), c.held) << what;
-      ASSERT_EQ(UnfinishedReplacement(job.Paths()), c.unfinished) << what;
       if (c.unfinished) {
-        EXPECT_TRUE(finish ? FinishReplacement(job.Paths()) : UndoReplacement(job.Paths())) << what;
-        EXPECT_EQ(job.Held(), finish ? kNew : c.old) << what;
+        // The program stopped with the job's lock held: the system freed the lock, the lock
+        // file stays until the next program takes it over.
+        EXPECT_TRUE(fs::exists(LockFor(job.Paths()))) << what;
+      }
+      {
+        // As the commands settle it: under the job's lock.
+        const FileLock lock = LockSet(job.Paths(), std::chrono::milliseconds(0));
+        ASSERT_TRUE(lock.Held()) << what;
+        ASSERT_EQ(UnfinishedReplacement(job.Paths()), c.unfinished) << what;
+        if (c.unfinished) {
+          EXPECT_TRUE(finish ? FinishReplacement(job.Paths()) : UndoReplacement(job.Paths()))
+              << what;
+          EXPECT_EQ(job.Held(), finish ? kNew : c.old) << what;
+        }
+      }
+      if (c.unfinished) {
         EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << what;
       }
       // Whatever was left, the next replacement goes through and leaves nothing behind.
@@ -232,7 +256,7 @@ TEST(ReplaceFiles, AnUndoStoppedHalfwayLeavesTheOldFilesAndNothingToOffer) {
 TEST(ReplaceFiles, NothingUnfinishedIsNothingToFinishOrUndo) {
   JobDir job(kOld);
   // A temporary alone may be cut short (the program stopped while writing it).
-  job.dir().Write(TemporaryFor("JOB.QPF"), "new coo");
+  job.dir().Write(TemporaryFor("JOB.QPF", "0123456789abcdef"), "new coo");
   EXPECT_FALSE(UnfinishedReplacement(job.Paths()));
   EXPECT_FALSE(FinishReplacement(job.Paths()));
   EXPECT_FALSE(UndoReplacement(job.Paths()));

@@ -1,6 +1,7 @@
 // The one record that lives for the whole run, and the status line every command redraws.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,10 +43,10 @@ struct ExchangeState {
 
 // The command-line switches found in the command tail.
 struct Switches {
-  bool Ega = false;    // "/E"
-  bool Vga = false;    // "/V"
-  bool Mono = false;   // "/B"
-  bool Reload = false; // "/L"
+  bool Ega = false;     // "/E"
+  bool Vga = false;     // "/V"
+  bool Mono = false;    // "/B"
+  bool Reload = false;  // "/L"
   static Switches FromTail(const std::string& tail);
 };
 
@@ -75,6 +76,8 @@ class App {
   // Where the companion programs installed with the program are found, after the current
   // directory.
   std::vector<std::string> companionDirs;
+  // How long a load or save waits while another program replaces the same job.
+  std::chrono::milliseconds lockWait = kLockWait;
 
   ColourSet& colours() { return ui.colours; }
   void ShowStatus();
@@ -91,6 +94,5 @@ bool ChooseColourSet(App& app);
 void DrawFrame(App& app);
 // Blanks the work area inside the frame.
 void ClearWorkArea(App& app);
-
 
 }  // namespace platrix
