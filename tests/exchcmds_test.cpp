@@ -279,8 +279,8 @@ TEST(ExchangeMenu, ImportThenExportFromTheFileMenu) {
 // job of that name already in the directory is asked about, not replaced unasked.
 TEST(ExchangeMenu, SavingUnderTheImportedNameAsksBeforeReplacingAJob) {
   ScenarioOptions o;
-  const std::string job =
-      Lines({"4,0,0", " 9    1000.00000000    1000.00000000", "0 0 0", "0 -1 0", "-999"});
+  const std::string job = Lines({"4,0,0", " 9    1000.00000000    1000.00000000", "0 0 0", "0 -1 0",
+                                 "-999"});
   o.files = {{"PTS.TXT", Lines({"2,5100.5,4000,101.125,IPF"})}, {"PTS.QPF", job}};
   Scenario s("I<Enter>txt<Enter><Enter>FS<Enter><Enter><Snap asked>N", o);
   EXPECT_NE(s.dir().Read("asked.txt").find("PTS.QPF Exists, Overwrite?"), std::string::npos)

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -890,6 +892,114 @@ TEST(SaveFile, AStoppedSaveIsAskedAboutBeforeItIsReplaced) {
       EXPECT_EQ(t.dir().Read("again.txt").find("UNFINISHED"), std::string::npos) << c.what;
     }
   }
+}
+
+// ---- Another program on the same job
+
+// The row of the question a script's snapshot caught.
+std::string AskedRow(const OnConsole& t, const std::string& snap) {
+  const std::string text = t.dir().Read(snap + ".txt");
+  return text.substr(text.rfind('\n', text.size() - 2) + 1);
+}
+
+TEST(SaveFile, AJobChangedOnDiskSinceItWasLoadedIsAskedAbout) {
+  const std::string other =
+      Lines({"4,0,0", " 1    6000.00000000    4000.00000000", "0 0 0", "0 -1 0", "-999"});
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> meanwhile;  // another program, after the load
+    const char* answer;                             // after the name
+    bool asks, written;
+  } cases[] = {
+      {"another save, Enter (N)",
+       [&](const TempDir& d) {
+         ReplaceFiles({{d.file("SITE.QPF"), other}});
+       },
+       "<Enter><Snap again><Esc>", true, false},
+      {"another save, Y",
+       [&](const TempDir& d) {
+         ReplaceFiles({{d.file("SITE.QPF"), other}});
+       },
+       "y", true, true},
+      {"another save, Esc",
+       [&](const TempDir& d) {
+         ReplaceFiles({{d.file("SITE.QPF"), other}});
+       },
+       "<Esc>", true, false},
+      {"layer file edited", [](const TempDir& d) { d.Write("SITE.LAY", kOldLay); }, "y", true,
+       true},
+      {"untouched", [](const TempDir&) {}, "", false, true},
+  };
+  for (const Case& c : cases) {
+    OnConsole t(std::string("<Enter><Enter><Snap ask>") + c.answer, 4000,
+                {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
+    LoadFile(t.app());
+    ASSERT_EQ(t.store().CurFile, "SITE.QPF") << c.what;
+    t.store().StorePoint(9, 7000, 8000, false, "");
+    c.meanwhile(t.dir());
+    const std::string held = t.dir().Read("SITE.QPF");
+    EXPECT_EQ(SaveJob(t.app()), c.written) << c.what;
+    EXPECT_EQ(AskedRow(t, "ask").starts_with(" FILE CHANGED ON DISK, OVERWRITE? N "), c.asks)
+        << c.what << ": " << AskedRow(t, "ask");
+    const std::string now = t.dir().Read("SITE.QPF");
+    EXPECT_EQ(now.find(" 9    7000.00000000") != std::string::npos, c.written) << c.what;
+    if (!c.written) {
+      EXPECT_EQ(now, held) << c.what;
+      EXPECT_EQ(t.store().CurFile, "SITE.QPF") << c.what;
+    }
+    if (std::string(c.answer).find("again") != std::string::npos) {
+      EXPECT_NE(t.dir().Read("again.txt").find("Save QPF File named: SITE"), std::string::npos)
+          << c.what << ": N asks for the name again";
+    }
+  }
+}
+
+TEST(SaveFile, OwnSavesAreNotChangesOnDisk) {
+  OnConsole t("<Enter><Enter><Enter><Snap second>", 4000,
+              {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
+  LoadFile(t.app());
+  t.store().StorePoint(9, 7000, 8000, false, "");
+  ASSERT_TRUE(SaveJob(t.app()));
+  t.store().StorePoint(10, 7100, 8000, false, "");
+  EXPECT_TRUE(SaveJob(t.app())) << AskedRow(t, "second");
+  EXPECT_NE(t.dir().Read("SITE.QPF").find(" 10    7100.00000000"), std::string::npos);
+}
+
+TEST(SaveFile, AJobAnotherProgramHoldsIsWaitedForThenRefused) {
+  OnConsole t("<Enter><Enter><Snap refused>", 4000,
+              {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
+  LoadFile(t.app());
+  t.store().StorePoint(9, 7000, 8000, false, "");
+  t.app().lockWait = std::chrono::milliseconds(20);
+  {
+    const FileLock other =
+        LockSet({t.dir().file("SITE.QPF"), t.dir().file("SITE.LAY")}, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.Held());
+    EXPECT_FALSE(SaveJob(t.app()));
+  }
+  EXPECT_TRUE(AskedRow(t, "refused").starts_with(" FILE IN USE BY ANOTHER PROGRAM, NOT SAVED "))
+      << AskedRow(t, "refused");
+  EXPECT_EQ(t.dir().Read("SITE.QPF"), kSiteQpf);
+  EXPECT_EQ(t.dir().Read("SITE.LAY"), kSiteLay);
+  EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
+  EXPECT_EQ(t.store().CurFile, "SITE.QPF");
+}
+
+TEST(LoadFile, AJobAnotherProgramHoldsIsNotReadNorOfferedAsAStoppedSave) {
+  // Halfway through a save, as the stopped one looks, but the other program is still at it.
+  OnConsole t("<Enter><Snap refused>", 4000, StoppedSave());
+  t.app().lockWait = std::chrono::milliseconds(20);
+  {
+    const FileLock other =
+        LockSet({t.dir().file("SITE.QPF"), t.dir().file("SITE.LAY")}, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.Held());
+    LoadFile(t.app());
+  }
+  EXPECT_TRUE(AskedRow(t, "refused").starts_with(" QPF FILE IN USE BY ANOTHER PROGRAM "))
+      << AskedRow(t, "refused");
+  EXPECT_EQ(t.store().HighPt, 0);
+  EXPECT_EQ(t.store().CurFile, "");
+  for (const auto& [name, bytes] : StoppedSave()) EXPECT_EQ(t.dir().Read(name), bytes) << name;
 }
 
 // ---- Unsaved work

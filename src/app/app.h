@@ -43,10 +43,10 @@ struct ExchangeState {
 
 // The command-line switches found in the command tail.
 struct Switches {
-  bool Ega = false;     // "/E"
-  bool Vga = false;     // "/V"
-  bool Mono = false;    // "/B"
-  bool Reload = false;  // "/L"
+  bool Ega = false;    // "/E"
+  bool Vga = false;    // "/V"
+  bool Mono = false;   // "/B"
+  bool Reload = false; // "/L"
   static Switches FromTail(const std::string& tail);
 };
 
@@ -94,5 +94,6 @@ bool ChooseColourSet(App& app);
 void DrawFrame(App& app);
 // Blanks the work area inside the frame.
 void ClearWorkArea(App& app);
+
 
 }  // namespace platrix

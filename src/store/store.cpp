@@ -51,8 +51,8 @@ void Store::SetLayerName(int layer, std::string_view name) {
   if (layer < 1 || layer > kUserLayers) return;
   // Leading blanks too: the layer file's reader drops them, so the name would change on reload.
   const size_t first = name.find_first_not_of(' ');
-  std::string text =
-      PadText(first == std::string_view::npos ? "" : name.substr(first), kLayerNameWidth);
+  std::string text = PadText(first == std::string_view::npos ? "" : name.substr(first),
+                             kLayerNameWidth);
   // The layer file is split at commas and read as text: a comma would shift every later field,
   // a NUL would make the whole file look like no text file at all.
   for (char& c : text)
