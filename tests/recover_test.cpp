@@ -93,8 +93,7 @@ TEST(SaveRecovery, TwoProgramsStoppedTogetherKeepTwoJobs) {
         char start;
         if (read(go[0], &start, 1) == 1) {
           const std::string line = SaveRecovery(*run.app) + "\n";
-          status = write(report[1], line.data(), line.size()) ==
-                           static_cast<ssize_t>(line.size())
+          status = write(report[1], line.data(), line.size()) == static_cast<ssize_t>(line.size())
                        ? 0
                        : 4;
         }
