@@ -450,6 +450,7 @@ bool SaveJob(App& app) {
     for (;;) {
       outcome = WriteFilePair(app, pair, guarded ? &expected : nullptr);
       if (outcome.result != Replaced::Changed) break;
+      BlankRow(app, 22);
       BlankRow(app, 25);
       overwrite = AskOnMessageRow(app, " FILE CHANGED ON DISK, OVERWRITE?", "N");
       if (overwrite != Overwrite::Yes) break;
