@@ -181,7 +181,7 @@ TEST(ExportFile, EachTypeWritesItsPoints) {
     EXPECT_EQ(t.dir().Read("SITE.ZVX"), c.bytes) << c.name;
     EXPECT_EQ(t.printed(), "\n EXPORTED FILE NAMED SITE.ZVX\n\n") << c.name;
     EXPECT_EQ(t.row(22), std::string(80, ' ')) << c.name;
-    EXPECT_FALSE(fs::exists(t.dir().file("SITE.ZVX.$$$"))) << c.name;
+    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << c.name;
     if (c.keys.find("Snap type") != std::string::npos) {
       EXPECT_TRUE(StartsWith(t.snap("type", 21), "Export Type: ")) << c.name;
       EXPECT_TRUE(StartsWith(t.snap("type", 25), " Export Path: C:")) << c.name;
@@ -267,7 +267,7 @@ TEST(ExportFile, AFailedWriteSaysSoAndLeavesNoFile) {
   EXPECT_TRUE(StartsWith(t.snap("failed", 25), " EXPORT FAILED, FILE NOT WRITTEN "))
       << t.snap("failed", 25);
   EXPECT_TRUE(fs::is_directory(t.dir().file("BLOCKED.ZVX")));
-  EXPECT_FALSE(fs::exists(t.dir().file("BLOCKED.ZVX.$$$")));
+  EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
   EXPECT_EQ(t.printed(), "");
 }
 

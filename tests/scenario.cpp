@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,17 @@ std::string TempDir::Read(const std::string& name) const {
 void TempDir::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream out(file(name), std::ios::binary);
   out << bytes;
+}
+
+std::vector<std::string> ReplacementLeftovers(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    for (const char* mark : {".$$$", ".$old", ".$lck"})
+      if (name.ends_with(mark)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string Lines(std::initializer_list<std::string_view> lines) {

@@ -29,6 +29,10 @@ class TempDir {
   std::string path_;
 };
 
+// The names in a directory of the files a replacement makes beside its targets while it runs
+// (temporaries, backups, lock files), sorted: none is left once it has ended.
+std::vector<std::string> ReplacementLeftovers(const std::string& dir);
+
 // A file's bytes: each line followed by carriage return and line feed.
 std::string Lines(std::initializer_list<std::string_view> lines);
 

@@ -1540,12 +1540,16 @@ TEST(TerminalFrontend, PipeAndFileSizeSignalsAreIgnored) {
 }
 
 // A hang-up or SIGTERM with work never saved keeps it as the job RECOVER, which opens as any
-// job does; with nothing unsaved there is nothing to keep.
+// job does; beside an earlier recovery (someone's work too) it takes the next name, and
+// standard error names the file really written. With nothing unsaved there is nothing to keep.
 TEST(TerminalFrontend, HangUpKeepsUnsavedWorkAsAJob) {
   for (int sig : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(sig);
     PtyRun run;
     ASSERT_TRUE(StartedUp(run));
+    const bool earlier = sig == SIGTERM;
+    if (earlier) run.dir().Write("RECOVER.QPF", "an earlier recovery");
+    const std::string job = earlier ? "RECOVER1" : "RECOVER";
     run.Type(kKeyInPoint);
     ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; },
                               5000));
@@ -1553,15 +1557,20 @@ TEST(TerminalFrontend, HangUpKeepsUnsavedWorkAsAJob) {
     int status = 0;
     ASSERT_TRUE(run.Reap(5000, status));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-    EXPECT_NE(run.output.find("unsaved work was saved as"), std::string::npos);
+    EXPECT_NE(run.output.find("unsaved work was saved as " + run.dir().file(job + ".QPF")),
+              std::string::npos)
+        << run.output.substr(run.output.size() > 200 ? run.output.size() - 200 : 0);
     EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos) << "alternate screen left";
 
     Store back(10);
-    const QpfReadResult read = ReadQpf(run.dir().Read("RECOVER.QPF"), back);
+    const QpfReadResult read = ReadQpf(run.dir().Read(job + ".QPF"), back);
     EXPECT_FALSE(read.Truncated);
     EXPECT_EQ(back.PointTable[1].Northing(), 5000.0);
     EXPECT_EQ(back.PointTable[1].Easting(), 4000.0);
-    EXPECT_FALSE(run.dir().Read("RECOVER.LAY").empty());
+    EXPECT_FALSE(run.dir().Read(job + ".LAY").empty());
+    if (earlier) {
+      EXPECT_EQ(run.dir().Read("RECOVER.QPF"), "an earlier recovery");
+    }
   }
   PtyRun idle;
   ASSERT_TRUE(StartedUp(idle));
