@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -162,6 +163,49 @@ TEST(TermKeys, EscapeSequences) {
   };
   for (const auto& c : cases) {
     EscapeResult got = termkeys::ParseEscape(c.bytes, c.final);
+    EXPECT_EQ(got.needMore, c.want.needMore) << c.name;
+    EXPECT_EQ(got.length, c.want.length) << c.name;
+    EXPECT_EQ(got.key, c.want.key) << c.name;
+  }
+}
+
+// What follows an Esc continues it only when it came in the same burst: a person typing Esc and
+// then a letter (during the about box, say) means two keys, not Alt with the letter.
+TEST(TermKeys, EscapeTypedApartFromWhatFollows) {
+  using termkeys::TimedInput;
+  auto chars = [](std::string_view text, long from, long step) {
+    std::vector<TimedInput> out;
+    for (char c : text) {
+      out.push_back({false, static_cast<char32_t>(c), from});
+      from += step;
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::vector<TimedInput> after;  // the Esc came at 1000
+    bool final;
+    EscapeResult want;
+  };
+  const Case cases[] = {
+      {"nothing yet", {}, false, {true, 0, ""}},
+      {"nothing more", {}, true, {false, 1, "\x1b"}},
+      {"a letter in the same burst: Alt", chars("e", 1001, 0), false, {false, 2, Ext(18)}},
+      {"a letter at the edge of the burst", chars("e", 1025, 0), false, {false, 2, Ext(18)}},
+      {"a letter typed after it", chars("e", 1026, 0), false, {false, 1, "\x1b"}},
+      {"Esc E P Enter at typing speed", chars("EP\r", 1200, 150), false, {false, 1, "\x1b"}},
+      {"a sequence in one burst", chars("[A", 1000, 1), false, {false, 3, Ext(72)}},
+      {"a sequence still coming", chars("[1;5", 1000, 1), false, {true, 0, ""}},
+      {"a sequence whose end came much later", chars("[A", 1000, 300), false, {false, 1, "\x1b"}},
+      {"the gap counts from the byte before",
+       chars("[1;5D", 1010, 20),
+       false,
+       {false, 6, Ext(115)}},
+      {"a key code ends it", {{true, 0403, 1000}}, false, {false, 1, "\x1b"}},
+      {"a character beyond ASCII ends it", {{false, U'\u00e9', 1000}}, false, {false, 1, "\x1b"}},
+  };
+  for (const auto& c : cases) {
+    const EscapeResult got = termkeys::ParseTimedEscape(1000, c.after, c.final);
     EXPECT_EQ(got.needMore, c.want.needMore) << c.name;
     EXPECT_EQ(got.length, c.want.length) << c.name;
     EXPECT_EQ(got.key, c.want.key) << c.name;
@@ -616,6 +660,27 @@ TEST(TerminalFrontend, PauseLeavesTypedKeysQueued) {
   t.Type("k");
   t.fe->Pause(t.screen, 1);
   EXPECT_EQ(t.Next().key, "k");
+}
+
+// Keys typed while the program pauses (the about box, a message) are read as they come: an Esc
+// and a letter typed after it are two keys, while Alt with the letter, which the terminal sends
+// as one burst, stays one.
+TEST(TerminalFrontend, KeysTypedDuringAPauseKeepTheirTiming) {
+  PipeTerminal t;
+  std::thread typist([&] {
+    t.Type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    t.Type("E");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    t.Type(
+        "\x1b"
+        "p");
+  });
+  t.fe->Pause(t.screen, 12);
+  typist.join();
+  EXPECT_EQ(t.Next().key, "\x1b");
+  EXPECT_EQ(t.Next().key, "E");
+  EXPECT_EQ(t.Next().key, Ext(keys::kAltP));
 }
 
 // ---- What the terminal shows
@@ -1354,13 +1419,34 @@ TEST(TerminalFrontend, GraphicsChosenByTheTerminalsAnswer) {
 
 // ---- The real program on a pseudo-terminal
 
+// How the program is started on the pseudo-terminal.
+struct PtyOptions {
+  unsigned short rows = 30;
+  unsigned short cols = 100;
+  // Started as a shell with job control starts a program: in a process group of its own, made
+  // the terminal's foreground, by a parent that stays in the session and waits for it. Only then
+  // can the program stop (Ctrl-Z, SIGTTOU): a session's first group has nobody to stop for.
+  bool asJob = false;
+  std::vector<std::pair<std::string, std::string>> env;
+  // Executable files written into the directory first: name and text.
+  std::vector<std::pair<std::string, std::string>> programs;
+};
+
 class PtyRun {
  public:
-  explicit PtyRun(unsigned short rows = 30, unsigned short cols = 100) {
+  explicit PtyRun(unsigned short rows = 30, unsigned short cols = 100)
+      : PtyRun(Sized(rows, cols)) {}
+  explicit PtyRun(const PtyOptions& o) {
+    for (const auto& [name, text] : o.programs) {
+      dir_.Write(name, text);
+      std::filesystem::permissions(dir_.file(name), std::filesystem::perms::owner_all);
+    }
     winsize ws{};
-    ws.ws_row = rows;
-    ws.ws_col = cols;
+    ws.ws_row = o.rows;
+    ws.ws_col = o.cols;
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    int report[2] = {-1, -1};
+    if (o.asJob && pipe(report) != 0) throw std::runtime_error("pipe");
     pid_ = fork();
     if (pid_ == 0) {
       setsid();
@@ -1376,11 +1462,19 @@ class PtyRun {
       setenv("TERM", "xterm-256color", 1);
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("PLATRIX_GRAPHICS");
+      for (const auto& [name, value] : o.env) setenv(name.c_str(), value.c_str(), 1);
+      if (o.asJob) RunAsJob(report);
       execl(PLATRIX_BINARY, "platrix", "--memory", "212000", static_cast<char*>(nullptr));
       _exit(127);
     }
+    if (o.asJob) {
+      close(report[1]);
+      if (read(report[0], &job_, sizeof job_) != sizeof job_) job_ = -1;
+      close(report[0]);
+    }
   }
   ~PtyRun() {
+    if (job_ > 0 && !reaped_) kill(job_, SIGKILL);
     if (pid_ > 0 && !reaped_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -1424,7 +1518,8 @@ class PtyRun {
     return ended;
   }
 
-  pid_t pid() const { return pid_; }
+  // The program's process.
+  pid_t pid() const { return job_ > 0 ? job_ : pid_; }
   int slave() const { return slave_; }
   const test::TempDir& dir() const { return dir_; }
   // Types keys as a terminal sends them.
@@ -1440,10 +1535,46 @@ class PtyRun {
   std::string output;
 
  private:
+  static PtyOptions Sized(unsigned short rows, unsigned short cols) {
+    PtyOptions o;
+    o.rows = rows;
+    o.cols = cols;
+    return o;
+  }
+
+  // The launching shell, in the child: starts the program as its foreground job, tells the test
+  // its process, and ends as the program ended.
+  [[noreturn]] static void RunAsJob(const int report[2]) {
+    close(report[0]);
+    std::signal(SIGTTOU, SIG_IGN);  // the launcher is in the background once the job runs
+    const pid_t job = fork();
+    if (job == 0) {
+      close(report[1]);
+      setpgid(0, 0);
+      tcsetpgrp(0, getpid());
+      std::signal(SIGTTOU, SIG_DFL);
+      execl(PLATRIX_BINARY, "platrix", "--memory", "212000", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    setpgid(job, job);  // both sides, as shells do, so that neither waits for the other
+    tcsetpgrp(0, job);
+    (void)!write(report[1], &job, sizeof job);
+    close(report[1]);
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+      std::signal(WTERMSIG(status), SIG_DFL);
+      raise(WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+  }
+
   test::TempDir dir_;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
+  pid_t job_ = -1;
   bool reaped_ = false;
   bool answered_ = false;
   int status_ = 0;
@@ -1547,8 +1678,8 @@ TEST(TerminalFrontend, HangUpKeepsUnsavedWorkAsAJob) {
     PtyRun run;
     ASSERT_TRUE(StartedUp(run));
     run.Type(kKeyInPoint);
-    ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; },
-                              5000));
+    ASSERT_TRUE(
+        run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; }, 5000));
     kill(run.pid(), sig);
     int status = 0;
     ASSERT_TRUE(run.Reap(5000, status));
@@ -1571,10 +1702,25 @@ TEST(TerminalFrontend, HangUpKeepsUnsavedWorkAsAJob) {
   EXPECT_FALSE(std::filesystem::exists(idle.dir().file("RECOVER.QPF")));
 }
 
+// Esc E P Enter typed at a person's pace while the about box shows: Esc closes the File menu,
+// E pulls down Edit and P picks "edit/enter Points". Read as Alt-E, P would pick "set qpf Path"
+// in the File menu.
+TEST(TerminalFrontend, EscAndALetterTypedDuringTheAboutBoxAreTwoKeys) {
+  PtyRun run;
+  ASSERT_TRUE(StartedUp(run));
+  for (std::string_view key : {"\x1b", "E", "P", "\r"}) {
+    run.ReadUntil([] { return false; }, 120);
+    run.Type(key);
+  }
+  EXPECT_TRUE(
+      run.ReadUntil([&] { return run.output.find("EDIT/ENTER") != std::string::npos; }, 5000));
+  kill(run.pid(), SIGKILL);
+}
+
 TEST(TerminalFrontend, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
   PtyRun run(20, 70);
-  ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("at least 80 x 25") != std::string::npos; },
-                            5000));
+  ASSERT_TRUE(run.ReadUntil(
+      [&] { return run.output.find("at least 80 x 25") != std::string::npos; }, 5000));
   run.Type(kKeyInPoint);
   run.ReadUntil([] { return false; }, 300);
   run.Resize(30, 100);

@@ -22,7 +22,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <thread>
 
 #include "platform/cp437.h"
 #include "platform/picture.h"
@@ -37,7 +36,7 @@ constexpr double kTicksPerSecond = 18.2;
 constexpr int kTickMs = 55;
 constexpr int kIdleWakeMs = 1000;
 // Long enough for Alt+letter to arrive as one burst, short enough that Esc feels immediate.
-constexpr int kEscDelayMs = 25;
+constexpr int kEscDelayMs = termkeys::kEscDelayMs;
 // How long the terminal may take to answer the start-up queries.
 constexpr int queryTimeoutMs = 250;
 
@@ -46,10 +45,11 @@ constexpr std::array<int, 8> kPcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Every signal whose default ends the program puts the terminal back first, then ends it as
 // the signal would. SIGPIPE and SIGXFSZ are left out: the programs ignore them
-// (IgnoreWriteSignals), so their failures come back as write errors. SIGTERM and SIGHUP (kStopSignals) are asked of the program first.
-constexpr std::array kSignals = {SIGINT,  SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE, SIGABRT,
-                                 SIGILL,  SIGTRAP, SIGSYS,    SIGXCPU, SIGUSR1, SIGUSR2,
-                                 SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSTKFLT};
+// (IgnoreWriteSignals), so their failures come back as write errors. SIGTERM and SIGHUP
+// (kStopSignals) are asked of the program first.
+constexpr std::array kSignals = {SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS,  SIGFPE,  SIGABRT,
+                                 SIGILL,  SIGTRAP,   SIGSYS,  SIGXCPU, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr std::array kStopSignals = {SIGTERM, SIGHUP};
 // How long the program has to keep its work after SIGTERM or SIGHUP before SIGALRM ends it.
 constexpr unsigned kStopGraceSeconds = 5;
@@ -265,9 +265,16 @@ std::string CursorTo(int row, int col) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
+// One thing read from the terminal, with when it came; a mouse report comes with its event,
+// taken from ncurses at once so that it cannot be confused with a later one.
 struct RawInput {
   bool isCode = false;  // an ncurses key code, else a character
   wint_t value = 0;
+  long ms = 0;  // since the front end started
+  bool haveMouse = false;
+  MEVENT mouse{};
+
+  termkeys::TimedInput Timed() const { return {isCode, static_cast<char32_t>(value), ms}; }
 };
 
 // The picture without the canvas's bottom text row: that row is shown as text on the terminal's
@@ -360,6 +367,7 @@ struct TerminalFrontend::Impl {
   void Resume();
   void Present(Screen& s);
   InputEvent Poll(Screen& s, bool sleep);
+  void Pause(Screen& s, int ticks);
   bool KeyWaiting();
   void WriteRaw(std::string_view text);
   InputEvent Usable(const InputEvent& ev) const;
@@ -369,10 +377,12 @@ struct TerminalFrontend::Impl {
   void BuildRestoreBytes();
   void LeaveScreen();
   void ForgetShown();
+  long NowMs() const;
+  bool ReadTerminal(int timeoutMs, RawInput& in);
   bool RawNext(int timeoutMs, RawInput& in);
   bool Next(int timeoutMs, InputEvent& ev);
-  std::string ReadEscape();
-  bool ReadMouse(InputEvent& ev);
+  std::string ReadEscape(long escMs);
+  bool ReadMouse(const RawInput& in, InputEvent& ev);
   void PresentText(Screen& s);
   void PresentGraphics(Screen& s);
   void PresentNotice();
@@ -569,8 +579,13 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   if (mouseOk) WriteRaw(kMouseMotionOn);
   open = true;
 
-  for (size_t pos = 0; pos < typedAhead.size();)
-    pending_.push_back({false, static_cast<wint_t>(DecodeUtf8(typedAhead, pos))});
+  const long now = NowMs();
+  for (size_t pos = 0; pos < typedAhead.size();) {
+    RawInput r;
+    r.value = static_cast<wint_t>(DecodeUtf8(typedAhead, pos));
+    r.ms = now;
+    pending_.push_back(r);
+  }
 }
 
 void TerminalFrontend::Impl::SetUpColours() {
@@ -671,47 +686,66 @@ void TerminalFrontend::Impl::ForgetShown() {
 
 // ---- Input
 
+long TerminalFrontend::Impl::NowMs() const {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// What the terminal sends next, waiting at most timeoutMs for it; false when nothing came, or
+// only a change of the terminal's size.
+bool TerminalFrontend::Impl::ReadTerminal(int timeoutMs, RawInput& r) {
+  wtimeout(input_, timeoutMs);
+  wint_t ch = 0;
+  int rc = wget_wch(input_, &ch);
+  if (rc == ERR) return false;
+  r = RawInput{};
+  r.isCode = rc == KEY_CODE_YES;
+  r.value = ch;
+  r.ms = NowMs();
+  if (r.isCode && ch == KEY_RESIZE) {
+    fullRepaint_ = true;
+    noticeShown_ = false;
+    inGraphics_ = false;
+    return false;
+  }
+  if (r.isCode && ch == KEY_MOUSE) r.haveMouse = getmouse(&r.mouse) == OK;
+  return true;
+}
+
 bool TerminalFrontend::Impl::RawNext(int timeoutMs, RawInput& r) {
   if (!pending_.empty()) {
     r = pending_.front();
     pending_.pop_front();
     return true;
   }
-  wtimeout(input_, timeoutMs);
-  wint_t ch = 0;
-  int rc = wget_wch(input_, &ch);
-  if (rc == ERR) return false;
-  r = {rc == KEY_CODE_YES, ch};
-  return true;
+  return ReadTerminal(timeoutMs, r);
 }
 
-std::string TerminalFrontend::Impl::ReadEscape() {
-  std::string seq = "\x1b";
-  std::vector<RawInput> burst;  // what was read after the Esc, in order
+std::string TerminalFrontend::Impl::ReadEscape(long escMs) {
+  // What was read after the Esc, in order; at most a sequence's worth.
+  constexpr size_t kLongest = 63;
+  std::vector<RawInput> after;
+  std::vector<termkeys::TimedInput> timed;
   RawInput r;
-  for (;;) {
-    termkeys::EscapeResult res = termkeys::ParseEscape(seq, false);
-    bool more = res.needMore && seq.size() < 64 && RawNext(0, r);
-    if (more && (r.isCode || r.value >= 128)) {
-      burst.push_back(r);  // not part of any sequence: read on its own afterwards
-      more = false;
+  termkeys::EscapeResult res = termkeys::ParseTimedEscape(escMs, timed, false);
+  while (res.needMore) {
+    if (after.size() >= kLongest || !RawNext(0, r)) {
+      res = termkeys::ParseTimedEscape(escMs, timed, true);
+      break;
     }
-    if (!more) {
-      if (res.needMore) res = termkeys::ParseEscape(seq, true);
-      // Everything after the sequence goes back to be read as keys of their own.
-      size_t used = res.length > 0 ? res.length - 1 : 0;
-      pending_.insert(pending_.begin(),
-                      burst.begin() + static_cast<long>(std::min(used, burst.size())), burst.end());
-      return res.key;
-    }
-    burst.push_back(r);
-    seq += static_cast<char>(r.value);
+    after.push_back(r);
+    timed.push_back(r.Timed());
+    res = termkeys::ParseTimedEscape(escMs, timed, false);
   }
+  // Everything after the sequence goes back to be read as keys of their own.
+  const size_t used = std::min(res.length > 0 ? res.length - 1 : 0, after.size());
+  pending_.insert(pending_.begin(), after.begin() + static_cast<long>(used), after.end());
+  return res.key;
 }
 
-bool TerminalFrontend::Impl::ReadMouse(InputEvent& ev) {
-  MEVENT me{};
-  if (getmouse(&me) != OK) return false;
+bool TerminalFrontend::Impl::ReadMouse(const RawInput& in, InputEvent& ev) {
+  if (!in.haveMouse) return false;
+  const MEVENT& me = in.mouse;
   const int before = held_;
   held_ = termkeys::MouseButtonsAfter(me.bstate, held_);
   ev.kind = InputEvent::Kind::Mouse;
@@ -743,16 +777,10 @@ bool TerminalFrontend::Impl::Next(int timeoutMs, InputEvent& ev) {
   if (!RawNext(timeoutMs, r)) return false;
   std::string key;
   if (r.isCode) {
-    if (r.value == KEY_RESIZE) {
-      fullRepaint_ = true;
-      noticeShown_ = false;
-      inGraphics_ = false;
-      return false;
-    }
-    if (r.value == KEY_MOUSE) return mouseOk && ReadMouse(ev);
+    if (r.value == KEY_MOUSE) return mouseOk && ReadMouse(r, ev);
     key = termkeys::FromKeyCode(static_cast<int>(r.value), named_);
   } else if (r.value == 27) {
-    key = ReadEscape();
+    key = ReadEscape(r.ms);
   } else {
     key = termkeys::FromChar(static_cast<char32_t>(r.value));
   }
@@ -768,9 +796,32 @@ bool TerminalFrontend::Impl::KeyWaiting() {
   ThrowIfStopped();
   if (pendingMouse_ || !pending_.empty()) return true;
   RawInput r;
-  if (!RawNext(0, r)) return false;
+  if (!ReadTerminal(0, r)) return false;
   pending_.push_back(r);
   return true;
+}
+
+// The keys typed meanwhile are read as they come, with the time each came, so that an Esc and a
+// letter typed after it are told apart from Alt with that letter when they are decoded.
+void TerminalFrontend::Impl::Pause(Screen& s, int ticks) {
+  Present(s);
+  if (!open || ticks <= 0) return;
+  const auto length = std::chrono::duration<double>(ticks / kTicksPerSecond);
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(length);
+  RawInput r;
+  for (;;) {
+    ThrowIfStopped();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    if (left.count() <= 0) break;
+    // Keys typed while the terminal is too small are dropped as they come (Usable).
+    if (ReadTerminal(static_cast<int>(std::min<long>(left.count() + 1, kIdleWakeMs)), r) &&
+        !noticeShown_)
+      pending_.push_back(r);
+    if (fullRepaint_) Present(s);  // the terminal took a new size
+  }
+  // The rest of a burst that began in the pause came with it.
+  while (ReadTerminal(0, r))
+    if (!noticeShown_) pending_.push_back(r);
 }
 
 InputEvent TerminalFrontend::Impl::Poll(Screen& s, bool sleep) {
@@ -790,7 +841,6 @@ InputEvent TerminalFrontend::Impl::Poll(Screen& s, bool sleep) {
 InputEvent TerminalFrontend::Impl::Usable(const InputEvent& ev) const {
   return noticeShown_ ? InputEvent{} : ev;
 }
-
 
 // ---- Output
 
@@ -1237,11 +1287,7 @@ InputEvent TerminalFrontend::WaitInput(Screen& screen) {
 }
 
 void TerminalFrontend::Pause(Screen& screen, int ticks) {
-  impl_->Present(screen);
-  if (ticks <= 0) return;
-  // A plain sleep: keys typed meanwhile stay in the terminal's queue for the next read.
-  auto length = std::chrono::duration<double>(ticks / kTicksPerSecond);
-  std::this_thread::sleep_until(Clock::now() + std::chrono::duration_cast<Clock::duration>(length));
+  impl_->Pause(screen, ticks);
 }
 
 long TerminalFrontend::Ticks() {
