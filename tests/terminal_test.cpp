@@ -20,10 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -1469,16 +1471,17 @@ class PtyRun {
     }
     if (o.asJob) {
       close(report[1]);
-      if (read(report[0], &job_, sizeof job_) != sizeof job_) job_ = -1;
-      close(report[0]);
+      report_ = report[0];
+      if (read(report_, &job_, sizeof job_) != sizeof job_) job_ = -1;
     }
   }
   ~PtyRun() {
     if (job_ > 0 && !reaped_) kill(job_, SIGKILL);
-    if (pid_ > 0 && !reaped_) {
+    if (pid_ > 0 && (job_ > 0 || !reaped_)) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    if (report_ >= 0) close(report_);
     close(master_);
     close(slave_);
   }
@@ -1509,7 +1512,7 @@ class PtyRun {
   bool Reap(int ms, int& status) {
     bool ended = ReadUntil(
         [&] {
-          if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+          if (!reaped_) reaped_ = Ended();
           return reaped_;
         },
         ms);
@@ -1535,6 +1538,13 @@ class PtyRun {
   std::string output;
 
  private:
+  // True once the program has ended, with its status in status_.
+  bool Ended() {
+    if (job_ <= 0) return waitpid(pid_, &status_, WNOHANG) == pid_;
+    pollfd p{report_, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && read(report_, &status_, sizeof status_) == sizeof status_;
+  }
+
   static PtyOptions Sized(unsigned short rows, unsigned short cols) {
     PtyOptions o;
     o.rows = rows;
@@ -1543,7 +1553,7 @@ class PtyRun {
   }
 
   // The launching shell, in the child: starts the program as its foreground job, tells the test
-  // its process, and ends as the program ended.
+  // its process and then how it ended, and stays, as a shell does, until the test ends.
   [[noreturn]] static void RunAsJob(const int report[2]) {
     close(report[0]);
     std::signal(SIGTTOU, SIG_IGN);  // the launcher is in the background once the job runs
@@ -1559,15 +1569,11 @@ class PtyRun {
     setpgid(job, job);  // both sides, as shells do, so that neither waits for the other
     tcsetpgrp(0, job);
     (void)!write(report[1], &job, sizeof job);
-    close(report[1]);
     int status = 0;
     while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFSIGNALED(status)) {
-      std::signal(WTERMSIG(status), SIG_DFL);
-      raise(WTERMSIG(status));
-    }
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    (void)!write(report[1], &status, sizeof status);
+    for (;;) pause();
   }
 
   test::TempDir dir_;
@@ -1575,6 +1581,7 @@ class PtyRun {
   int slave_ = -1;
   pid_t pid_ = -1;
   pid_t job_ = -1;
+  int report_ = -1;
   bool reaped_ = false;
   bool answered_ = false;
   int status_ = 0;
@@ -1715,6 +1722,94 @@ TEST(TerminalFrontend, EscAndALetterTypedDuringTheAboutBoxAreTwoKeys) {
   EXPECT_TRUE(
       run.ReadUntil([&] { return run.output.find("EDIT/ENTER") != std::string::npos; }, 5000));
   kill(run.pid(), SIGKILL);
+}
+
+// Types keys one at a time, as a person does.
+void TypeSlowly(PtyRun& run, std::initializer_list<std::string_view> keys) {
+  for (std::string_view key : keys) {
+    run.ReadUntil([] { return false; }, 150);
+    run.Type(key);
+  }
+}
+
+// True while the process exists (a zombie counts as gone).
+bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The process number a program started from the job's directory wrote into a file.
+pid_t PidFrom(PtyRun& run, const std::string& name) {
+  pid_t pid = 0;
+  run.ReadUntil(
+      [&] {
+        std::istringstream(run.dir().Read(name)) >> pid;
+        return pid > 0;
+      },
+      5000);
+  return pid;
+}
+
+// A hang-up or SIGTERM while the Dos command's shell runs ends that shell and then PLATRIX by
+// that signal, with the unsaved work kept. An interactive shell takes the terminal for its
+// own jobs and ignores SIGTERM: PLATRIX hangs it up, takes the terminal back without being
+// stopped for it (SIGTTOU), and does not leave the launching shell's prompt over the DOS shell.
+TEST(TerminalFrontend, StopSignalDuringTheDosShellEndsItAndKeepsTheWork) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    PtyOptions o;
+    o.asJob = true;
+    o.env = {{"SHELL", "/bin/sh"}, {"ENV", ""}, {"PS1", "INNER$ "}};
+    PtyRun run(o);
+    ASSERT_GT(run.pid(), 0);
+    ASSERT_TRUE(StartedUp(run));
+    run.Type(kKeyInPoint);
+    ASSERT_TRUE(
+        run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; }, 5000));
+    // Out of the point entry, then File, Dos command.
+    TypeSlowly(run, {"\x1b", "\x1b", "\x1b", "F", "D", "\r"});
+    ASSERT_TRUE(
+        run.ReadUntil([&] { return run.output.find("INNER$ ") != std::string::npos; }, 5000));
+    run.Type("echo $$ >shell.pid\r");
+    const pid_t shell = PidFrom(run, "shell.pid");
+    ASSERT_GT(shell, 0);
+
+    kill(run.pid(), sig);
+    int status = 0;
+    ASSERT_TRUE(run.Reap(10000, status)) << "stopped or still running";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_FALSE(Alive(shell));
+    EXPECT_NE(run.output.find("unsaved work was saved as"), std::string::npos);
+    Store back(10);
+    ReadQpf(run.dir().Read("RECOVER.QPF"), back);
+    EXPECT_EQ(back.PointTable[1].Northing(), 5000.0);
+  }
+}
+
+// The same signal while a companion runs ends the companion and then PLATRIX by that signal,
+// not by the alarm that bounds the time PLATRIX takes to keep its work.
+TEST(TerminalFrontend, StopSignalDuringACompanionEndsBoth) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    PtyOptions o;
+    o.asJob = true;
+    o.programs = {{"bal", "#!/bin/sh\necho $$ >bal.pid\nexec sleep 60\n"}};
+    PtyRun run(o);
+    ASSERT_TRUE(StartedUp(run));
+    // Out of the File menu, then Modules, Balance.
+    TypeSlowly(run, {"\x1b", "M", "B", "\r"});
+    const pid_t companion = PidFrom(run, "bal.pid");
+    ASSERT_GT(companion, 0);
+
+    kill(run.pid(), sig);
+    int status = 0;
+    ASSERT_TRUE(run.Reap(10000, status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_FALSE(Alive(companion));
+  }
 }
 
 TEST(TerminalFrontend, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {

@@ -5,6 +5,8 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 
 #include "platform/cp437.h"
 #include "platform/picture.h"
+#include "platform/signals.h"
 #include "platform/termkeys.h"
 
 namespace platrix {
@@ -53,6 +56,8 @@ constexpr std::array kSignals = {SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS,  SIGFPE,  
 constexpr std::array kStopSignals = {SIGTERM, SIGHUP};
 // How long the program has to keep its work after SIGTERM or SIGHUP before SIGALRM ends it.
 constexpr unsigned kStopGraceSeconds = 5;
+// How long a program given the terminal has to end after each signal passed on to it.
+constexpr int kChildGraceMs = 2000;
 
 constexpr mmask_t kMouseEvents =
     BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | REPORT_MOUSE_POSITION;
@@ -80,6 +85,8 @@ struct RestoreState {
   std::array<struct sigaction, kStopSignals.size()> previousStop{};
   // SIGTERM or SIGHUP taken while the program runs: the next wait for input ends the run.
   volatile std::sig_atomic_t stopSignal = 0;
+  // The program the terminal is given to, while it runs (WaitChild); 0 otherwise.
+  volatile std::sig_atomic_t childPid = 0;
   bool handlersInstalled = false;
   bool atExitRegistered = false;
 };
@@ -97,10 +104,17 @@ void WriteAll(int fd, const char* data, size_t length) {
   }
 }
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
+// Async-signal-safe: write(2), sigaction(2) and tcsetattr(3) only.
 void RestoreFromState() {
   if (!gRestore.armed) return;
   gRestore.armed = 0;
+  // A program given the terminal may have made its own process group the foreground (a shell
+  // does); putting the terminal's modes back from the background must not stop this one.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, nullptr);
+  sigaction(SIGTTIN, &ignore, nullptr);
   if (gRestore.outFd >= 0) WriteAll(gRestore.outFd, gRestore.bytes.data(), gRestore.length);
   if (gRestore.haveTermios) tcsetattr(gRestore.inFd, TCSADRAIN, &gRestore.saved);
 }
@@ -123,9 +137,11 @@ void OnSignal(int sig) {
 }
 
 // SIGTERM or SIGHUP: the program is asked to stop at its next wait for input, so that it can
-// keep unsaved work; a second one, or one that the program does not take in time, ends it.
+// keep unsaved work; a second one, or one that the program does not take in time, ends it (and
+// the program it gave the terminal to, if one runs).
 void OnStopSignal(int sig) {
   if (!gRestore.armed || gRestore.stopSignal != 0) {
+    if (gRestore.childPid > 0) kill(static_cast<pid_t>(gRestore.childPid), sig);
     OnSignal(sig);
     return;
   }
@@ -144,6 +160,9 @@ void ThrowIfStopped() {
 void OnExit() {
   RestoreFromState();
 }
+
+// Wakes WaitChild when the program it waits for ends.
+void OnChildEnded(int) {}
 
 void InstallHandlers() {
   if (!gRestore.atExitRegistered) {
@@ -365,6 +384,7 @@ struct TerminalFrontend::Impl {
   void Shutdown();
   void Suspend(bool clear);
   void Resume();
+  int WaitChild(int pid);
   void Present(Screen& s);
   InputEvent Poll(Screen& s, bool sleep);
   void Pause(Screen& s, int ticks);
@@ -376,6 +396,7 @@ struct TerminalFrontend::Impl {
   void SetUpColours();
   void BuildRestoreBytes();
   void LeaveScreen();
+  void RetakeScreen();
   void ForgetShown();
   long NowMs() const;
   bool ReadTerminal(int timeoutMs, RawInput& in);
@@ -414,6 +435,7 @@ struct TerminalFrontend::Impl {
   int colours = 0;
   bool mouseOk = false;
   bool suspended = false;
+  bool foreground = false;  // this program's process group had the terminal when it was given away
 
  private:
   SCREEN* screen_ = nullptr;
@@ -653,13 +675,24 @@ void TerminalFrontend::Impl::LeaveScreen() {
 
 void TerminalFrontend::Impl::Suspend(bool clear) {
   if (!open || suspended) return;
+  foreground = tty && tcgetpgrp(inFd) == getpgrp();
   LeaveScreen();
   if (clear) WriteRaw(Capability("clear"));
   suspended = true;
 }
 
+// After another program had the terminal. A shell with job control makes its own process group
+// the terminal's foreground, and one that ends by a signal does not give it back: the
+// foreground is taken back, and the terminal with it, without this program being stopped for
+// touching the terminal from the background.
 void TerminalFrontend::Impl::Resume() {
   if (!open || !suspended) return;
+  const SignalsIgnored quiet{SIGTTOU, SIGTTIN};
+  if (foreground && tcgetpgrp(inFd) != getpgrp()) tcsetpgrp(inFd, getpgrp());
+  RetakeScreen();
+}
+
+void TerminalFrontend::Impl::RetakeScreen() {
   suspended = false;
   set_term(screen_);
   // ncurses takes the terminal again (its modes, the alternate screen, the keypad) at its next
@@ -670,6 +703,70 @@ void TerminalFrontend::Impl::Resume() {
   doupdate();
   if (mouseOk) WriteRaw(kMouseMotionOn);
   ForgetShown();
+}
+
+// Waits until the program given the terminal ends. A stop asked for meanwhile (SIGTERM, SIGHUP)
+// is passed on to it, then a hang-up, which an interactive shell does not ignore (it ignores
+// SIGTERM) and passes on to its own jobs, then SIGKILL, each after a grace; the stop is left
+// for the next wait for input, with the time to keep the work counted from the end of the wait.
+int TerminalFrontend::Impl::WaitChild(int pid) {
+  sigset_t wake, saved;
+  sigemptyset(&wake);
+  sigaddset(&wake, SIGCHLD);
+  for (int sig : kStopSignals) sigaddset(&wake, sig);
+  sigprocmask(SIG_BLOCK, &wake, &saved);
+  // pselect below waits with these let through, so that none can come between the test and the
+  // wait unseen.
+  sigset_t waiting = saved;
+  sigdelset(&waiting, SIGCHLD);
+  for (int sig : kStopSignals) sigdelset(&waiting, sig);
+  struct sigaction chld {
+  }, previousChld{};
+  chld.sa_handler = OnChildEnded;
+  sigemptyset(&chld.sa_mask);
+  chld.sa_flags = SA_NOCLDSTOP;
+  sigaction(SIGCHLD, &chld, &previousChld);
+  gRestore.childPid = pid;
+
+  int status = 0;
+  std::vector<int> endings;  // the signals still to pass on, in order
+  bool stopSeen = false;
+  auto next = Clock::now();
+  for (;;) {
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) break;
+    timespec left{};
+    timespec* timeout = nullptr;
+    if (const int stop = gRestore.stopSignal; stop != 0) {
+      if (!stopSeen) {
+        stopSeen = true;
+        alarm(0);
+        endings = {stop};
+        if (stop != SIGHUP) endings.push_back(SIGHUP);
+        endings.push_back(SIGKILL);
+      }
+      const auto now = Clock::now();
+      if (!endings.empty() && now >= next) {
+        kill(pid, endings.front());
+        endings.erase(endings.begin());
+        next = now + std::chrono::milliseconds(kChildGraceMs);
+      }
+      if (!endings.empty()) {
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(next - Clock::now()).count();
+        left.tv_sec = static_cast<time_t>(std::max<long long>(ns, 0) / 1000000000);
+        left.tv_nsec = static_cast<long>(std::max<long long>(ns, 0) % 1000000000);
+        timeout = &left;
+      }
+    }
+    pselect(0, nullptr, nullptr, nullptr, timeout, &waiting);
+  }
+
+  gRestore.childPid = 0;
+  sigaction(SIGCHLD, &previousChld, nullptr);
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+  if (gRestore.stopSignal != 0) alarm(kStopGraceSeconds);
+  return status;
 }
 
 // Another program has written over the terminal: nothing it shows is known any more.
@@ -1329,6 +1426,10 @@ void TerminalFrontend::Suspend(Screen&, bool clear) {
 
 void TerminalFrontend::Resume(Screen&) {
   impl_->Resume();
+}
+
+int TerminalFrontend::WaitChild(int pid) {
+  return impl_->WaitChild(pid);
 }
 
 }  // namespace platrix
