@@ -1732,13 +1732,13 @@ void TypeSlowly(PtyRun& run, std::initializer_list<std::string_view> keys) {
   }
 }
 
-// True while the process exists (a zombie counts as gone).
-bool Alive(pid_t pid) {
+// The state letter of a process (R, S, T for stopped, ...); 0 when it is gone.
+char ProcessState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
-  if (!std::getline(stat, line)) return false;
+  if (!std::getline(stat, line)) return 0;
   const size_t close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
 }
 
 // The process number a program started from the job's directory wrote into a file.
@@ -1781,7 +1781,7 @@ TEST(TerminalFrontend, StopSignalDuringTheDosShellEndsItAndKeepsTheWork) {
     int status = 0;
     ASSERT_TRUE(run.Reap(10000, status)) << "stopped or still running";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-    EXPECT_FALSE(Alive(shell));
+    EXPECT_EQ(ProcessState(shell), 0) << "the shell still runs";
     EXPECT_NE(run.output.find("unsaved work was saved as"), std::string::npos);
     Store back(10);
     ReadQpf(run.dir().Read("RECOVER.QPF"), back);
@@ -1808,8 +1808,42 @@ TEST(TerminalFrontend, StopSignalDuringACompanionEndsBoth) {
     int status = 0;
     ASSERT_TRUE(run.Reap(10000, status));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-    EXPECT_FALSE(Alive(companion));
+    EXPECT_EQ(ProcessState(companion), 0) << "the companion still runs";
   }
+}
+
+// Ctrl-Z gives the terminal back and stops PLATRIX, as terminal programs do; continued (fg), it
+// takes the terminal again and shows the whole screen.
+TEST(TerminalFrontend, CtrlZSuspendsAndTheScreenComesBackOnContinue) {
+  PtyOptions o;
+  o.asJob = true;
+  PtyRun run(o);
+  ASSERT_TRUE(StartedUp(run));
+  ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("Quit") != std::string::npos; }, 5000));
+  const size_t before = run.output.size();
+  run.Type("\x1a");
+  ASSERT_TRUE(run.ReadUntil([&] { return ProcessState(run.pid()) == 'T'; }, 5000)) << "not stopped";
+  EXPECT_NE(run.output.find("\x1b[?1049l", before), std::string::npos) << "the screen given back";
+  termios given{};
+  ASSERT_EQ(tcgetattr(run.slave(), &given), 0);
+  EXPECT_TRUE(given.c_lflag & ICANON) << "the terminal's own modes";
+
+  const size_t stopped = run.output.size();
+  kill(run.pid(), SIGCONT);
+  EXPECT_TRUE(run.ReadUntil(
+      [&] {
+        const size_t back = run.output.find("\x1b[?1049h", stopped);
+        return back != std::string::npos && run.output.find("Quit", back) != std::string::npos;
+      },
+      5000))
+      << "the screen shown again";
+  termios taken{};
+  ASSERT_EQ(tcgetattr(run.slave(), &taken), 0);
+  EXPECT_FALSE(taken.c_lflag & ICANON);
+  kill(run.pid(), SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(run.Reap(5000, status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
 TEST(TerminalFrontend, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {

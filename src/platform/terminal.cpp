@@ -87,6 +87,11 @@ struct RestoreState {
   volatile std::sig_atomic_t stopSignal = 0;
   // The program the terminal is given to, while it runs (WaitChild); 0 otherwise.
   volatile std::sig_atomic_t childPid = 0;
+  // SIGTSTP (from kill; Ctrl-Z comes as a key in raw mode) taken: the next read stops the
+  // program. Not caught when the program started with it ignored (no job control).
+  volatile std::sig_atomic_t suspendAsked = 0;
+  bool catchesSuspend = false;
+  struct sigaction previousSuspend {};
   bool handlersInstalled = false;
   bool atExitRegistered = false;
 };
@@ -164,6 +169,21 @@ void OnExit() {
 // Wakes WaitChild when the program it waits for ends.
 void OnChildEnded(int) {}
 
+void OnSuspendSignal(int) {
+  gRestore.suspendAsked = 1;
+}
+
+// SIGTSTP caught (the program stops itself once the terminal is put back), or left to its
+// default, which stops the program at once: while another program has the terminal, Ctrl-Z
+// there stops both.
+void CatchSuspend(bool on) {
+  if (!gRestore.catchesSuspend) return;
+  struct sigaction sa {};
+  sa.sa_handler = on ? OnSuspendSignal : SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
 void InstallHandlers() {
   if (!gRestore.atExitRegistered) {
     std::atexit(OnExit);
@@ -179,6 +199,10 @@ void InstallHandlers() {
   sa.sa_handler = OnStopSignal;
   for (size_t i = 0; i < kStopSignals.size(); ++i)
     sigaction(kStopSignals[i], &sa, &gRestore.previousStop[i]);
+  // Before ncurses starts, so that it leaves SIGTSTP to us too.
+  sigaction(SIGTSTP, nullptr, &gRestore.previousSuspend);
+  gRestore.catchesSuspend = gRestore.previousSuspend.sa_handler != SIG_IGN;
+  CatchSuspend(true);
   gRestore.handlersInstalled = true;
 }
 
@@ -189,6 +213,9 @@ void RemoveHandlers() {
     sigaction(kSignals[i], &gRestore.previous[i], nullptr);
   for (size_t i = 0; i < kStopSignals.size(); ++i)
     sigaction(kStopSignals[i], &gRestore.previousStop[i], nullptr);
+  if (gRestore.catchesSuspend) sigaction(SIGTSTP, &gRestore.previousSuspend, nullptr);
+  gRestore.catchesSuspend = false;
+  gRestore.suspendAsked = 0;
   gRestore.handlersInstalled = false;
 }
 
@@ -397,6 +424,7 @@ struct TerminalFrontend::Impl {
   void BuildRestoreBytes();
   void LeaveScreen();
   void RetakeScreen();
+  void StopForJobControl();
   void ForgetShown();
   long NowMs() const;
   bool ReadTerminal(int timeoutMs, RawInput& in);
@@ -679,6 +707,7 @@ void TerminalFrontend::Impl::Suspend(bool clear) {
   LeaveScreen();
   if (clear) WriteRaw(Capability("clear"));
   suspended = true;
+  if (tty) CatchSuspend(false);
 }
 
 // After another program had the terminal. A shell with job control makes its own process group
@@ -689,6 +718,18 @@ void TerminalFrontend::Impl::Resume() {
   if (!open || !suspended) return;
   const SignalsIgnored quiet{SIGTTOU, SIGTTIN};
   if (foreground && tcgetpgrp(inFd) != getpgrp()) tcsetpgrp(inFd, getpgrp());
+  RetakeScreen();
+}
+
+// Ctrl-Z, or SIGTSTP: the terminal given back as it was found, the program's process group
+// stopped as the terminal would stop it, and on SIGCONT (fg) the terminal taken again, to be
+// repainted whole at the next present. Continued in the background (bg), the program stops
+// again (SIGTTOU) when it touches the terminal, as terminal programs do.
+void TerminalFrontend::Impl::StopForJobControl() {
+  gRestore.suspendAsked = 0;
+  if (!open || suspended) return;
+  Suspend(false);
+  kill(0, SIGTSTP);
   RetakeScreen();
 }
 
@@ -703,6 +744,7 @@ void TerminalFrontend::Impl::RetakeScreen() {
   doupdate();
   if (mouseOk) WriteRaw(kMouseMotionOn);
   ForgetShown();
+  if (tty) CatchSuspend(true);
 }
 
 // Waits until the program given the terminal ends. A stop asked for meanwhile (SIGTERM, SIGHUP)
@@ -791,10 +833,18 @@ long TerminalFrontend::Impl::NowMs() const {
 // What the terminal sends next, waiting at most timeoutMs for it; false when nothing came, or
 // only a change of the terminal's size.
 bool TerminalFrontend::Impl::ReadTerminal(int timeoutMs, RawInput& r) {
+  if (gRestore.suspendAsked) StopForJobControl();
   wtimeout(input_, timeoutMs);
   wint_t ch = 0;
   int rc = wget_wch(input_, &ch);
   if (rc == ERR) return false;
+  // In raw mode Ctrl-Z is a key; on a terminal with job control it suspends, as it would in
+  // cooked mode.
+  constexpr wint_t kCtrlZ = 26;
+  if (rc != KEY_CODE_YES && ch == kCtrlZ && tty && gRestore.catchesSuspend) {
+    StopForJobControl();
+    return false;
+  }
   r = RawInput{};
   r.isCode = rc == KEY_CODE_YES;
   r.value = ch;
