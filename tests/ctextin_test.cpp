@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "ui/console.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "scenario.h"
+#include "ui/console.h"
 
 namespace platrix {
 namespace {
@@ -163,6 +163,15 @@ TEST_F(EditFieldTest, KeysEditTheText) {
        {"AB", 5},
        "<Right><Up><Down><Tab><S-Tab><F2><C-left><C-right><C-end><A-Q><PgUp><Enter>",
        "AB"},
+      // Ctrl-C only says how to leave, with a beep; the text stays as it is.
+      {"Ctrl-C first keeps the default", {"100"}, "\x03<Enter>", "100", Exit::Accept, 1},
+      {"Ctrl-C after typing",
+       {"100"},
+       "5\x03"
+       "7<Enter>",
+       "57 ",
+       Exit::Accept,
+       1},
       // "+" is only a plain character without a current point to count from.
       {"+ without a current point", {"", 4, true, false, "+"}, "+<Enter>", "+ "},
   };

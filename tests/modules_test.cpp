@@ -7,11 +7,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/runner.h"
 #include "app_fixture.h"
 #include "files/qpfcmds.h"
 
@@ -317,6 +319,20 @@ TEST(DosShell, RunsTheUsersShellAndPutsTheScreenBack) {
   struct sigaction handlerAfter {};
   sigaction(SIGINT, nullptr, &handlerAfter);
   EXPECT_EQ(handlerAfter.sa_handler, handlerBefore.sa_handler) << "the interrupt handler back";
+}
+
+// The shell starts as a new program does: the signals PLATRIX ignores (interrupts while the
+// shell runs, broken pipes and file-size limits always) are not ignored in it.
+TEST(DosShell, TheShellIgnoresNoSignalThatPlatrixIgnores) {
+  AppInDir t("");
+  Executable(t.dir(), "myshell",
+             "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status > ignored.txt\n");
+  const ShellVariable shell(t.dir().file("myshell").c_str());
+  IgnoreWriteSignals();
+  DosShell(t.app());
+  const unsigned long long ignored = std::stoull(t.dir().Read("ignored.txt"), nullptr, 16);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ})
+    EXPECT_FALSE(ignored & (1ull << (sig - 1))) << strsignal(sig);
 }
 
 TEST(DosShell, ASHELLThatIsNoFullPathToAProgramIsNotRun) {

@@ -346,6 +346,23 @@ TEST(HotKeys, FieldHooksLeaveTheFieldsStatusLine) {
   }
 }
 
+// Ctrl-C ends nothing: at the menu bar and in a field the message row says how to leave, and
+// the menu, or the field with what was typed in it, stays as it was.
+TEST(Loop, CtrlCSaysHowToLeave) {
+  const std::string hint = " <ESC> LEAVES, FILE/QUIT ENDS ";
+  auto messageRow = [&hint](const Scenario& s, const std::string& snap) {
+    const std::string text = s.dir().Read(snap + ".txt");
+    return text.substr(text.rfind('\n', text.size() - 2) + 1, hint.size());
+  };
+  Scenario s("\x03<Snap bar><Esc>EP<Enter>12\x03<Snap field>");
+  EXPECT_EQ(messageRow(s, "bar"), hint);
+  EXPECT_NE(s.dir().Read("bar.txt").find("│ Open qpf file  │"), std::string::npos)
+      << "the File menu still down";
+  EXPECT_EQ(messageRow(s, "field"), hint);
+  EXPECT_EQ(s.row(21).substr(0, 10), "Point: 12 ") << "the field keeps what was typed";
+  EXPECT_EQ(s.cells(25, 47, 19), "Mode:EDIT/ENTER PTS") << "the status line back";
+}
+
 TEST(Loop, LinefeedReopensTheUtilityMenu) {
   Scenario s("<Esc>ULL<Enter>");  // the second L: from Linefeed round to Linefeed again
   EXPECT_EQ(s.cells(1, 41, 9), " Utility ");

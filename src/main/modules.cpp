@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "files/qpfcmds.h"
 #include "main/shell.h"
 #include "platform/printer.h"
+#include "platform/signals.h"
 #include "ui/dialogs.h"
 
 extern char** environ;
@@ -30,29 +29,6 @@ std::string Upper(std::string text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
-
-// Keyboard interrupts belong to the program on the terminal while it runs; here they would
-// end PLATRIX under it.
-class InterruptsIgnored {
- public:
-  InterruptsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &int_);
-    sigaction(SIGQUIT, &ignore, &quit_);
-  }
-  ~InterruptsIgnored() {
-    sigaction(SIGINT, &int_, nullptr);
-    sigaction(SIGQUIT, &quit_, nullptr);
-  }
-  InterruptsIgnored(const InterruptsIgnored&) = delete;
-  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
-
- private:
-  struct sigaction int_ {};
-  struct sigaction quit_ {};
-};
 
 // Starts a program directly (no shell, no search of PATH) with the terminal given to it and
 // waits until it ends. Headless it reads nothing and writes to standard error. False when it
@@ -71,10 +47,11 @@ bool RunOnTerminal(Console& con, const std::string& path, const std::vector<std:
   }
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
+  // The program starts with the signals as a new one has them: those ignored here (interrupts,
+  // and the write signals of IgnoreWriteSignals) would stay ignored in it.
   sigset_t defaults, none;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);
@@ -82,7 +59,9 @@ bool RunOnTerminal(Console& con, const std::string& path, const std::vector<std:
 
   bool started = false;
   {
-    const InterruptsIgnored quiet;
+    // Keyboard interrupts belong to the program on the terminal while it runs; here they would
+    // end PLATRIX under it.
+    const SignalsIgnored quiet{SIGINT, SIGQUIT};
     con.Suspend(clear);
     if (banner) {
       std::FILE* out = con.Headless() ? stderr : stdout;
@@ -91,11 +70,7 @@ bool RunOnTerminal(Console& con, const std::string& path, const std::vector<std:
     std::fflush(nullptr);
     pid_t pid = 0;
     started = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), envp) == 0;
-    if (started) {
-      int status = 0;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
+    if (started) con.WaitChild(pid);
     con.Resume();
   }
   posix_spawnattr_destroy(&attr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "ui/dialogs.h"
 #include "ui/vertmenu.h"
 
 namespace platrix {
@@ -116,6 +117,11 @@ class Field {
       if (con_.MousePresent() && con_.MousePresses(2).count > 0) return Finish(Exit::Accept);
       std::string key = con_.WaitForInput();
       if (key.empty()) continue;
+      if (key == keys::kCtrlC) {
+        ShowError(ui_, kCtrlCHint);
+        PlaceCursor();
+        continue;
+      }
       if (firstKey) {
         firstKey = false;
         // Typing replaces the default; the length is left alone on purpose (see the
