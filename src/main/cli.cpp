@@ -115,6 +115,9 @@ int RunGuarded(int argc, char** argv) {
     std::puts("PLATRIX 1.0");
     return 0;
   }
+  // The converters write files too: a write past a size limit or into a closed pipe must fail
+  // and be reported, not end the program halfway.
+  if (!cl.plotPng.empty() || !cl.exportDxf.empty()) IgnoreWriteSignals();
   if (!cl.plotPng.empty()) return PlotToPng(cl);
 
   if (!cl.exportDxf.empty()) {
