@@ -1831,8 +1831,10 @@ TEST(TerminalFrontend, CtrlZSuspendsAndTheScreenComesBackOnContinue) {
   ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("Quit") != std::string::npos; }, 5000));
   const size_t before = run.output.size();
   run.Type("\x1a");
-  ASSERT_TRUE(run.ReadUntil([&] { return ProcessState(run.pid()) == 'T'; }, 5000)) << "not stopped";
-  EXPECT_NE(run.output.find("\x1b[?1049l", before), std::string::npos) << "the screen given back";
+  // The stop can be seen before the bytes written just ahead of it have been read: wait for both.
+  const auto givenBack = [&] { return run.output.find("\x1b[?1049l", before) != std::string::npos; };
+  ASSERT_TRUE(run.ReadUntil([&] { return ProcessState(run.pid()) == 'T' && givenBack(); }, 5000))
+      << "not stopped" << (givenBack() ? "" : ", the screen not given back");
   termios given{};
   ASSERT_EQ(tcgetattr(run.slave(), &given), 0);
   EXPECT_TRUE(given.c_lflag & ICANON) << "the terminal's own modes";
