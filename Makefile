@@ -9,6 +9,11 @@ DESTDIR ?=
 BINDIR := $(PREFIX)/bin
 MANDIR := $(PREFIX)/share/man/man1
 LIBEXECDIR := $(PREFIX)/libexec/platrix
+DOCDIR := $(PREFIX)/share/doc/platrix
+DOCS := README.md COPYING $(wildcard docs/*.keys)
+# The programs are installed stripped; KEEP_DEBUG=1 installs them with their debug information.
+KEEP_DEBUG ?=
+STRIP_FLAG := $(if $(filter-out 0,$(KEEP_DEBUG)),,-s)
 PROGRAM ?= build/platrix
 COMPANIONS := build/bal
 
@@ -97,21 +102,28 @@ fuzz:
 	    build-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
 
-# Installs the program, its companions (in libexec/platrix, where the program finds them) and
-# its manual page; `sudo make install` after `make build` does not rebuild as root.
+# Installs the program, its companions (in libexec/platrix, where the program finds them), its
+# manual page and the README, licence and example key scripts (in share/doc/platrix);
+# `sudo make install` after `make build` does not rebuild as root.
 install:
 	@for f in $(PROGRAM) $(COMPANIONS); do \
 	  test -x $$f || { $(MAKE) --no-print-directory build; break; }; \
 	done
-	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR) $(DESTDIR)$(LIBEXECDIR)
-	install -m 755 $(PROGRAM) $(DESTDIR)$(BINDIR)/platrix
-	install -m 755 $(COMPANIONS) $(DESTDIR)$(LIBEXECDIR)/
+	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR) $(DESTDIR)$(LIBEXECDIR) $(DESTDIR)$(DOCDIR)
+	install -m 755 $(STRIP_FLAG) $(PROGRAM) $(DESTDIR)$(BINDIR)/platrix
+	install -m 755 $(STRIP_FLAG) $(COMPANIONS) $(DESTDIR)$(LIBEXECDIR)/
 	install -m 644 docs/platrix.1 $(DESTDIR)$(MANDIR)/platrix.1
+	install -m 644 $(DOCS) $(DESTDIR)$(DOCDIR)/
 
+# Takes away what install put, and the folders of its own once empty; nothing installed is no
+# error.
 uninstall:
 	rm -f $(DESTDIR)$(BINDIR)/platrix $(DESTDIR)$(MANDIR)/platrix.1
 	rm -f $(addprefix $(DESTDIR)$(LIBEXECDIR)/,$(notdir $(COMPANIONS)))
-	-rmdir $(DESTDIR)$(LIBEXECDIR) 2>/dev/null
+	rm -f $(addprefix $(DESTDIR)$(DOCDIR)/,$(notdir $(DOCS)))
+	@for d in $(DESTDIR)$(LIBEXECDIR) $(DESTDIR)$(DOCDIR); do \
+	  if [ -d $$d ]; then rmdir $$d 2>/dev/null || true; fi; \
+	done
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -118,7 +118,8 @@ void BM_FullPlotRedraw(benchmark::State& state) {
   Canvas canvas(display.width, display.height);
   const KeyPoll poll = [] { return std::string(); };
   for (auto _ : state) {
-    const DrawOutcome out = DrawPlot(canvas, *store, extents.rect, display, 3, true, poll);
+    const DrawOutcome out =
+        DrawPlot(canvas, *store, extents.rect, display, 3, HelpLine::Keys, poll);
     benchmark::DoNotOptimize(out.kind);
     benchmark::DoNotOptimize(canvas.Data().data());
   }
@@ -132,7 +133,8 @@ void BM_BrailleFullJob(benchmark::State& state) {
   const std::unique_ptr<Store> store = FullJob();
   const PlotDisplay display = *PlotDisplayFor(7);
   Canvas canvas(display.width, display.height);
-  DrawPlot(canvas, *store, ComputeExtents(*store, display.aspect).rect, display, 3, true, {});
+  DrawPlot(canvas, *store, ComputeExtents(*store, display.aspect).rect, display, 3, HelpLine::Keys,
+           {});
   const CanvasView view(canvas);
   for (auto _ : state) benchmark::DoNotOptimize(EncodeBraille(view, 80, 24, 1));
 }

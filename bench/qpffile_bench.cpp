@@ -20,6 +20,7 @@
 
 #include "app/jobio.h"
 #include "formats/jobfile.h"
+#include "fulljob.h"
 #include "core/store.h"
 
 namespace platrix {
@@ -31,19 +32,12 @@ namespace fs = std::filesystem;
 class Job {
  public:
   Job() {
-    std::string tmpl = (fs::temp_directory_path() / "platrix-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    dir_ = tmpl;
     Store store = FullStore();
     Put("JOB.LAY", WriteLay(store));
     Put("JOB.QPF", WriteQpf(store));
   }
-  ~Job() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
 
   // The whole file, read as a program reads a file: in blocks, not a character at a time.
   static std::string Read(const std::string& path) {
@@ -57,23 +51,7 @@ class Job {
     return bytes;
   }
 
-  static Store FullStore() {
-    Store store(kMaxPtsLimit);
-    uint32_t state = 12345;
-    auto next = [&] {
-      state = state * 1664525u + 1013904223u;
-      return (state >> 8) / static_cast<double>(1u << 24);
-    };
-    for (int n = 1; n <= kMaxPtsLimit; ++n) {
-      store.StorePoint(n, 500000.0 + next() * 20000.0, 2000000.0 + next() * 20000.0, true,
-                       n % 3 ? "IRON PIN" : "");
-      store.PointTable[n].Elevation = static_cast<float>(800.0 + next() * 200.0);
-      store.PointTable[n].Layer = static_cast<int16_t>(1 + (n / 100) % kUserLayers);
-    }
-    for (int i = 1; i <= kMaxPtsLimit; ++i) store.AppendLine(i, i % kMaxPtsLimit + 1);
-    for (int i = 1; i <= 2000; ++i) store.AppendCurve(2 * i - 1, 2 * i, (2 * i) % kMaxPtsLimit + 1);
-    return store;
-  }
+  static Store FullStore() { return bench::FullJob(); }
 
  private:
   void Put(const std::string& name, const std::string& bytes) {
@@ -81,7 +59,7 @@ class Job {
     out << bytes;
   }
 
-  fs::path dir_;
+  bench::ScratchDir dir_;
 };
 
 // Copies a file as cp does: copy_file_range where the file system has it, else 64 KiB reads and
@@ -115,22 +93,15 @@ bool CopyFile(const std::string& from, const std::string& to, bool synced) {
   return ok;
 }
 
-// The processor time this thread has used, in seconds.
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Processor seconds a copy of both files takes, unsynced: the median of a number of tries, so
 // that one slow try does not flatter the program.
 double CopySeconds(const Job& job) {
   std::vector<double> tries;
   for (int i = 0; i < 51; ++i) {
-    const double start = CpuSeconds();
+    const double start = bench::CpuSeconds();
     for (const char* name : {"JOB.LAY", "JOB.QPF"})
       CopyFile(job.Path(name), job.Path(std::string("REF-") + name), false);
-    tries.push_back(CpuSeconds() - start);
+    tries.push_back(bench::CpuSeconds() - start);
   }
   std::nth_element(tries.begin(), tries.begin() + 25, tries.end());
   return tries[25];
@@ -146,23 +117,11 @@ void Report(benchmark::State& state, const Job& job, double seconds) {
         seconds / static_cast<double>(state.iterations()) / CopySeconds(job);
 }
 
-// Runs body once per iteration and adds up the processor time it takes.
-template <class Body>
-double Timed(benchmark::State& state, Body body) {
-  double seconds = 0;
-  for (auto _ : state) {
-    const double start = CpuSeconds();
-    body();
-    seconds += CpuSeconds() - start;
-  }
-  return seconds;
-}
-
 // LOAD without the screen: the store emptied, both files read and taken in.
 void BM_LoadFullJob(benchmark::State& state) {
   Job job;
   Store store(kMaxPtsLimit);
-  const double seconds = Timed(state, [&] {
+  const double seconds = bench::Timed(state, [&] {
     store.Reset();
     ReadLay(Job::Read(job.Path("JOB.LAY")), store, false);
     store.BuildPlotList();
@@ -180,7 +139,7 @@ void BM_SaveFullJob(benchmark::State& state) {
   Job job;
   Store store = Job::FullStore();
   bool ok = true;
-  const double seconds = Timed(state, [&] {
+  const double seconds = bench::Timed(state, [&] {
     ok = ReplaceFiles(
              {{job.Path("OUT.LAY"), WriteLay(store)}, {job.Path("OUT.QPF"), WriteQpf(store)}}) &&
          ok;
@@ -194,7 +153,7 @@ BENCHMARK(BM_SaveFullJob)->Unit(benchmark::kMillisecond);
 void BM_FormatFullJob(benchmark::State& state) {
   Job job;
   Store store = Job::FullStore();
-  const double seconds = Timed(state, [&] {
+  const double seconds = bench::Timed(state, [&] {
     std::string lay = WriteLay(store), qpf = WriteQpf(store);
     benchmark::DoNotOptimize(lay);
     benchmark::DoNotOptimize(qpf);
@@ -209,7 +168,7 @@ void BM_CopyFullJob(benchmark::State& state) {
   Job job;
   const bool synced = state.range(0) != 0;
   bool ok = true;
-  const double seconds = Timed(state, [&] {
+  const double seconds = bench::Timed(state, [&] {
     for (const char* name : {"JOB.LAY", "JOB.QPF"})
       ok = CopyFile(job.Path(name), job.Path(std::string("COPY-") + name), synced) && ok;
   });

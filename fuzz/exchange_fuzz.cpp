@@ -1,6 +1,8 @@
 // The exchange-file reader: any bytes leave a sound store, every point it stores is one the
 // coordinate file can keep, and what the export writes of that store imports back to the same
-// bytes.
+// bytes. The one exception: an export whose code page 437 descriptions happen to form UTF-8
+// (a box-drawing character before an accented letter) is read as UTF-8, so only its numbers
+// are sure to come back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +21,23 @@ std::string Exported(const platrix::Store& store) {
   return platrix::WriteExchange(store, platrix::ExportChoice::AllPoints, 0, 0);
 }
 
+// Each line of an export without its description: the four numbers and their commas.
+std::string NumbersOnly(std::string_view exported) {
+  std::string out;
+  while (!exported.empty()) {
+    const size_t end = exported.find('\n');
+    std::string_view line = exported.substr(0, end);
+    exported = end == std::string_view::npos ? std::string_view() : exported.substr(end + 1);
+    size_t cut = 0;
+    for (int comma = 0; comma < 4 && cut != std::string_view::npos; ++comma) {
+      cut = line.find(',', cut);
+      if (cut != std::string_view::npos) ++cut;
+    }
+    out += std::string(line.substr(0, cut)) + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const platrix::ExchangeReadResult read = platrix::ReadExchange(bytes, store);
   CheckSound(store);
   FUZZ_CHECK(read.Stored >= 0 && read.Emptied >= 0 && read.Skipped >= 0);
+  FUZZ_CHECK((read.Skipped > 0) == (read.FirstSkippedLine >= 1));
   for (int n = 1; n <= store.MaxPts; ++n) {
     const platrix::PointRecord& p = store.PointTable[static_cast<size_t>(n)];
     if (!store.PointExists(n)) continue;
@@ -41,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const platrix::ExchangeReadResult back = platrix::ReadExchange(first, again);
   CheckSound(again);
   FUZZ_CHECK(back.Skipped == 0 && back.Emptied == 0);
-  FUZZ_CHECK(Exported(again) == first);
+  if (platrix::ReadsAsUtf8(first))
+    FUZZ_CHECK(NumbersOnly(Exported(again)) == NumbersOnly(first));
+  else
+    FUZZ_CHECK(Exported(again) == first);
   return 0;
 }

@@ -26,9 +26,11 @@ POINTS = {
     20: (5500.0, 5000.0, 0.0, b"", 5),
     21: (5600.0, 5000.0 + 200 * math.cos(math.radians(30)), 0.0, b"", 6),
     22: (5600.0, 5000.0 - 200 * math.cos(math.radians(30)), 0.0, b"", 6),
+    # Not a number a float holds: the drawing must give the job's 3 decimals, not the float's.
+    30: (5300.0, 5300.0, 1234.567, b"5%%D%", 7),  # CAD codes: %%D is a degree sign
 }
 LINES = [(1, 2), (2, 3), (3, 4), (4, 1), (12, 21), (1, 9)]  # 9 holds no point
-CURVES = [(11, 10, 12), (13, 10, 14), (21, 20, 22), (11, 30, 12)]  # 30 holds no point
+CURVES = [(11, 10, 12), (13, 10, 14), (21, 20, 22), (11, 31, 12)]  # 31 holds no point
 # Layers 1..7: name in the layer file and linetype.
 LAYERS = [("CONTROL", 1), ("TOPO", 2), ("LOT LINE", 3), ("EASEMENT", 4), ("STREET", 5),
           ("STREET", 6), ("UTILITY", 1)]
@@ -78,6 +80,30 @@ def file_contents(directory):
         if os.path.isfile(path):
             with open(path, "rb") as f:
                 out[name] = f.read()
+    return out
+
+
+def cad_text(raw):
+    """The text a CAD program shows for a TEXT value: "%%%" is a percent sign, "%%D", "%%C"
+    and "%%P" the degree, diameter and plus-minus signs, "%%nnn" character nnn; "%%K", "%%O"
+    and "%%U" switch strike-through, overline and underline and show nothing."""
+    out, i = "", 0
+    while i < len(raw):
+        if raw.startswith("%%", i) and i + 2 < len(raw):
+            code = raw[i + 2].lower()
+            if code == "%":
+                out, i = out + "%", i + 3
+                continue
+            if code in "dcp":
+                out, i = out + {"d": "\u00b0", "c": "\u2300", "p": "\u00b1"}[code], i + 3
+                continue
+            if code in "kou":
+                i += 3
+                continue
+            if raw[i + 2:i + 5].isdigit() and len(raw[i + 2:i + 5]) == 3:
+                out, i = out + chr(int(raw[i + 2:i + 5])), i + 5
+                continue
+        out, i = out + raw[i], i + 1
     return out
 
 
@@ -146,15 +172,18 @@ class ExportedJob(unittest.TestCase):
         points = {(round(e.dxf.location.x, 6), round(e.dxf.location.y, 6)): e
                   for e in self.entities("POINT")}
         self.assertEqual(len(points), len(POINTS))
-        texts = {e.dxf.text: e for e in self.entities("TEXT")}
+        texts = {cad_text(e.dxf.text): e for e in self.entities("TEXT")}
         self.assertEqual(len(texts), len(POINTS))
         for n, (north, east, elev, desc, layer) in POINTS.items():
             with self.subTest(point=n):
                 p = points[(round(east, 6), round(north, 6))]
-                self.assertAlmostEqual(p.dxf.location.z, elev, places=4)
+                # The elevation as the job's file writes it, to the last digit.
+                self.assertEqual(p.dxf.location.z, elev)
                 self.assertEqual(p.dxf.layer, EXPECTED_LAYER_NAMES[layer - 1])
                 label = str(n) + (" " + desc.decode("cp437") if desc else "")
+                # As a CAD program shows it: a description's own "%%D" is no degree sign.
                 t = texts[label]
+                self.assertEqual(t.dxf.insert.z, elev)
                 self.assertEqual(t.dxf.layer, p.dxf.layer)
                 # Beside the point: within a few label heights.
                 self.assertLess(math.hypot(t.dxf.insert.x - east, t.dxf.insert.y - north),
@@ -215,7 +244,7 @@ class Refusals(unittest.TestCase):
              "cannot write the drawing"),
             # The two names swapped: the job would be overwritten by a drawing of nothing.
             ("an earlier drawing named as the job", "OLD.DXF", "JOB.QPF",
-             "is not a coordinate file"),
+             "is never an output"),
             ("a text that holds no record of a job", "NOTE.QPF", "OUT.DXF",
              "is not a coordinate file"),
         ]

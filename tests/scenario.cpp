@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,29 @@ std::string TempDir::Read(const std::string& name) const {
 void TempDir::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream out(file(name), std::ios::binary);
   out << bytes;
+}
+
+std::vector<std::string> ReplacementLeftovers(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    for (const char* mark : {".$$$", ".$old", ".$lck"})
+      if (name.ends_with(mark)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+EnvGuard::EnvGuard(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) saved_ = old;
+  setenv(name, value, 1);
+}
+
+EnvGuard::~EnvGuard() {
+  if (saved_)
+    setenv(name_, saved_->c_str(), 1);
+  else
+    unsetenv(name_);
 }
 
 std::string Lines(std::initializer_list<std::string_view> lines) {
@@ -112,8 +136,8 @@ std::string Scenario::printed() const {
   return dir_->Read("REPORT.PRN");
 }
 
-ProcessRun RunProgram(const TempDir& dir, const std::vector<std::string>& args,
-                      long fileSizeLimit) {
+ProcessRun RunProgram(const TempDir& dir, const std::vector<std::string>& args, long fileSizeLimit,
+                      bool sizeSignalIgnored) {
   const std::string errFile = dir.file("stderr.out");
   const pid_t pid = fork();
   if (pid == 0) {
@@ -125,7 +149,7 @@ ProcessRun RunProgram(const TempDir& dir, const std::vector<std::string>& args,
     dup2(fd, 1);
     dup2(in, 0);
     if (fileSizeLimit > 0) {
-      signal(SIGXFSZ, SIG_IGN);
+      signal(SIGXFSZ, sizeSignalIgnored ? SIG_IGN : SIG_DFL);
       const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,23 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// The names in a directory of the files a replacement makes beside its targets while it runs
+// (temporaries, backups, lock files), sorted: none is left once it has ended.
+std::vector<std::string> ReplacementLeftovers(const std::string& dir);
+
+// Sets an environment variable for one test and puts back what was there.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const char* value);
+  ~EnvGuard();
+  EnvGuard(const EnvGuard&) = delete;
+  EnvGuard& operator=(const EnvGuard&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
 };
 
 // A file's bytes: each line followed by carriage return and line feed.
@@ -78,12 +96,13 @@ class Scenario {
 
 // The real program run as a process in dir, its standard input /dev/null and its output to
 // dir/stderr.out. fileSizeLimit > 0 runs it under that limit on the size of a file it writes
-// (with SIGXFSZ ignored, so a write past it fails), as on a full disk.
+// (with SIGXFSZ ignored, so a write past it fails), as on a full disk; with sizeSignalIgnored
+// false the signal keeps its default, which ends a program that does not ignore it itself.
 struct ProcessRun {
   int status = -1;  // the exit status; -1 when it did not exit normally
   std::string err;
 };
 ProcessRun RunProgram(const TempDir& dir, const std::vector<std::string>& args,
-                      long fileSizeLimit = 0);
+                      long fileSizeLimit = 0, bool sizeSignalIgnored = true);
 
 }  // namespace platrix::test

@@ -1,6 +1,7 @@
 // The one record that lives for the whole run, and the status line every command redraws.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,6 +79,8 @@ class App {
   // Where the companion programs installed with the program are found, after the current
   // directory.
   std::vector<std::string> companionDirs;
+  // How long a load or save waits while another program replaces the same job.
+  std::chrono::milliseconds lockWait = kLockWait;
 
   ColourSet& colours() { return ui.colours; }
   void ShowStatus();

@@ -50,9 +50,13 @@ bool PrinterOn(App& app) {
 
 }  // namespace
 
+bool ReadConfigText(App& app, std::string& bytes) {
+  return ReadHostFile(app, kConfigFile, bytes);
+}
+
 bool ReadConfig(App& app) {
   std::string bytes;
-  if (!ReadHostFile(app, kConfigFile, bytes)) return false;
+  if (!ReadConfigText(app, bytes)) return false;
   ParseConfig(bytes, app.settings);
   return true;
 }
@@ -60,8 +64,11 @@ bool ReadConfig(App& app) {
 bool WriteConfig(App& app) {
   const std::string host = app.con.Files().ToHost(kConfigFile);
   if (host.empty()) return false;
+  // The companions' lines after ours stay; a file that cannot be read has none to keep.
+  std::string old;
+  if (app.con.FileExists(kConfigFile)) ReadConfigText(app, old);
   // Written beside the old file and renamed into place, so a failed write leaves it as it was.
-  return ReplaceFiles({{host, FormatConfig(app.settings)}});
+  return ReplaceFiles({{host, FormatConfig(app.settings, old)}});
 }
 
 bool ReadPlotIni(App& app) {

@@ -1,6 +1,7 @@
 // The settings at start-up, their files on disk, and the toggles.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platrix {
@@ -16,6 +17,8 @@ inline constexpr int kToggleOkLine = 7;
 // cogo.ini in the current directory. ReadConfig is false when the file cannot be read,
 // WriteConfig when it cannot be written.
 bool ReadConfig(App& app);
+// cogo.ini's bytes; false when the file cannot be read.
+bool ReadConfigText(App& app, std::string& bytes);
 bool WriteConfig(App& app);
 // plot.ini in the current directory; false when it cannot be read.
 bool ReadPlotIni(App& app);

@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "formats/jobfile.h"
+#include "platform/replacefiles.h"
+#include "platform/outputguard.h"
 #include "platform/readfile.h"
 
 namespace platrix {
@@ -48,10 +50,13 @@ bool ReadJobFromHost(const std::string& qpfPath, Store& store, std::string& mess
     return false;
   }
   const QpfReadResult read = ReadQpf(bytes, store);
-  // Nothing but records left out (a drawing or a note named in place of the job, as when the
-  // two names of a converter are swapped): no job, and the output must not replace anything.
-  if (store.HighPt == 0 && read.Dropped > 0) {
-    message = qpfPath + " is not a coordinate file";
+  // No point, and either nothing but records left out (a drawing or a note named in place of
+  // the job) or not even the end of the coordinate section (an empty file, blank lines, a
+  // header and nothing after it): no job, and the output must not replace anything. An empty
+  // job as Save writes it still has its sections and is drawn empty.
+  if (store.HighPt == 0 && (read.Dropped > 0 || !read.CoordinatesEnded)) {
+    message = read.Truncated ? "the first point of " + qpfPath + " is numbered above 4000"
+                             : qpfPath + " is not a coordinate file";
     return false;
   }
   if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath)) {
@@ -68,6 +73,30 @@ bool ReadJobFromHost(const std::string& qpfPath, Store& store, std::string& mess
     message += read.Truncated ? "a point number above 4000 stopped the reading of " + qpfPath
                               : std::to_string(read.Dropped) + " records of " + qpfPath +
                                     " could not be placed";
+  }
+  return true;
+}
+
+bool ConvertJob(const std::string& qpfPath, const std::string& outPath, const std::string& what,
+                const JobRenderer& render, std::string& message) {
+  message.clear();
+  std::vector<std::string> inputs = {qpfPath};
+  if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath))
+    inputs.push_back(lay->string());
+  if (const std::string refusal = OutputRefusal(outPath, inputs); !refusal.empty()) {
+    message = "will not write the " + what + " " + outPath + ": " + refusal;
+    return false;
+  }
+  Store store(kMaxPtsLimit);
+  if (!ReadJobFromHost(qpfPath, store, message)) return false;
+  std::string bytes, why;
+  if (!render(store, bytes, why)) {
+    message = "cannot make the " + what + " " + outPath + ": " + why;
+    return false;
+  }
+  if (!ReplaceFiles({{outPath, bytes}})) {
+    message = "cannot write the " + what + " " + outPath;
+    return false;
   }
   return true;
 }

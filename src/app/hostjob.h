@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,20 @@ std::optional<std::filesystem::path> LayerFileFor(const std::filesystem::path& q
 
 // Reads the coordinate file at qpfPath and its layer file into an empty store and builds the
 // plot list. False with the reason in `message` when the coordinate file cannot be read or is
-// not one; true otherwise, with `message` naming what was left out (the layer file, records the
-// store could not hold), or empty.
+// not one (no point, and no coordinate section either: an empty file or a note); true
+// otherwise, with `message` naming what was left out (the layer file, records the store could
+// not hold), or empty.
 bool ReadJobFromHost(const std::string& qpfPath, Store& store, std::string& message);
+
+// What a converter makes of a job: the bytes of its output, or false with the reason.
+using JobRenderer = std::function<bool(const Store& job, std::string& bytes, std::string& why)>;
+
+// The run of every converter: an output that OutputRefusal refuses for the coordinate file and
+// its layer file is refused before anything is read; otherwise the job is read, rendered in
+// memory and written once through ReplaceFiles, so that a failed write leaves the old output
+// (or none) and no other file. `what` names the output in messages ("drawing"). False with
+// the reason in `message`; true with what the reading left out, if anything.
+bool ConvertJob(const std::string& qpfPath, const std::string& outPath, const std::string& what,
+                const JobRenderer& render, std::string& message);
 
 }  // namespace platrix

@@ -55,14 +55,14 @@ std::string WaitOnMessage(App& app, std::string_view text) {
   return key;
 }
 
-// Beep, a question on row 25 in the message colour, and its Y/N answer (default Y) one blank
-// after it.
-Overwrite AskOnMessageRow(App& app, const std::string& question) {
+// Beep, a question on row 25 in the message colour, and its Y/N answer one blank after it.
+Overwrite AskOnMessageRow(App& app, const std::string& question,
+                          const char* answerByDefault = "Y") {
   Console& con = app.con;
   con.Beep();
   con.PutTextAt(question + "   ", 25, 1, app.colours().HighlightColour);
   const int col = static_cast<int>(question.size()) + 2;
-  std::string answer = "Y";
+  std::string answer = answerByDefault;
   Exit r;
   do {
     con.Locate(25, col, false);
@@ -104,6 +104,13 @@ void ShowCurrentFile(App& app) {
   BlankRow(app, 22);
 }
 
+// The store no longer stands for a file on the disk.
+void ForgetFile(Store& store) {
+  store.CurFile.clear();
+  store.CurFileHost.clear();
+  store.CurFileStamps.clear();
+}
+
 // Which file on the disk a host path names, so that two spellings of one file compare equal
 // (a relative path setting and an absolute one, a link and its file).
 std::string FileIdentity(const std::string& hostPath) {
@@ -143,37 +150,40 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
   Console& con = app.con;
   Store& store = app.store;
   const std::string keep = store.CurFile;
-  if (!SettleUnfinishedSave(app, JobPair(con, dir, name))) {
+  const std::vector<std::string> pair = JobPair(con, dir, name);
+  // Held from the look for a stopped save to the last byte read, so that no other program's
+  // save comes between the two files.
+  FileLock lock = LockSet(pair, app.lockWait);
+  const bool inUse = lock.Refused();
+  if (inUse || !SettleUnfinishedSave(app, pair)) {
+    lock.Release();
+    if (inUse) ShowError(app.ui, " QPF FILE IN USE BY ANOTHER PROGRAM ");
     store.BuildPlotList();
-    if (!merge) {
-      store.CurFile.clear();
-      store.CurFileHost.clear();
-    }
+    if (!merge) ForgetFile(store);
     ShowCurrentFile(app);
     return;
   }
   const std::optional<std::string> qpf = ReadDosFile(con, dir + name, kMaxJobFileBytes);
   const bool readable = qpf && !IsBinary(*qpf);
+  const std::string layName = LayerFileName(name);
+  const bool layThere = readable && con.FileExists(dir + layName);
+  const std::optional<std::string> lay =
+      layThere ? ReadDosFile(con, dir + layName, kMaxJobFileBytes) : std::nullopt;
+  const std::vector<FileStamp> stamps = StampsOf(pair);
+  lock.Release();
 
-  if (readable) {
-    const std::string layName = LayerFileName(name);
-    if (con.FileExists(dir + layName)) {
-      con.PutTextAt("Loading Layer File" + std::string(62, ' '), 21, 1, kBrightWhite);
-      const std::optional<std::string> lay = ReadDosFile(con, dir + layName, kMaxJobFileBytes);
-      if (lay && !IsBinary(*lay))
-        ReadLay(*lay, store, merge);
-      else
-        ShowError(app.ui, " LAYER FILE NOT READ ");
-    }
+  if (layThere) {
+    con.PutTextAt("Loading Layer File" + std::string(62, ' '), 21, 1, kBrightWhite);
+    if (lay && !IsBinary(*lay))
+      ReadLay(*lay, store, merge);
+    else
+      ShowError(app.ui, " LAYER FILE NOT READ ");
   }
   store.BuildPlotList();
   if (!readable) {
     // Naming such a file as the current one would let the next save replace it unasked.
     ShowError(app.ui, qpf ? " NOT A QPF FILE " : " QPF FILE NOT READ ");
-    if (!merge) {
-      store.CurFile.clear();
-      store.CurFileHost.clear();
-    }
+    if (!merge) ForgetFile(store);
     ShowCurrentFile(app);
     return;
   }
@@ -200,11 +210,11 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
   if (merge) {
     store.CurFile = keep;
   } else if (result.Truncated || result.ListFull) {
-    store.CurFile.clear();
-    store.CurFileHost.clear();
+    ForgetFile(store);
   } else {
     store.CurFile = shownName;
     store.CurFileHost = FileIdentity(con.Files().ToHost(dir + name));
+    store.CurFileStamps = stamps;
     // The store is the file now: only what changes from here on is unsaved work.
     store.MarkSaved();
   }
@@ -289,17 +299,27 @@ void SaveNotDone(App& app, const std::string& previousFile) {
   BlankRow(app, 22);
 }
 
-// The rest of SaveFile once the name is settled; false when nothing was written.
-bool WriteFilePair(App& app, const std::vector<std::string>& pair) {
+// The rest of SaveFile once the name is settled. With `expected`, only over the files as they
+// were then.
+ReplaceOutcome WriteFilePair(App& app, const std::vector<std::string>& pair,
+                             const std::vector<FileStamp>* expected) {
   Console& con = app.con;
   const std::string lay = WriteLay(app.store);
   con.PutTextAt("Saving Layer File", 22, 1, kBrightWhite);
   const std::string qpf = WriteQpf(app.store);
   con.PutTextAt("Saving QPF File  ", 22, 1, kCyan);
-  if (pair.empty()) return false;
+  if (pair.empty()) return {};
   // The coordinate file takes its place first, so that even a job saved for the first time is
   // in the file list should the program be stopped before the layer file follows.
-  return ReplaceFiles({{pair[0], qpf}, {pair[1], lay}});
+  return ReplaceSet({{pair[0], qpf}, {pair[1], lay}}, expected, ReplaceSteps::System(),
+                    app.lockWait);
+}
+
+// A save of the job that the end of a program stopped halfway, looked for under the job's lock
+// (another program's save in progress is not one).
+bool StoppedSaveWaiting(const App& app, const std::vector<std::string>& pair) {
+  const FileLock lock = LockSet(pair, app.lockWait);
+  return !pair.empty() && !lock.Refused() && UnfinishedReplacement(pair);
 }
 
 // ---- The transfer file
@@ -406,7 +426,7 @@ bool SaveJob(App& app) {
 
     const std::vector<std::string> pair = JobPair(con, dir, app.store.CurFile);
     // The files of a stopped save would go with this one: the user may want them first.
-    if (!pair.empty() && UnfinishedReplacement(pair)) {
+    if (StoppedSaveWaiting(app, pair)) {
       BlankRow(app, 25);
       const Overwrite answer =
           AskOnMessageRow(app, " UNFINISHED SAVE OF " + app.store.CurFile + " FOUND, DISCARD IT?");
@@ -418,13 +438,37 @@ bool SaveJob(App& app) {
       }
     }
 
-    if (!WriteFilePair(app, pair)) {
-      ShowError(app.ui, " SAVE FAILED, FILE NOT WRITTEN ");
+    // Over the file loaded or last saved, only while no other program has saved or changed it
+    // since; otherwise the user is asked, and asked again should it change once more.
+    std::vector<FileStamp> expected = app.store.CurFileStamps;
+    const bool guarded = !isNew && !expected.empty();
+    ReplaceOutcome outcome;
+    Overwrite overwrite = Overwrite::Yes;
+    for (;;) {
+      outcome = WriteFilePair(app, pair, guarded ? &expected : nullptr);
+      if (outcome.result != Replaced::Changed) break;
+      BlankRow(app, 22);
+      BlankRow(app, 25);
+      overwrite = AskOnMessageRow(app, " FILE CHANGED ON DISK, OVERWRITE?", "N");
+      if (overwrite != Overwrite::Yes) break;
+      expected = outcome.stamps;
+    }
+    if (outcome.result == Replaced::Changed) {
+      app.store.CurFile = previous;
+      if (overwrite == Overwrite::No) continue;
+      SaveNotDone(app, previous);
+      break;
+    }
+    if (outcome.result != Replaced::Yes) {
+      ShowError(app.ui, outcome.result == Replaced::InUse
+                            ? " FILE IN USE BY ANOTHER PROGRAM, NOT SAVED "
+                            : " SAVE FAILED, FILE NOT WRITTEN ");
       SaveNotDone(app, previous);
       break;
     }
     written = true;
     app.store.CurFileHost = target;
+    app.store.CurFileStamps = outcome.stamps;
     app.store.MarkSaved();
     if (app.settings.PrToggle && PrinterCheck(app)) {
       if (app.report.LineCount > kSavePageAfter) NewPage(app);
@@ -454,7 +498,9 @@ bool LoadJob(App& app, const std::string& dir, const std::string& name) {
 bool WriteJob(App& app, const std::string& dir) {
   const std::string& file = app.store.CurFile;
   if (file.empty()) return false;
-  if (!WriteFilePair(app, JobPair(app.con, dir, file))) return false;
+  const ReplaceOutcome outcome = WriteFilePair(app, JobPair(app.con, dir, file), nullptr);
+  if (outcome.result != Replaced::Yes) return false;
+  app.store.CurFileStamps = outcome.stamps;
   app.store.MarkSaved();
   return true;
 }

@@ -8,6 +8,7 @@
 #include "core/masks.h"
 #include "core/numtext.h"
 #include "app/report.h"
+#include "core/keys.h"
 #include "app/storedialogs.h"
 #include "ui/textfield.h"
 #include "ui/dialogs.h"
@@ -106,6 +107,20 @@ void Prompt(App& app, int row, int col, std::string_view label) {
 void ShowExitHint(App& app) {
   ClearRow(app, 22);
   Prompt(app, 22, 1, kEscToExit);
+}
+
+bool ListingPager::Before(int lines) {
+  if (app_.settings.PrToggle || shown_ + lines <= kScreenful) return true;
+  Console& con = app_.con;
+  con.Beep();
+  ShowExitHint(app_);
+  con.PutTextAt(kPressAnyKey, 23, 1, app_.colours().TextColour);
+  app_.loop.KeyHint.clear();
+  app_.ShowStatus();
+  const std::string key = con.WaitKeyOrButton();
+  ClearRow(app_, 23);
+  shown_ = 0;
+  return key != keys::kEsc;
 }
 
 void ShowHelpHint(App& app) {

@@ -31,6 +31,24 @@ inline void ClearRow(App& app, int row) {
 void Prompt(App& app, int row, int col, std::string_view label);
 // "<Esc> to exit" at row 22, column 1, and blanks to the end of the row.
 void ShowExitHint(App& app);
+// The pause of a long listing in the work area: with the printer toggle off, before a line
+// would scroll one not yet seen out of the work area (17 rows), a beep, "<Esc> to exit" on
+// row 22 and "Press any key to continue" on row 23 (the key hint emptied), and a wait for a key
+// or a mouse button. With the printer on the lines run on: they are on paper.
+class ListingPager {
+ public:
+  static constexpr int kScreenful = 17;
+  explicit ListingPager(App& app) : app_(app) {}
+  // Before `lines` more lines go into the work area; false when the pause ended with Esc.
+  bool Before(int lines = 1);
+  // After lines were shown.
+  void Shown(int lines = 1) { shown_ += lines; }
+
+ private:
+  App& app_;
+  int shown_ = 0;  // since the last pause
+};
+
 // Row 25: " <F1=Help>", the command's key hint and four blanks, while an angle code is asked.
 void ShowHelpHint(App& app);
 // True when a field's text holds something other than blanks.

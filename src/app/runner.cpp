@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "platform/headless.h"
+#include "platform/outputguard.h"
+#include "platform/printer.h"
 #include "platform/readfile.h"
 #include "platform/terminal.h"
 #include "ui/console.h"
@@ -149,6 +151,14 @@ int RunOnFrontend(const FrontendOptions& cl, const std::string& program,
   IgnoreWriteSignals();
   const char* name = program.c_str();
   std::string error;
+  // The report is added to the end of its file: never to a job's.
+  if (const std::string dest = cl.printer.empty() ? Printer::DefaultDestination() : cl.printer;
+      dest.empty() || dest[0] != '|') {
+    if (const std::string why = OutputRefusal(dest, {}); !why.empty()) {
+      std::fprintf(stderr, "%s: will not print to %s: %s\n", name, dest.c_str(), why.c_str());
+      return 2;
+    }
+  }
   ConsoleOptions copt;
   copt.printer = cl.printer;
   copt.freeMemory = cl.memory;

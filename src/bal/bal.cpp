@@ -1,5 +1,6 @@
 #include "bal/bal.h"
 
+#include <cctype>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -11,8 +12,18 @@
 #include "app/storedialogs.h"
 #include "bal/balcalc.h"
 #include "core/angles.h"
+#include "core/inversegeometry.h"
+#include "core/dosname.h"
 #include "core/masks.h"
 #include "core/numtext.h"
+#include "app/prompts.h"
+#include "app/report.h"
+#include "app/jobio.h"
+#include "app/config.h"
+#include "formats/configfile.h"
+#include "platform/hostfs.h"
+#include "app/storedialogs.h"
+#include "ui/textfield.h"
 #include "ui/dialogs.h"
 #include "ui/textfield.h"
 
@@ -20,17 +31,22 @@ namespace platrix {
 namespace {
 
 constexpr const char* kBarText = " BAL   Traverse balance of the job, compass or transit rule";
-constexpr int kListWidth = 44;  // to column 79, after the prompt
 constexpr const char* kStoreQuestion = "STORE BALANCED COORDINATES?";
+constexpr const char* kListPrompt = "Traverse Points (as 101-112,115): ";
+// The list runs from its prompt to column 79 and on over row 22 from column 1 to 79; a key
+// past its end is refused rather than typed over the last digit.
+constexpr int kListFirstRow = 79 - 34;
+constexpr FieldShape kListShape{kListFirstRow, 1, 79, true};
+constexpr int kListWidth = kListFirstRow + 79;
 
 void ClearPromptRows(App& app) {
-  app.con.FillRect(21, 1, 22, 80, app.colours().TextColour);
+  app.con.FillRect(21, 1, 23, 80, app.colours().TextColour);
 }
 
-// A prompt on row 21 with the exit hint below; the cursor waits after the prompt.
-void Ask(App& app, std::string_view prompt) {
+// A prompt on row 21 with the exit hint below its field; the cursor waits after the prompt.
+void Ask(App& app, std::string_view prompt, int hintRow = 22) {
   ClearPromptRows(app);
-  app.con.PutTextAt(kEscToExit, 22, 1, app.colours().TextColour);
+  app.con.PutTextAt(kEscToExit, hintRow, 1, app.colours().TextColour);
   app.con.PutTextAt(prompt, 21, 1, app.colours().TextColour);
   app.con.Locate(21, static_cast<int>(prompt.size()) + 1);
 }
@@ -45,11 +61,14 @@ std::string Dist(const App& app, double value) {
   return FormatUsing(DistMask(app.settings.DistPrec), value);
 }
 
+// The direction of a course as the courses are shown: a bearing, or with the azimuth toggle on
+// the north azimuth ("NA").
 std::string BearingOf(const App& app, double dN, double dE) {
   const Course c = InverseCourse(dN, dE);
   const int prec = app.settings.AnglPrec;
-  return std::string(AngleLabel(c.code, app.settings.AzToggle)) +
-         FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(c.bearing), prec));
+  const bool az = app.settings.AzToggle;
+  return std::string(AngleLabel(az ? 1 : c.code, az)) +
+         FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(az ? c.azimuth : c.bearing), prec));
 }
 
 Station At(const Store& s, int n) {
@@ -69,9 +88,9 @@ struct Traverse {
 // start included (the closing point is checked once it is known). False after Esc.
 bool AskTraversePoints(App& app, const Traverse& t, std::string& text, std::vector<int>& points) {
   for (;;) {
-    Ask(app, "Traverse Points (as 101-112,115): ");
+    Ask(app, kListPrompt, 23);
     if (EditField(app.ui, kNoHelp, text, kListWidth, true, false, "-, ", "",
-                  app.colours().BarColour) == Exit::Esc)
+                  app.colours().BarColour, kListShape) == Exit::Esc)
       return false;
     if (!ParsePointList(text, app.store.MaxPts, points)) {
       app.con.Beep();
@@ -147,49 +166,146 @@ bool AskTraverse(App& app, Traverse& t) {
   return true;
 }
 
-// The note of a balanced coordinate line: the correction applied to the point.
-std::string CorrectionNote(const Station& c) {
-  return FormatUsing("dN####.### dE####.###", {c.north, c.east});
+// A balanced point: the correction applied to it, then where it now lies, in the columns of
+// the distances, so that a correction of any size keeps its place.
+std::string BalancedLine(const App& app, int n, const Station& at, const Station& correction) {
+  std::string line = FormatUsing("#### ", n) + "dN" + Dist(app, correction.north) + "  dE" +
+                     Dist(app, correction.east) + "  " +
+                     FormatUsing(CoordMask(app.settings.DistPrec), {at.north, at.east});
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
 }
 
-void ShowReport(App& app, const Traverse& t, const BalanceResult& r) {
+// A precision that falls short of the limit, as the report rounds it.
+bool BelowLimit(const BalanceResult& r, long limit) {
+  return r.precision > 0 && RoundHalfEven(r.precision) < limit;
+}
+
+// The figures that decide the question: the misclosure and its bearing, the length and the
+// precision against the limit, and a loop's areas.
+std::vector<std::string> Figures(const App& app, const Traverse& t, const BalanceResult& r,
+                                 long limit) {
+  std::vector<std::string> lines;
+  const std::string length = "TOTAL LENGTH     " + Dist(app, r.totalLength);
+  if (r.precision > 0) {
+    lines.push_back("MISCLOSURE      N" + Dist(app, r.misNorth) + "    E" + Dist(app, r.misEast));
+    lines.push_back("LINEAR MISCLOSURE" + Dist(app, r.linear) + "    " +
+                    BearingOf(app, r.misNorth, r.misEast));
+    lines.push_back(length + "    PRECISION 1:" + FreeInt(RoundHalfEven(r.precision)));
+  } else {
+    lines.push_back("NO MISCLOSURE");
+    lines.push_back(length);
+  }
+  lines.push_back("PRECISION LIMIT 1:" + FreeInt(limit) +
+                  (BelowLimit(r, limit) ? ", NOT MET" : ""));
+  if (t.closing == t.start) {
+    lines.push_back("BEFORE " + AreaLine(r.areaBefore));
+    lines.push_back("AFTER  " + AreaLine(r.areaAfter));
+  }
+  return lines;
+}
+
+// The report's lines on the screen a screenful at a time while the printer is off; Esc at a
+// pause leaves the rest of the listing out.
+class ReportLines {
+ public:
+  explicit ReportLines(App& app) : pager_(app) {}
+  // Runs show (one line of the work area, and its printed line) unless the listing has ended.
+  template <class Show>
+  void Line(Show show) {
+    if (stopped_ || !pager_.Before()) {
+      stopped_ = true;
+      return;
+    }
+    show();
+    pager_.Shown();
+    ++count_;
+  }
+  int count() const { return count_; }
+  ListingPager& pager() { return pager_; }
+
+ private:
+  ListingPager pager_;
+  bool stopped_ = false;
+  int count_ = 0;  // lines shown
+};
+
+// Shows and prints the report; the balanced positions go into the store (only the answer to
+// the question decides whether they reach the job's files).
+void ShowReport(App& app, const Traverse& t, const BalanceResult& r, long limit) {
   Store& s = app.store;
-  ShowTitle(app, t.rule == BalanceRule::Compass ? "TRAVERSE BALANCE, COMPASS RULE"
-                                                : "TRAVERSE BALANCE, TRANSIT RULE");
+  ReportLines out(app);
+  out.Line([&] {
+    ShowTitle(app, t.rule == BalanceRule::Compass ? "TRAVERSE BALANCE, COMPASS RULE"
+                                                  : "TRAVERSE BALANCE, TRANSIT RULE");
+  });
   s.CurPt = t.start;
-  ShowPointWithNote(app, "Start Point");
+  out.Line([&] { ShowPointWithNote(app, "Start Point"); });
   for (size_t i = 0; i < t.points.size(); ++i) {
     const BalanceCourse& c = r.courses[i];
     const Course course = InverseCourse(c.dN, c.dE);
-    ShowCourseOn(app, course.code, DegreesToDms(course.bearing), course.azimuth, course.distance);
+    out.Line([&] {
+      ShowCourseOn(app, course.code, DegreesToDms(course.bearing), course.azimuth, course.distance);
+    });
     s.CurPt = t.points[i];
-    ShowPoint(app);
+    out.Line([&] { ShowPoint(app); });
   }
   s.CurPt = t.closing;
-  ShowPointWithNote(app, "Closing Point");
-  Report(app, "MISCLOSURE      N" + Dist(app, r.misNorth) + "    E" + Dist(app, r.misEast));
-  Report(app, "LINEAR MISCLOSURE" + Dist(app, r.linear) + "    " +
-                  BearingOf(app, r.misNorth, r.misEast));
-  Report(app, "TOTAL LENGTH     " + Dist(app, r.totalLength) + "    PRECISION " +
-                  (r.precision > 0 ? "1:" + FreeInt(RoundHalfEven(r.precision))
-                                   : std::string("NO MISCLOSURE")));
-  if (t.closing == t.start) {
-    Report(app, "BEFORE " + AreaLine(r.areaBefore));
-    Report(app, "AFTER  " + AreaLine(r.areaAfter));
-  }
-  Report(app, "BALANCED COORDINATES");
+  out.Line([&] { ShowPointWithNote(app, "Closing Point"); });
+
+  const std::vector<std::string> figures = Figures(app, t, r, limit);
+  const int figuresFrom = out.count();
+  for (const std::string& line : figures) out.Line([&] { Report(app, line); });
+  const bool figuresShown = out.count() - figuresFrom == static_cast<int>(figures.size());
+  out.Line([&] { Report(app, "BALANCED COORDINATES"); });
   for (size_t i = 0; i < t.points.size(); ++i) {
-    // Shown from the store, so the balanced positions go in now; only the answer below decides
-    // whether they reach the job's files.
     s.SetCoordinates(t.points[i], r.balanced[i].north, r.balanced[i].east);
-    s.CurPt = t.points[i];
-    ShowPointWithNote(app, CorrectionNote(r.corrections[i]));
+    out.Line([&] { Report(app, BalancedLine(app, t.points[i], r.balanced[i], r.corrections[i])); });
   }
+  s.CurPt = t.points.back();
+
+  // The figures again just above the question once they have left the screen (on paper they
+  // are printed once).
+  if (!figuresShown || out.count() - figuresFrom > ListingPager::kScreenful) {
+    const int lines = static_cast<int>(figures.size()) + 1;
+    // Esc at this pause has nothing left to leave out: the figures come all the same.
+    out.pager().Before(lines);
+    ShowLine(app, "");
+    for (const std::string& line : figures) ShowLine(app, line);
+    out.pager().Shown(lines);
+  }
+}
+
+// Asks the question under the report; a precision short of the limit is said on the message
+// row and makes N the answer offered.
+bool AskStore(App& app, const BalanceResult& r, long limit) {
+  ClearPromptRows(app);
+  app.con.PutTextAt(kStoreQuestion, 21, 1, app.colours().TextColour);
+  const bool shortOfLimit = BelowLimit(r, limit);
+  if (shortOfLimit) {
+    app.con.Beep();
+    app.con.FillRect(25, 1, 25, 80, app.colours().TextColour);
+    app.con.PutTextAt(" PRECISION 1:" + FreeInt(RoundHalfEven(r.precision)) +
+                          " IS WORSE THAN 1:" + FreeInt(limit) + " ",
+                      25, 1, app.colours().HighlightColour);
+  }
+  const bool store =
+      ConfirmAt(app.ui, 21, static_cast<int>(std::string_view(kStoreQuestion).size()) + 2,
+                shortOfLimit ? "N" : "Y");
+  if (shortOfLimit) app.ShowStatus();
+  ClearPromptRows(app);
+  return store;
 }
 
 }  // namespace
 
-bool BalanceTraverse(App& app, const std::string& dir) {
+long PrecisionLimit(std::string_view cogoIni) {
+  const std::optional<std::string> value = CompanionSetting(cogoIni, kPrecisionLimitKey);
+  const long limit = value ? RoundHalfEven(ReadNumber(*value)) : 0;
+  return limit >= 1 ? limit : kDefaultPrecisionLimit;
+}
+
+bool BalanceTraverse(App& app, const std::string& dir, long limit) {
   for (;;) {
     Traverse t;
     if (!AskTraverse(app, t)) {
@@ -212,15 +328,9 @@ bool BalanceTraverse(App& app, const std::string& dir) {
     std::vector<double> northings;
     for (const Station& b : r.balanced) northings.push_back(b.north);
     if (!CheckStorable(app, northings)) continue;
-    if (app.report.HeaderPending) PrintHeader(app);
-    ShowReport(app, t, r);
-
-    ClearPromptRows(app);
-    app.con.PutTextAt(kStoreQuestion, 21, 1, app.colours().TextColour);
-    const bool store =
-        ConfirmAt(app.ui, 21, static_cast<int>(std::string_view(kStoreQuestion).size()) + 2);
-    ClearPromptRows(app);
-    if (!store) {
+    if (app.settings.PrToggle && app.report.HeaderPending) PrintHeader(app);
+    ShowReport(app, t, r, limit);
+    if (!AskStore(app, r, limit)) {
       Report(app, "BALANCED COORDINATES NOT STORED");
       return false;
     }
@@ -234,7 +344,28 @@ bool BalanceTraverse(App& app, const std::string& dir) {
   }
 }
 
-int RunBal(Console& con, const std::string& tail) {
+namespace {
+
+// The settings bal shares with PLATRIX (the precisions and the azimuth toggle) and its own
+// precision limit, from cogo.ini in the current directory; without one, the defaults.
+long ReadBalSettings(App& app) {
+  std::string text;
+  if (!app.con.FileExists(kConfigFile)) return kDefaultPrecisionLimit;
+  if (!ReadConfigText(app, text)) {
+    ShowError(app.ui, " COGO.INI NOT READ ");
+    return kDefaultPrecisionLimit;
+  }
+  Settings read;
+  ParseConfig(text, read);
+  app.settings.AnglPrec = read.AnglPrec;
+  app.settings.DistPrec = read.DistPrec;
+  app.settings.AzToggle = read.AzToggle;
+  return PrecisionLimit(text);
+}
+
+// The screen, the settings and the job; then the balance when the job is loaded. An empty
+// name is the job of the transfer file. Returns the exit status.
+int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& job, bool named) {
   App app(con, kMaxPtsLimit, con.FreeMemory(), Switches::FromTail(tail));
   const bool mouse = ChooseColourSet(app);
   const ColourSet& cs = app.colours();
@@ -247,30 +378,74 @@ int RunBal(Console& con, const std::string& tail) {
     con.MousePointer();
     con.MouseShow();
   }
+  const long limit = ReadBalSettings(app);
+  app.ShowStatus();
 
-  // PLATRIX finds the transfer file as it left it, so it reloads the job whatever happens here.
-  const std::optional<Handover> h = ReadHandover(con);
-  if (!h || h->name.empty()) {
-    ShowNotice(app.ui, " NO QPF FILE HANDED OVER ");
-  } else if (!con.FileExists(h->directory + h->name)) {
+  int status = 0;
+  if (!job || job->name.empty()) {
+    ShowNotice(app.ui, named ? " NOT A QPF FILE NAME " : " NO QPF FILE HANDED OVER ");
+    status = named ? 2 : 0;
+  } else if (!con.FileExists(job->directory + job->name)) {
     ShowNotice(app.ui, " QPF FILE NOT FOUND ");
-  } else if (!LoadJob(app, h->directory, h->name)) {
+    status = named ? 2 : 0;
+  } else if (!LoadJob(app, job->directory, job->name)) {
     ShowNotice(app.ui, " QPF FILE NOT LOADED ");
+    status = named ? 2 : 0;
   } else {
     // The balance report always goes to the printer, behind a header that names the job.
     app.settings.PrToggle = true;
     app.ShowStatus();
-    BalanceTraverse(app, h->directory);
+    BalanceTraverse(app, job->directory, limit);
   }
   con.MouseHide();
-  return 0;
+  return status;
+}
+
+}  // namespace
+
+std::optional<Handover> JobOnCommandLine(const std::string& job) {
+  std::string dos = job;
+  for (char& c : dos)
+    if (c == '/') c = '\\';
+  // A host path from the root is a path of drive C:, which stands for the host's "/".
+  if (!job.empty() && job[0] == '/') dos = "C:" + dos;
+  const size_t cut = dos.find_last_of("\\:");
+  Handover h;
+  h.directory = cut == std::string::npos ? "" : dos.substr(0, cut + 1);
+  h.name = cut == std::string::npos ? dos : dos.substr(cut + 1);
+  if (!h.name.empty() && h.name.find('.') == std::string::npos) h.name += ".QPF";
+  if (!DosForm(h.name)) return std::nullopt;
+  return h;
+}
+
+int RunBal(Console& con, const std::string& tail) {
+  // PLATRIX finds the transfer file as it left it, so it reloads the job whatever happens here.
+  return RunOn(con, tail, ReadHandover(con), false);
+}
+
+int RunBalOnJob(Console& con, const std::string& tail, const std::string& job) {
+  return RunOn(con, tail, JobOnCommandLine(job), true);
 }
 
 std::string BalUsageText() {
-  return "usage: bal [options] [/E] [/V] [/B] [/L]\n"
-         "  Balances a traverse of the job named in zvtrnsfr.tmp (started by PLATRIX).\n" +
+  return "usage: bal [options] [/E] [/V] [/B] [/L] [JOB.QPF]\n"
+         "  Balances a traverse of the job named on the command line, else of the job named\n"
+         "  in zvtrnsfr.tmp (when started by PLATRIX).\n" +
          FrontendUsage() + "  -h, --help, -V, --version\n";
 }
+
+namespace {
+
+// "/l", "/e" or switches joined ("/l/e"): a slash before each letter. A path ("/home/ann/lot")
+// has more letters after a slash.
+bool SwitchWord(const std::string& word) {
+  if (word.empty() || word.size() % 2 != 0) return false;
+  for (size_t i = 0; i < word.size(); i += 2)
+    if (word[i] != '/' || !std::isalpha(static_cast<unsigned char>(word[i + 1]))) return false;
+  return true;
+}
+
+}  // namespace
 
 bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& out,
                          std::string& error) {
@@ -286,8 +461,13 @@ bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& o
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       error = "unknown option " + a;
       return false;
-    } else {
+    } else if (SwitchWord(a)) {
       out.tail += (out.tail.empty() ? "" : " ") + a;
+    } else if (out.job.empty()) {
+      out.job = a;
+    } else {
+      error = "more than one job named: " + out.job + ", " + a;
+      return false;
     }
   }
   return true;
@@ -311,7 +491,9 @@ int BalMain(int argc, char** argv) {
   }
   // Whatever runs out of memory, the front end has put the terminal back on the way here.
   try {
-    return RunOnFrontend(cl, "bal", [&cl](Console& con) { return RunBal(con, cl.tail); });
+    return RunOnFrontend(cl, "bal", [&cl](Console& con) {
+      return cl.job.empty() ? RunBal(con, cl.tail) : RunBalOnJob(con, cl.tail, cl.job);
+    });
   } catch (const std::bad_alloc&) {
     std::fputs("bal: out of memory\n", stderr);
     return 1;

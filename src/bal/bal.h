@@ -4,10 +4,13 @@
 // the transfer file naming the job for PLATRIX to reload.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/runner.h"
+#include "formats/transfer.h"
 
 namespace platrix {
 
@@ -18,19 +21,35 @@ struct BalCommandLine : FrontendOptions {
   bool help = false;
   bool version = false;
   std::string tail;  // the switches PLATRIX passes on ("/l", "/e", "/v")
+  std::string job;   // the job named on the command line, if any
 };
+
+// The precision a traverse must reach before its balance is offered for storing: N of 1:N,
+// read by bal from the line "BalPrecision, N" after PLATRIX's eight lines of cogo.ini.
+inline constexpr long kDefaultPrecisionLimit = 5000;
+inline constexpr const char* kPrecisionLimitKey = "BalPrecision";
+// The limit a cogo.ini's text sets; without one, or with one below 1, the default.
+long PrecisionLimit(std::string_view cogoIni);
 
 bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& out,
                          std::string& error);
 std::string BalUsageText();
 
-// The program on a console; the tail's "/E", "/V" and "/B" choose the display as in PLATRIX.
-// Returns the exit status.
+// The program on a console for the job the transfer file names; the tail's "/E", "/V" and "/B"
+// choose the display as in PLATRIX. Returns the exit status.
 int RunBal(Console& con, const std::string& tail);
+// The same for a job named on the command line (the transfer file is neither read nor
+// written); a job that cannot be loaded ends with a message and status 2.
+int RunBalOnJob(Console& con, const std::string& tail, const std::string& job);
+// A job as named on the command line: a host path ("jobs/lot12.qpf", "/home/ann/LOT12") or a
+// DOS name ("C:\JOBS\LOT12.QPF") as the directory and the name the program uses, ".QPF" added to
+// a name without an extension. Nothing when the name is not of DOS form.
+std::optional<Handover> JobOnCommandLine(const std::string& job);
 
 // The balance itself, on an App whose store holds the job: the prompts, the report and the
-// question; true when balanced coordinates were stored. `dir` is the job's directory.
-bool BalanceTraverse(App& app, const std::string& dir);
+// question; true when balanced coordinates were stored. `dir` is the job's directory; a
+// precision short of 1:limit makes N the answer offered.
+bool BalanceTraverse(App& app, const std::string& dir, long limit = kDefaultPrecisionLimit);
 
 // The whole program from main().
 int BalMain(int argc, char** argv);

@@ -39,7 +39,7 @@ BalanceResult Balance(const Station& start, const std::vector<Station>& points,
   r.misNorth = points.back().north - closing.north;
   r.misEast = points.back().east - closing.east;
   r.linear = std::hypot(r.misNorth, r.misEast);
-  r.precision = r.linear > 0 ? r.totalLength / r.linear : 0;
+  r.precision = r.linear >= kLeastMisclosure ? r.totalLength / r.linear : 0;
 
   // The transit rule shares a component by what was travelled in it; a traverse that never
   // moved in one (all courses due east, say) shares that component by length instead.

@@ -15,6 +15,11 @@ struct Station {
 
 enum class BalanceRule { Compass, Transit };
 
+// The least misclosure there is: half the last place of the finest distance the program shows
+// (0.0001 ft). Anything less is the rounding of the stored coordinates (the file keeps eight
+// decimals), which no report shows and no ratio should be made of.
+inline constexpr double kLeastMisclosure = 0.00005;
+
 enum class BalanceStatus { Balanced, TooFewCourses, NoLength };
 
 struct BalanceCourse {
@@ -29,7 +34,7 @@ struct BalanceResult {
   double misNorth = 0, misEast = 0;
   double linear = 0;  // the length of the misclosure
   double totalLength = 0;
-  // N of the precision 1:N; 0 when there is no misclosure.
+  // N of the precision 1:N; 0 when there is no misclosure (less than kLeastMisclosure).
   double precision = 0;
   // Per traverse point: the balanced position and the correction that gave it.
   std::vector<Station> balanced;

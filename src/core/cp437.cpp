@@ -59,7 +59,9 @@ const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
+char32_t Cp437ToUnicode(uint8_t code) {
+  return kCp437[code];
+}
 
 int UnicodeToCp437(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
@@ -116,6 +118,41 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
   }
   pos += extra + 1;
   return cp;
+}
+
+bool IsUtf8(std::string_view text) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const unsigned char b = byte(pos);
+    if (b < 0x80) {
+      ++pos;
+      continue;
+    }
+    // The lead byte fixes the length and the range of the second byte (which rules out the
+    // overlong forms, the surrogates and the code points past U+10FFFF).
+    int extra = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (text.size() - pos <= static_cast<size_t>(extra)) return false;
+    if (byte(pos + 1) < low || byte(pos + 1) > high) return false;
+    for (int i = 2; i <= extra; ++i)
+      if ((byte(pos + i) & 0xC0) != 0x80) return false;
+    pos += static_cast<size_t>(extra) + 1;
+  }
+  return true;
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {

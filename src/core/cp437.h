@@ -19,6 +19,10 @@ void AppendUtf8(std::string& out, char32_t cp);
 // Decodes one UTF-8 sequence from text at pos, advancing pos; malformed bytes give U+FFFD.
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
 
+// True when the whole text is well-formed UTF-8: no stray or missing continuation bytes, no
+// overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text);
+
 // Whole-string conversions. Characters outside code page 437 become '?'.
 std::string Cp437ToUtf8(std::string_view cp437);
 std::string Utf8ToCp437(std::string_view utf8);

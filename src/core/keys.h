@@ -29,5 +29,7 @@ inline const std::string kEnter = "\r";
 inline const std::string kEsc = "\x1b";
 inline const std::string kBackspace = "\b";
 inline const std::string kTab = "\t";
+// Ctrl-C as the terminal sends it in raw mode, where it is a key and no interrupt.
+inline const std::string kCtrlC = "\x03";
 
 }  // namespace platrix::keys

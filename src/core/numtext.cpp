@@ -53,6 +53,8 @@ DecimalDigits ShortestDecimal(Real magnitude) {
 // zeros, possibly empty) and exactly `decimals` fraction digits. Rounding works on the value's
 // decimal form at 15 significant digits, so that a typed 123.445 (stored a hair below) and
 // computed values carrying binary noise round the way they read; a half goes away from zero.
+// A value too wide for its field may need more than fifteen digits (a northing of ten million
+// with eight decimals has sixteen): it rounds from the shortest digits that give it back.
 struct FixedDigits {
   std::string integer;
   std::string fraction;
@@ -61,8 +63,7 @@ struct FixedDigits {
   }
 };
 
-FixedDigits RoundFixed(double magnitude, int decimals) {
-  const DecimalDigits dec = ToDecimal(magnitude, 15);
+FixedDigits RoundFixed(const DecimalDigits& dec, int decimals) {
   const int intLen = dec.exponent + 1;  // digits before the point in dec.digits
   const int keep = intLen + decimals;   // digits of dec.digits that survive
   std::string n;                        // the value times 10^decimals, as an integer
@@ -100,12 +101,11 @@ std::string FormatField(const MaskField& field, double value) {
     body = std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
     return "%" + body;
   }
-  const FixedDigits fixed = RoundFixed(std::fabs(value), field.decimals);
+  FixedDigits fixed = RoundFixed(ToDecimal(std::fabs(value), 15), field.decimals);
   // A value that rounds to zero prints without a minus sign.
   const bool negative = value < 0 && !fixed.IsZero();
   const std::string sign = negative ? "-" : "";
-  std::string integer = fixed.integer.empty() ? "0" : fixed.integer;
-  body = sign + integer;
+  body = sign + (fixed.integer.empty() ? "0" : fixed.integer);
   const int width = field.intPositions;
   if (static_cast<int>(body.size()) <= width) {
     body.insert(0, width - body.size(), ' ');
@@ -115,7 +115,8 @@ std::string FormatField(const MaskField& field, double value) {
     body = sign;
     body.insert(0, width - body.size(), ' ');
   } else {
-    body.insert(0, "%");
+    fixed = RoundFixed(ShortestDecimal(std::fabs(value)), field.decimals);
+    body = "%" + sign + (fixed.integer.empty() ? "0" : fixed.integer);
   }
   if (field.hasPoint) body += "." + fixed.fraction;
   return body;
@@ -274,7 +275,8 @@ void AppendFileInt(std::string& out, long value) {
 }
 
 // RoundFixed and FormatField in one pass over a buffer: the 15 significant digits of the value,
-// the digits kept, the rounding carried, the sign, the padding, the point and the fraction.
+// the digits kept, the rounding carried, the sign, the padding, the point and the fraction. A
+// value too wide for the field goes the long way.
 void AppendFixed(std::string& out, int intPositions, int decimals, double value) {
   constexpr int kDigits = 15;
   constexpr int kMost = 40;  // digits before the point this path handles; the rest go the long way
@@ -344,12 +346,9 @@ void AppendFixed(std::string& out, int intPositions, int decimals, double value)
     out.append(static_cast<size_t>(intPositions - (negative ? 1 : 0)), ' ');
     if (negative) out += '-';
   } else {
-    out += '%';
-    if (negative) out += '-';
-    if (integer == point)
-      out += '0';
-    else
-      out.append(integer, static_cast<size_t>(point - integer));
+    // Too wide: rare, and rounded from more digits than this path keeps.
+    out += FormatField(MaskField{intPositions, decimals, true}, value);
+    return;
   }
   out += '.';
   out.append(point, static_cast<size_t>(n + length - point));

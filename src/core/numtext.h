@@ -34,8 +34,9 @@ std::string FileInt(long value);
 // filled in turn by the values; other characters are copied. A value is rounded to the
 // field's decimals (a half away from zero), right-aligned, a minus sign takes one position, a
 // value below 1 shows a single 0 before the point when there is room for it, and a value that
-// does not fit is printed whole after a "%". The line ends at the first field with no value
-// left; values beyond the last field are ignored.
+// does not fit is printed whole after a "%" (rounded to the field's decimals from the shortest
+// digits that give the value back, so none is lost to the fifteen the fields round by). The
+// line ends at the first field with no value left; values beyond the last field are ignored.
 std::string FormatUsing(std::string_view mask, std::initializer_list<double> values);
 inline std::string FormatUsing(std::string_view mask, double value) {
   return FormatUsing(mask, {value});

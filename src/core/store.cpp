@@ -196,6 +196,7 @@ void Store::Reset() {
   HighPt = 0;
   CurLayer = 1;
   CurFileHost.clear();
+  CurFileStamps.clear();
   savedHash_ = 0;
   CurFile.clear();
   PlotRescale = true;

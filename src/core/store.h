@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/filestamp.h"
 #include "core/tolerances.h"
 
 namespace platrix {
@@ -120,6 +121,9 @@ class Store {
   // The host path of the file CurFile was last loaded from or saved to; empty when CurFile came
   // from elsewhere (an import), so that a save under that name is a new file.
   std::string CurFileHost;
+  // That file and its layer file as they were on the disk then, to tell whether another
+  // program has changed them since.
+  std::vector<FileStamp> CurFileStamps;
   bool PlotRescale = true;
 
   // 1 <= n <= MaxPts.

@@ -2,6 +2,7 @@
 // change to one is made knowingly and seen beside the others.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 
 namespace platrix {
@@ -38,6 +39,11 @@ inline constexpr double kSlideTolerance = 0.05;
 
 // The most points a store is ever sized for, whatever the free memory.
 inline constexpr int kMaxPtsLimit = 4000;
+
+// ---- Sharing a job with other programs
+
+// How long a program waits for another one's lock on a job before it gives up.
+inline constexpr std::chrono::milliseconds kLockWait{3000};
 
 // ---- What a reader takes in
 

@@ -1,11 +1,16 @@
 #include "formats/configfile.h"
 
+#include <cctype>
+
 #include "core/numtext.h"
 #include "core/dosname.h"
 #include "core/store.h"
 
 namespace platrix {
 namespace {
+
+// The settings of this program fill the first lines of cogo.ini; those after are the companions'.
+constexpr size_t kConfigLines = 8;
 
 // A path must leave room for a file name after it; this one is what the program has always
 // tried it with.
@@ -81,7 +86,7 @@ bool PathFromEntry(std::string_view text, std::string& path) {
   return true;
 }
 
-std::string FormatConfig(const Settings& s) {
+std::string FormatConfig(const Settings& s, std::string_view kept) {
   std::string out;
   auto line = [&out](std::string_view key, std::string_view value) {
     out += key;
@@ -97,12 +102,14 @@ std::string FormatConfig(const Settings& s) {
   line("DescToggle", OnOff(s.DescToggle));
   line("PrToggle", OnOff(s.PrToggle));
   line("ZenToggle", OnOff(s.ZenToggle));
+  const std::vector<std::string> old = SplitLines(kept);
+  for (size_t n = kConfigLines; n < old.size(); ++n) out += old[n] + "\r\n";
   return out;
 }
 
 void ParseConfig(std::string_view text, Settings& s) {
   const std::vector<std::string> lines = SplitLines(text);
-  for (size_t n = 0; n < lines.size() && n < 8; ++n) {
+  for (size_t n = 0; n < lines.size() && n < kConfigLines; ++n) {
     std::vector<std::string> fields = SplitFields(lines[n]);
     if (fields.size() < 2) continue;  // no comma, no value
     const std::string& value = fields[1];
@@ -141,6 +148,23 @@ void ParseConfig(std::string_view text, Settings& s) {
         break;
     }
   }
+}
+
+std::optional<std::string> CompanionSetting(std::string_view text, std::string_view key) {
+  auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(a[i])) !=
+          std::toupper(static_cast<unsigned char>(b[i])))
+        return false;
+    return true;
+  };
+  const std::vector<std::string> lines = SplitLines(text);
+  for (size_t n = kConfigLines; n < lines.size(); ++n) {
+    std::vector<std::string> fields = SplitFields(lines[n]);
+    if (fields.size() >= 2 && same(fields[0], key)) return fields[1];
+  }
+  return std::nullopt;
 }
 
 void ParsePlotIni(std::string_view text, Store& store) {

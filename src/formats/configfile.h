@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +33,18 @@ std::vector<std::string> SplitLines(std::string_view text);
 // cannot; an empty text gives "" (the current directory).
 bool PathFromEntry(std::string_view text, std::string& path);
 
-// The eight lines of cogo.ini, each ending in CR LF. The lines toggle is not among them.
-std::string FormatConfig(const Settings& settings);
+// The eight lines of cogo.ini, each ending in CR LF. The lines toggle is not among them. The
+// lines after the eighth of `kept` (the file as it was) follow as they were, each ending in
+// CR LF: they hold the companions' settings (CompanionSetting), which this program leaves alone.
+std::string FormatConfig(const Settings& settings, std::string_view kept = {});
 // Reads cogo.ini's lines by position over the settings given. A line that is missing or has
 // no comma keeps its setting; a value out of range gives the default (angle precision 1,
 // distance precision 3, path ""), so nothing out of range is ever kept or written back.
 void ParseConfig(std::string_view text, Settings& settings);
+
+// The value of a companion's setting in cogo.ini: the second field of the first line after the
+// eighth whose first field is `key` (letter case ignored); nothing when there is none.
+std::optional<std::string> CompanionSetting(std::string_view text, std::string_view key);
 
 // Layers 1 to 7 from lines 3 to 9 of plot.ini: the name (second field, cut or padded to 9)
 // and the line type (third field; outside 1 to 6 it becomes 1). A missing line leaves its

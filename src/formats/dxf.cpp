@@ -1,14 +1,12 @@
 #include "formats/dxf.h"
 
 #include <dl_dxf.h>
-#include <unistd.h>
+#include <dl_writer_ascii.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -16,8 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/hostjob.h"
-#include "app/jobio.h"
+#include "core/numtext.h"
 #include "core/cp437.h"
 
 // The drawing is written as release 12: every CAD program reads it, and the library's
@@ -40,6 +37,104 @@ constexpr double kPlotAspect = 1.334;
 // What the plot shows of a single point: 1600 feet across.
 constexpr double kSinglePointWidth = 1600.0;
 constexpr double kTextPixels = 6.0;
+
+// A real as the drawing holds it: to eight decimals, the precision the coordinate file keeps its
+// coordinates in, without trailing zeros but with a point and at least one decimal, as DXF
+// readers expect of a real ("5000.0", "1234.567"). A value too large for eight decimals in a
+// double is written in the shortest digits that give it back.
+void AppendReal(std::string& out, double value) {
+  constexpr double kUnits = 1e8;
+  constexpr long long kWhole = 100000000;
+  if (!std::isfinite(value)) value = 0;
+  char text[400];
+  if (std::fabs(value) >= 1e7) {
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    const std::string_view digits(text, static_cast<size_t>(r.ptr - text));
+    out += digits;
+    if (digits.find('.') == std::string_view::npos) out += ".0";
+    return;
+  }
+  long long units = std::llround(value * kUnits);
+  if (units < 0) {
+    out += '-';
+    units = -units;
+  }
+  char* end = std::to_chars(text, text + sizeof text, units / kWhole).ptr;
+  *end++ = '.';
+  auto fraction = static_cast<uint32_t>(units % kWhole);
+  int decimals = 8;
+  while (decimals > 1 && fraction % 10 == 0) fraction /= 10, --decimals;
+  for (int i = decimals; i-- > 0; fraction /= 10) end[i] = static_cast<char>('0' + fraction % 10);
+  out.append(text, static_cast<size_t>(end + decimals - text));
+}
+
+// The library's writer, kept in memory: every group goes to a string, each real through
+// AppendReal. The library's own writer opens a named file, flushes it after every real and
+// writes reals with sixteen decimals of binary noise; this one is handed to the library in its
+// place and never opens anything.
+class MemoryWriter : public DL_WriterA {
+ public:
+  explicit MemoryWriter(std::string& out) : DL_WriterA("", DL_Codes::AC1009), out_(out) {}
+
+  void dxfReal(int gc, double value) const override {
+    Group(gc);
+    AppendReal(out_, value);
+    out_ += '\n';
+  }
+  void dxfInt(int gc, int value) const override {
+    char text[16];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+    Line(gc, std::string_view(text, static_cast<size_t>(r.ptr - text)));
+  }
+  void dxfHex(int gc, int value) const override {
+    char text[16];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, static_cast<unsigned>(value), 16);
+    std::string_view digits(text, static_cast<size_t>(r.ptr - text));
+    Group(gc);
+    for (char c : digits) out_ += c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
+    out_ += '\n';
+  }
+  void dxfString(int gc, const char* value) const override { Line(gc, value ? value : ""); }
+  void dxfString(int gc, const std::string& value) const override { Line(gc, value); }
+
+ private:
+  // The group code right-aligned in three columns, as every writer of the format does.
+  void Group(int gc) const {
+    if (gc >= 0 && gc < 1000) {
+      const char line[4] = {gc < 100 ? ' ' : static_cast<char>('0' + gc / 100),
+                            gc < 10 ? ' ' : static_cast<char>('0' + gc / 10 % 10),
+                            static_cast<char>('0' + gc % 10), '\n'};
+      out_.append(line, sizeof line);
+      return;
+    }
+    char text[16];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, gc);
+    out_.append(text, static_cast<size_t>(r.ptr - text));
+    out_ += '\n';
+  }
+  void Line(int gc, std::string_view value) const {
+    Group(gc);
+    out_ += value;
+    out_ += '\n';
+  }
+
+  std::string& out_;
+};
+
+// The elevation as the coordinate file writes it, to three decimals: the value the job holds,
+// not the binary digits of the single-precision number it is kept in (1234.567, not
+// 1234.5670166015625).
+double FileElevation(float elevation) {
+  std::string text;
+  AppendFixed(text, 4, 3, elevation);
+  const size_t start = text.find_first_not_of(" %");
+  double value = 0;
+  if (start != std::string::npos)
+    std::from_chars(text.data() + start, text.data() + text.size(), value);
+  return value;
+}
 
 struct Box {
   double lowX = 0, lowY = 0, lowZ = 0, highX = 0, highY = 0, highZ = 0;
@@ -115,11 +210,15 @@ std::string LayerOf(const Store& s, int n, const std::array<std::string, kUserLa
 
 // Text for the drawing's code page (ANSI 1252): code page 437 letters that Latin-1 also has
 // keep their letter; the rest, and anything that could break a line of the file, become "?".
+// A percent sign is written "%%%": CAD programs read "%%" and a letter as a symbol ("%%D" is
+// the degree sign), so a description's own "%%D" must not become one.
 std::string DrawingText(std::string_view cp437) {
   std::string out;
   for (char ch : cp437) {
     const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(ch));
-    if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF))
+    if (u == '%')
+      out += "%%%";
+    else if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF))
       out += static_cast<char>(u);
     else
       out += '?';
@@ -203,7 +302,7 @@ void WriteDrawing(DL_Dxf& dxf, DL_WriterA& dw, const Store& s) {
   for (int n = 1; n <= s.HighPt && n <= s.MaxPts; ++n)
     if (s.PointExists(n)) {
       const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
-      box.Add(p.Easting(), p.Northing(), p.Elevation);
+      box.Add(p.Easting(), p.Northing(), FileElevation(p.Elevation));
     }
   std::vector<std::pair<int, Arc>> arcs;  // with the start point, whose layer they take
   for (int slot = 1; slot < s.CurveList.NextCurve; ++slot) {
@@ -239,15 +338,16 @@ void WriteDrawing(DL_Dxf& dxf, DL_WriterA& dw, const Store& s) {
     if (!s.PointExists(n)) continue;
     const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
     const DL_Attributes on(LayerOf(s, n, names), 256, 0, "BYLAYER", 1.0);
-    dxf.writePoint(dw, DL_PointData(p.Easting(), p.Northing(), p.Elevation), on);
+    const double z = FileElevation(p.Elevation);
+    dxf.writePoint(dw, DL_PointData(p.Easting(), p.Northing(), z), on);
     std::string label = std::to_string(n);
     const std::string description = Trimmed(p.Description);
     if (!description.empty()) label += " " + DrawingText(description);
     const double x = p.Easting() + pixel * 3, y = p.Northing() + pixel;
-    dxf.writeText(dw,
-                  DL_TextData(x, y, p.Elevation, x, y, p.Elevation, pixel * kTextPixels, 1.0, 0, 0,
-                              0, label, "STANDARD", 0.0),
-                  on);
+    dxf.writeText(
+        dw,
+        DL_TextData(x, y, z, x, y, z, pixel * kTextPixels, 1.0, 0, 0, 0, label, "STANDARD", 0.0),
+        on);
   }
   for (int slot = 1; slot < s.LineList.NextLine; ++slot) {
     if (!LiveLine(s, slot)) continue;
@@ -284,58 +384,18 @@ std::string DxfLayerName(const Store& store, int layer) {
   return taken ? name + "_" + std::to_string(layer) : name;
 }
 
-bool WriteDxf(const Store& store, std::string& bytes, std::string& why) {
-  // The library writes to a named file only: a private scratch file, read back and removed.
-  const char* tmp = std::getenv("TMPDIR");
-  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/platrix-dxf-XXXXXX";
-  const int fd = ::mkstemp(path.data());
-  if (fd < 0) {
-    why = std::string("no scratch file: ") + std::strerror(errno);
-    return false;
-  }
-  ::close(fd);
-  struct Scratch {
-    std::string path;
-    ~Scratch() { ::unlink(path.c_str()); }
-  } scratch{path};
-  {
-    DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1009));
-    if (!dw) {
-      why = "the scratch file could not be opened";
-      return false;
-    }
-    WriteDrawing(dxf, *dw, store);
-    dw->close();
-  }
-  // The library reports no write errors: a drawing that does not end in EOF was cut short.
-  if (!ReadWholeFile(path, bytes, why)) return false;
-  constexpr std::string_view kEnd = "EOF\n";
-  if (bytes.size() < kEnd.size() || bytes.compare(bytes.size() - kEnd.size(), kEnd.size(), kEnd)) {
-    why = "the drawing was cut short";
-    return false;
-  }
-  return true;
-}
-
-bool ExportDxfFile(const std::string& qpfPath, const std::string& dxfPath, std::string& message) {
-  message.clear();
-  if (qpfPath.empty()) {
-    message = "--export-dxf needs a coordinate file to export";
-    return false;
-  }
-  Store store(kMaxPtsLimit);
-  if (!ReadJobFromHost(qpfPath, store, message)) return false;
-  std::string bytes, why;
-  if (!WriteDxf(store, bytes, why)) {
-    message = "cannot write the drawing " + dxfPath + ": " + why;
-    return false;
-  }
-  if (!ReplaceFiles({{dxfPath, bytes}})) {
-    message = "cannot write the drawing " + dxfPath;
-    return false;
-  }
-  return true;
+std::string DxfDrawing(const Store& store) {
+  std::string bytes;
+  // About 700 bytes a point with its label, a line and half an arc: one allocation for most
+  // jobs.
+  bytes.reserve(8192 + 720 * static_cast<size_t>(std::max(store.HighPt, 0)));
+  DL_Dxf dxf;
+  // The library takes the release it writes from the opening of its own writer: asked for one
+  // on no file at all, it keeps the release and gives no writer; the drawing goes to ours.
+  std::unique_ptr<DL_WriterA>(dxf.out("", DL_Codes::AC1009));
+  MemoryWriter writer(bytes);
+  WriteDrawing(dxf, writer, store);
+  return bytes;
 }
 
 }  // namespace platrix

@@ -14,13 +14,7 @@ namespace platrix {
 // "_n" added when an earlier layer already took the name.
 std::string DxfLayerName(const Store& store, int layer);
 
-// The drawing of a store. False with the reason when the library could not write it.
-bool WriteDxf(const Store& store, std::string& bytes, std::string& why);
-
-// --export-dxf: reads the coordinate file (and its layer file) and writes the drawing through a
-// temporary file that replaces dxfPath only once it is complete. False with the reason when
-// the job cannot be read or the drawing not written; `message` may also carry a warning when
-// it returns true (what the reading left out).
-bool ExportDxfFile(const std::string& qpfPath, const std::string& dxfPath, std::string& message);
+// The drawing of a store, made in memory.
+std::string DxfDrawing(const Store& store);
 
 }  // namespace platrix

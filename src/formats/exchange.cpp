@@ -2,24 +2,38 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "core/numtext.h"
+#include "core/cp437.h"
 
 // How the reader takes what other programs write:
-// - One record a line. A short line reads its missing fields as 0 or empty and a long one
-//   drops the fields after the fifth, so one odd line never shifts the records after it onto
-//   the wrong numbers. Blanks separate the numbers within a line as commas do; CR LF and LF
-//   alone both end a line, and a Ctrl-Z ends the file. A UTF-8 byte order mark at the start is
-//   passed over.
-// - A "%" before a number is passed over (the mark of a value too wide for a mask).
-// - A record is left out when its number is outside 1..MaxPts, or when a value is not a finite
-//   number (nan, inf) or is beyond what its field holds (an elevation beyond single precision).
+// - One record a line. A long line drops the fields after the fifth, so one odd line never
+//   shifts the records after it onto the wrong numbers. Blanks separate the numbers of a line
+//   as commas do, unless a comma follows its first field: then only commas separate them, so
+//   that "12 ft" stays one field. CR LF and LF alone both end a line, and a Ctrl-Z ends the
+//   file. A line of nothing but blanks and commas (a spreadsheet's empty row) holds no record.
+// - The number, the northing and the easting must each be a number written out: digits with at
+//   most one point, a sign and an exponent allowed, a "%" before it passed over (the mark of a
+//   value too wide for a mask), the whole in double quotes when the writer quotes its fields.
+//   A record where one of them is anything else (missing, empty, "1,200.00", "12 ft") is left
+//   out: read as 0 it would empty an existing point or put it on easting 0.
+// - A record is left out as well when its number is outside 1..MaxPts, when its northing is one
+//   the store cannot keep (0 is no point), or when a value is not a finite number or is beyond
+//   what its field holds (an elevation beyond single precision). Only -999999 as northing or
+//   easting empties a number.
+// - The elevation reads as a typed number does; a missing or empty one is no elevation.
 // - The description loses its surrounding blanks and double quotes; blanks and control
 //   characters inside it become "." (a NUL in a description would make the coordinate file
 //   unreadable), and it is cut to 12 characters.
 // - An elevation nearer 0 than the third decimal is no elevation, as the files write it.
+// - A file that begins with a UTF-8 byte order mark, or is well-formed UTF-8 holding characters
+//   beyond ASCII (as editors and spreadsheets save text now), is turned into code page 437
+//   first; a character that code page 437 lacks, or that would be a control code there,
+//   becomes ".". Any other file is code page 437 already.
 
 namespace platrix {
 namespace {
@@ -30,64 +44,131 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kNumericFields = 4;
 // Half the last digit the elevation mask "####.###" shows.
 constexpr double kElevationRounding = 0.0005;
+constexpr char kNoCharacter = '.';
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// A number field as the program reads it, and whether it is a value at all: a text such as
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A field without the double quotes around it, when it has a pair.
+std::string_view Unquoted(std::string_view field) {
+  if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+    return field.substr(1, field.size() - 2);
+  return field;
+}
+
+// The value of a number written out in full ("-12.5", "+3", ".5", "1.2E+03", "1D3", "%123"),
+// or nothing for any other text and for a value beyond a double.
+std::optional<double> PlainNumber(std::string_view text) {
+  text = TrimBlanks(text);
+  if (!text.empty() && text.front() == '%') text.remove_prefix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::string digits;  // the text as from_chars takes it: no sign, "e" for the exponent
+  size_t i = 0;
+  int mantissaDigits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (IsDigit(text[i])) {
+      ++mantissaDigits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    digits += text[i];
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  if (i < text.size() && std::string_view("eEdD").find(text[i]) != std::string_view::npos) {
+    digits += 'e';
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) digits += text[i++];
+    const size_t exponentStart = i;
+    for (; i < text.size() && IsDigit(text[i]); ++i) digits += text[i];
+    if (i == exponentStart) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  double value = 0.0;
+  const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (res.ec != std::errc() || res.ptr != digits.data() + digits.size() || !std::isfinite(value))
+    return std::nullopt;
+  return negative ? -value : value;
+}
+
+// The elevation as a typed number reads, and whether it is a value at all: a text such as
 // "nan" or "1e999" reads as 0 for the program but is no number to store.
-struct NumberField {
+struct Elevation {
   double value = 0.0;
   bool finite = true;
 };
 
-NumberField ReadField(std::string_view text) {
+Elevation ReadElevation(std::string_view text) {
+  text = Unquoted(text);
   if (!text.empty() && text.front() == '%') text.remove_prefix(1);
-  NumberField f;
-  f.value = ReadNumber(text);
   const std::string copy(text);
-  f.finite = std::isfinite(std::strtod(copy.c_str(), nullptr));
-  return f;
+  return {ReadNumber(text), std::isfinite(std::strtod(copy.c_str(), nullptr))};
 }
 
-// The fields of one line: four numbers split at commas or blanks, then the description up to
-// the next comma.
+// The fields of one line: four numbers, then the description up to the next comma. A line
+// whose first field is followed by a comma is split at commas, each field trimmed, so that a
+// field such as "12 ft" stays one (unreadable) field; any other line is split at blanks as
+// well. A field that opens with a double quote runs to the closing one, over any blanks and
+// commas inside.
 struct LineFields {
-  NumberField number[kNumericFields];
-  std::string description;
+  std::string_view number[kNumericFields];
+  std::string_view description;
 };
 
 LineFields SplitLine(std::string_view line) {
-  LineFields out;
   size_t pos = 0;
   auto skipBlanks = [&] {
     while (pos < line.size() && IsBlank(line[pos])) ++pos;
   };
-  for (NumberField& field : out.number) {
+  auto skipField = [&](bool atBlanks) {
+    if (pos < line.size() && line[pos] == '"') {
+      const size_t close = line.find('"', pos + 1);
+      pos = close == std::string_view::npos ? line.size() : close + 1;
+    }
+    while (pos < line.size() && line[pos] != ',' && !(atBlanks && IsBlank(line[pos]))) ++pos;
+  };
+  skipBlanks();
+  skipField(true);
+  skipBlanks();
+  const bool atCommas = pos < line.size() && line[pos] == ',';
+
+  LineFields out;
+  pos = 0;
+  for (std::string_view& field : out.number) {
     skipBlanks();
     const size_t start = pos;
-    while (pos < line.size() && !IsBlank(line[pos]) && line[pos] != ',') ++pos;
-    field = ReadField(line.substr(start, pos - start));
+    skipField(!atCommas);
+    field = TrimBlanks(line.substr(start, pos - start));
     skipBlanks();
     if (pos < line.size() && line[pos] == ',') ++pos;
   }
   const size_t end = std::min(line.find(',', pos), line.size());
-  out.description = std::string(line.substr(pos, end - pos));
+  out.description = line.substr(pos, end - pos);
   return out;
 }
 
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::string CleanDescription(std::string_view raw) {
-  std::string text = Trimmed(raw);
-  if (!text.empty() && text.front() == '"') text.erase(0, 1);
-  if (!text.empty() && text.back() == '"') text.pop_back();
-  text = Trimmed(text);
+  std::string_view trimmed = TrimBlanks(raw);
+  if (!trimmed.empty() && trimmed.front() == '"') trimmed.remove_prefix(1);
+  if (!trimmed.empty() && trimmed.back() == '"') trimmed.remove_suffix(1);
+  std::string text(TrimBlanks(trimmed));
   for (char& c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (u <= ' ' || u == 0x7F) c = '.';
@@ -103,51 +184,73 @@ std::string Figure(std::string_view mask, double value) {
   return start == std::string::npos ? std::string() : text.substr(start);
 }
 
-// One line's record into the store, or counted as left out.
-void TakeRecord(const LineFields& f, Store& store, ExchangeReadResult& result) {
-  for (const NumberField& n : f.number)
-    if (!n.finite) {
-      ++result.Skipped;
-      return;
-    }
+// One line's record into the store; false when it is left out.
+bool TakeRecord(const LineFields& f, Store& store, ExchangeReadResult& result) {
+  const std::optional<double> number = PlainNumber(Unquoted(f.number[0]));
+  const std::optional<double> northing = PlainNumber(Unquoted(f.number[1]));
+  const std::optional<double> easting = PlainNumber(Unquoted(f.number[2]));
+  const Elevation elevation = ReadElevation(f.number[3]);
+  if (!number || !northing || !easting || !elevation.finite) return false;
   // Tested as read, before any conversion to an integer can overflow.
-  const double number = f.number[0].value;
-  const double elevation = f.number[3].value;
-  if (!(number >= 0.5 && number <= store.MaxPts + 0.5) ||
-      (elevation != kNoValue && std::fabs(elevation) > FLT_MAX)) {
-    ++result.Skipped;
-    return;
-  }
-  const int n = static_cast<int>(RoundHalfEven(number));
-  if (!store.ValidNumber(n)) {
-    ++result.Skipped;
-    return;
-  }
-  const double northing = f.number[1].value;
-  const double easting = f.number[2].value;
-  if (northing == kNoValue || easting == kNoValue || !StorableNorthing(northing)) {
+  if (!(*number >= 0.5 && *number <= store.MaxPts + 0.5) ||
+      (elevation.value != kNoValue && std::fabs(elevation.value) > FLT_MAX))
+    return false;
+  const int n = static_cast<int>(RoundHalfEven(*number));
+  if (!store.ValidNumber(n)) return false;
+  if (*northing == kNoValue || *easting == kNoValue) {
     store.DeletePoint(n);
     ++result.Emptied;
-    return;
+    return true;
   }
-  store.SetCoordinates(n, northing, easting);
+  if (!StorableNorthing(*northing)) return false;
+  store.SetCoordinates(n, *northing, *easting);
   PointRecord& p = store.PointTable[static_cast<size_t>(n)];
   p.Layer = static_cast<int16_t>(store.CurLayer);
   // An elevation that the files write as 0.000 is none: the store could not keep it apart
   // from "no elevation" through its own export.
-  p.Elevation = elevation == kNoValue || std::fabs(elevation) < kElevationRounding
+  p.Elevation = elevation.value == kNoValue || std::fabs(elevation.value) < kElevationRounding
                     ? 0.0f
-                    : static_cast<float>(elevation);
+                    : static_cast<float>(elevation.value);
   store.SetDescription(n, CleanDescription(f.description));
   store.HighPt = std::max(store.HighPt, n);
   ++result.Stored;
+  return true;
 }
 
-bool BlankLine(std::string_view line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return IsBlank(c) || c == '\r'; });
+// A line with no record on it: nothing but blanks, carriage returns and commas.
+bool EmptyLine(std::string_view line) {
+  return std::all_of(line.begin(), line.end(),
+                     [](char c) { return IsBlank(c) || c == '\r' || c == ','; });
+}
+
+// The file's text in code page 437 (see above); a character of no use becomes ".".
+std::string Cp437Text(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  std::string out;
+  out.reserve(bytes.size());
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+      out += bytes[pos++];
+      continue;
+    }
+    const char32_t cp = DecodeUtf8(bytes, pos);
+    // A sequence that decodes to ASCII is an overlong form (a line end in disguise, say).
+    const int c = cp < 0x80 ? -1 : UnicodeToCp437(cp);
+    out += c < ' ' || c == 0x7F ? kNoCharacter : static_cast<char>(c);
+  }
+  return out;
 }
 
 }  // namespace
+
+bool ReadsAsUtf8(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find(kEndOfFile));
+  if (bytes.starts_with(kByteOrderMark)) return true;
+  const bool beyondAscii = std::any_of(
+      bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return beyondAscii && IsUtf8(bytes);
+}
 
 std::string WriteExchange(const Store& store, ExportChoice choice, int first, int last) {
   if (choice != ExportChoice::RangeOfPoints) {
@@ -183,17 +286,19 @@ std::string WriteExchange(const Store& store, ExportChoice choice, int first, in
 
 ExchangeReadResult ReadExchange(std::string_view bytes, Store& store) {
   bytes = bytes.substr(0, bytes.find(kEndOfFile));
-  // Spreadsheets save their comma-separated text as UTF-8 behind this mark; the first record
-  // would otherwise read as number 0 and be left out without a word.
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  std::string decoded;
+  if (ReadsAsUtf8(bytes)) {
+    decoded = Cp437Text(bytes);
+    bytes = decoded;
+  }
   ExchangeReadResult result;
-  while (!bytes.empty()) {
+  for (int lineNumber = 1; !bytes.empty(); ++lineNumber) {
     const size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
     bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (BlankLine(line)) continue;
-    TakeRecord(SplitLine(line), store, result);
+    if (EmptyLine(line) || TakeRecord(SplitLine(line), store, result)) continue;
+    if (result.Skipped++ == 0) result.FirstSkippedLine = lineNumber;
   }
   return result;
 }

@@ -28,12 +28,20 @@ std::string WriteExchange(const Store& store, ExportChoice choice, int first, in
 struct ExchangeReadResult {
   int Stored = 0;   // records that put a point in the store
   int Emptied = 0;  // records that emptied their number
-  int Skipped = 0;  // records left out: number outside 1..MaxPts, a value out of range
+  // Records left out: a number, northing or easting that is no number, a number outside
+  // 1..MaxPts, a northing the store cannot keep, a value out of range.
+  int Skipped = 0;
+  int FirstSkippedLine = 0;  // the line (from 1) of the first record left out; 0 when none
 };
 
+// Whether the reader takes the bytes as UTF-8 (and turns them into code page 437): they begin
+// with a UTF-8 byte order mark, or they are well-formed UTF-8 holding a character beyond ASCII.
+// Any other file is code page 437 already.
+bool ReadsAsUtf8(std::string_view bytes);
+
 // Merges an exchange file into the store: each record replaces its number on CurLayer; a
-// northing or easting of -999999 (or a northing that cannot be a point) empties the number
-// and takes its lines and curves away. Lines, curves and the layer table stay otherwise.
+// northing or easting of -999999 empties the number and takes its lines and curves away.
+// Lines, curves and the layer table stay otherwise.
 ExchangeReadResult ReadExchange(std::string_view bytes, Store& store);
 
 }  // namespace platrix

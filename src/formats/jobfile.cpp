@@ -384,7 +384,8 @@ QpfReadResult ReadQpf(const std::string& bytes, Store& store) {
   QpfReadResult result;
   FieldReader in(bytes);
   store.CurPt = 0;
-  if (ReadCoordinates(in, store, result) != Section::Ended) return result;
+  result.CoordinatesEnded = ReadCoordinates(in, store, result) == Section::Ended;
+  if (!result.CoordinatesEnded) return result;
   if (ReadElevations(in, store, result) != Section::Ended) return result;
   if (ReadLines(in, store, result) != Section::Ended) return result;
   ReadCurves(in, store, result);

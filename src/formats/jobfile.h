@@ -34,6 +34,9 @@ struct QpfReadResult {
   // Records, lines and curves left out because they name numbers outside the store, were
   // cut short by the end of the file, or found the list full.
   int Dropped = 0;
+  // The coordinate section ran to its end record ("0 0 0"): the file has the shape of a job,
+  // even one that holds no point.
+  bool CoordinatesEnded = false;
 };
 
 // Reads a coordinate file into the store as it is: a load resets the store first, a merge

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "app/hostjob.h"
 #include "formats/dxf.h"
 #include "commands/modules/modules.h"
 #include "main/shell.h"
@@ -99,6 +100,27 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 
 namespace {
 
+// --export-dxf: reads the coordinate file (and its layer file) and writes the drawing once
+// through ReplaceFiles (ConvertJob). False with the reason when the output is refused, the job
+// cannot be read or the drawing not written; `message` may also carry a warning when it
+// returns true (what the reading left out).
+bool ExportDxfFile(const std::string& qpfPath, const std::string& dxfPath, std::string& message);
+
+bool ExportDxfFile(const std::string& qpfPath, const std::string& dxfPath, std::string& message) {
+  if (qpfPath.empty()) {
+    message = "--export-dxf needs a coordinate file to export";
+    return false;
+  }
+  return ConvertJob(
+      qpfPath, dxfPath, "drawing",
+      [](const Store& job, std::string& bytes, std::string&) {
+        bytes = DxfDrawing(job);
+        return true;
+      },
+      message);
+}
+
+
 int RunGuarded(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine cl;
@@ -115,6 +137,9 @@ int RunGuarded(int argc, char** argv) {
     std::puts("PLATRIX 1.0");
     return 0;
   }
+  // The converters write files too: a write past a size limit or into a closed pipe must fail
+  // and be reported, not end the program halfway.
+  if (!cl.plotPng.empty() || !cl.exportDxf.empty()) IgnoreWriteSignals();
   if (!cl.plotPng.empty()) return PlotToPng(cl);
 
   if (!cl.exportDxf.empty()) {

@@ -228,8 +228,12 @@ void Quit(App& app) {
   app.ShowStatus();
   if (app.store.HighPt > 0) {
     con.Beep();
-    con.PutTextAt(" QUITTING, ARE YOU SURE?   ", 25, 1, app.colours().HighlightColour);
-    if (!ConfirmAt(app.ui, 25, 26)) return;
+    // Work that a quit would lose is said so, and Enter alone then keeps it.
+    const bool unsaved = app.store.Unsaved();
+    const std::string_view question =
+        unsaved ? " WORK NOT SAVED, QUIT ANYWAY?   " : " QUITTING, ARE YOU SURE?   ";
+    con.PutTextAt(question, 25, 1, app.colours().HighlightColour);
+    if (!ConfirmAt(app.ui, 25, static_cast<int>(question.size()) - 1, unsaved ? "N" : "Y")) return;
   }
   con.MouseHide();
   con.ClearScreen(7);

@@ -115,6 +115,9 @@ class Frontend {
   // screen at the next present.
   virtual void Suspend(Screen& screen, bool clear) = 0;
   virtual void Resume(Screen& screen) = 0;
+  // Waits until the child process given the terminal ends and returns its wait status. A stop
+  // signal taken meanwhile is passed on to it; the stop itself comes at the next wait for input.
+  virtual int WaitChild(int pid) = 0;
   virtual bool Headless() const = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/headless.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -289,6 +292,13 @@ void HeadlessFrontend::Finish(const Screen& screen) {
   if (!WriteSnapshot(screen, options_.snapDir, "final"))
     std::fprintf(stderr, "platrix: cannot write the final snapshot in %s\n",
                  options_.snapDir.c_str());
+}
+
+int HeadlessFrontend::WaitChild(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
 }
 
 void HeadlessFrontend::Shutdown(Screen& screen) {

@@ -59,6 +59,7 @@ class HeadlessFrontend : public Frontend {
   // No terminal to give away; the suspensions are counted, for the tests.
   void Suspend(Screen&, bool) override { ++suspends_; }
   void Resume(Screen&) override { ++resumes_; }
+  int WaitChild(int pid) override;
   bool Headless() const override { return true; }
   int Suspends() const { return suspends_; }
   int Resumes() const { return resumes_; }

@@ -23,7 +23,7 @@ Printer::~Printer() {
 }
 
 std::string Printer::DefaultDestination() {
-  const char* env = std::getenv("PLATRIX_PRINTER");
+  const char* env = std::getenv(kVariable);
   if (env && *env) return env;
   return "REPORT.PRN";
 }

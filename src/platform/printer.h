@@ -15,6 +15,7 @@ class Printer {
   Printer& operator=(const Printer&) = delete;
 
   // The destination from --printer, else PLATRIX_PRINTER, else REPORT.PRN here.
+  static constexpr const char* kVariable = "PLATRIX_PRINTER";
   static std::string DefaultDestination();
 
   // Ready when the destination can be written (opened on first use and kept open). After a

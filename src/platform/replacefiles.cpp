@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string_view>
 
@@ -46,14 +48,6 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 bool RemoveIfThere(const std::string& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
-
-// A temporary or backup an earlier run left is ours to remove; anything else under the name
-// (a directory, a device, a link) is not.
-bool ClearStale(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
-  return S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0;
 }
 
 // The bytes of `from` as a new file `to`, flushed: the backup where the file system has no
@@ -97,6 +91,55 @@ void SyncDirectory(const std::string& dir) {
   ::close(fd);
 }
 
+constexpr std::string_view kTemporaryMark = ".$$$";
+constexpr std::string_view kBackupMark = ".$old";
+constexpr std::string_view kLockMark = ".$lck";
+constexpr size_t kTokenLength = 16;
+
+// The token that tells one replacement's temporaries and backups from another's.
+std::string NewToken() {
+  std::random_device random;
+  const uint64_t bits =
+      (static_cast<uint64_t>(random()) << 32) ^ random() ^ static_cast<uint64_t>(::getpid());
+  char text[kTokenLength + 1];
+  std::snprintf(text, sizeof text, "%016" PRIx64, bits);
+  return text;
+}
+
+bool IsToken(std::string_view text) {
+  return text.size() == kTokenLength && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+// The files a set's paths lead to.
+std::vector<std::string> Targets(const std::vector<std::string>& hostPaths) {
+  std::vector<std::string> targets;
+  for (const std::string& path : hostPaths) targets.push_back(Resolved(path));
+  return targets;
+}
+
+// The tokens of the names beside `target` that end in `mark` ("JOB.QPF.<token>.$old"),
+// sorted.
+std::vector<std::string> TokensBeside(const std::string& target, std::string_view mark) {
+  const std::filesystem::path path(target);
+  const std::string name = path.filename().string() + ".";
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  std::vector<std::string> tokens;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() != name.size() + kTokenLength + mark.size() || !entry.starts_with(name) ||
+        !entry.ends_with(mark))
+      continue;
+    const std::string token = entry.substr(name.size(), kTokenLength);
+    if (IsToken(token)) tokens.push_back(token);
+  }
+  std::sort(tokens.begin(), tokens.end());
+  return tokens;
+}
+
 // One file of a set and the two names beside it.
 struct Member {
   std::string target;
@@ -104,15 +147,10 @@ struct Member {
   std::string backup;
 };
 
-std::vector<Member> MembersFor(const std::vector<std::string>& hostPaths) {
+std::vector<Member> MembersFor(const std::vector<std::string>& targets, const std::string& token) {
   std::vector<Member> members;
-  for (const std::string& path : hostPaths) {
-    Member m;
-    m.target = Resolved(path);
-    m.temp = TemporaryFor(m.target);
-    m.backup = BackupFor(m.target);
-    members.push_back(std::move(m));
-  }
+  for (const std::string& target : targets)
+    members.push_back({target, TemporaryFor(target, token), BackupFor(target, token)});
   return members;
 }
 
@@ -135,7 +173,6 @@ bool WriteTemporary(const Member& m, std::string_view bytes) {
   // A read-only file is not to be replaced, whoever saves (the rename would do it even where
   // the file itself cannot be written).
   if (exists && ((st.st_mode & 0222) == 0 || ::access(m.target.c_str(), W_OK) != 0)) return false;
-  if (!ClearStale(m.temp)) return false;
   const int fd = ::open(m.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return false;
   bool ok = true;
@@ -149,7 +186,6 @@ bool WriteTemporary(const Member& m, std::string_view bytes) {
 // The old file kept under the backup name; where there is none, the new bytes are, so that the
 // backup says the target is new.
 bool KeepOld(const Member& m, const ReplaceSteps& steps) {
-  if (!ClearStale(m.backup)) return false;
   const std::string& kept = IsRegular(m.target) ? m.target : m.temp;
   // Where the file system has no hard links the bytes are copied: slower, as safe.
   return steps.link(kept.c_str(), m.backup.c_str()) == 0 || CopyFile(kept, m.backup);
@@ -208,36 +244,32 @@ std::vector<bool> ReplacedOnDisk(const std::vector<Member>& members) {
   return replaced;
 }
 
-}  // namespace
-
-ReplaceSteps ReplaceSteps::System() {
-  return {[](const char* from, const char* to) { return ::rename(from, to); },
-          [](const char* existing, const char* added) { return ::link(existing, added); }};
+// The tokens of the replacements of this set that were stopped halfway.
+std::vector<std::string> UnfinishedTokens(const std::vector<std::string>& targets) {
+  std::vector<std::string> tokens;
+  if (targets.empty()) return tokens;
+  for (const std::string& token : TokensBeside(targets[0], kBackupMark))
+    if (Unfinished(MembersFor(targets, token))) tokens.push_back(token);
+  return tokens;
 }
 
-std::string TemporaryFor(const std::string& hostPath) {
-  return hostPath + ".$$$";
-}
-
-std::string BackupFor(const std::string& hostPath) {
-  return hostPath + ".$old";
-}
-
-bool ReplaceFiles(const std::vector<FileImage>& files) {
-  return ReplaceFiles(files, ReplaceSteps::System());
-}
-
-bool ReplaceFiles(const std::vector<FileImage>& files, const ReplaceSteps& steps) {
-  std::vector<std::string> paths;
-  for (const FileImage& f : files) {
-    if (f.hostPath.empty()) return false;
-    paths.push_back(f.hostPath);
+// The temporaries and backups that no replacement needs: a program killed while it wrote
+// them, or before it removed them. Only with the set's lock held, when none of them can be
+// another program's work in progress, and only once no set is unfinished.
+void ClearLeftovers(const std::vector<std::string>& targets) {
+  for (const std::string& target : targets) {
+    for (std::string_view mark : {kBackupMark, kTemporaryMark}) {
+      for (const std::string& token : TokensBeside(target, mark)) {
+        const std::string name = target + "." + token + std::string(mark);
+        if (IsRegular(name)) ::unlink(name.c_str());
+      }
+    }
   }
-  const std::vector<Member> members = MembersFor(paths);
-  // A set left unfinished is made whole (as it was) first, so that a failure here still
-  // leaves a set that belongs together. Callers that let the user choose ask before.
-  if (Unfinished(members) && !Undo(members, ReplacedOnDisk(members), nullptr, steps)) return false;
+}
 
+// The replacement itself, with the lock held and nothing unfinished; false as ReplaceFiles.
+bool Replace(const std::vector<FileImage>& files, const std::vector<Member>& members,
+             const ReplaceSteps& steps) {
   std::vector<bool> existed;
   for (const Member& m : members) existed.push_back(IsRegular(m.target));
   for (size_t i = 0; i < members.size(); ++i) {
@@ -265,13 +297,90 @@ bool ReplaceFiles(const std::vector<FileImage>& files, const ReplaceSteps& steps
   return true;
 }
 
+}  // namespace
+
+ReplaceSteps ReplaceSteps::System() {
+  return {[](const char* from, const char* to) { return ::rename(from, to); },
+          [](const char* existing, const char* added) { return ::link(existing, added); }};
+}
+
+std::string TemporaryFor(const std::string& hostPath, const std::string& token) {
+  return hostPath + "." + token + std::string(kTemporaryMark);
+}
+
+std::string BackupFor(const std::string& hostPath, const std::string& token) {
+  return hostPath + "." + token + std::string(kBackupMark);
+}
+
+std::string LockFor(const std::vector<std::string>& hostPaths) {
+  return hostPaths.empty() ? std::string() : Resolved(hostPaths[0]) + std::string(kLockMark);
+}
+
+FileLock LockSet(const std::vector<std::string>& hostPaths, std::chrono::milliseconds wait) {
+  if (hostPaths.empty() || hostPaths[0].empty()) return FileLock();
+  return FileLock(LockFor(hostPaths), wait);
+}
+
+ReplaceOutcome ReplaceSet(const std::vector<FileImage>& files,
+                          const std::vector<FileStamp>* expected, const ReplaceSteps& steps,
+                          std::chrono::milliseconds wait) {
+  std::vector<std::string> paths;
+  for (const FileImage& f : files) {
+    if (f.hostPath.empty()) return {};
+    paths.push_back(f.hostPath);
+  }
+  const FileLock lock = LockSet(paths, wait);
+  if (lock.Refused()) return {Replaced::InUse, {}};
+  const std::vector<std::string> targets = Targets(paths);
+  // A set left unfinished is made whole (as it was) first, so that a failure here still
+  // leaves a set that belongs together.
+  for (const std::string& token : UnfinishedTokens(targets)) {
+    const std::vector<Member> members = MembersFor(targets, token);
+    if (!Undo(members, ReplacedOnDisk(members), nullptr, steps)) return {};
+  }
+  if (lock.Held()) ClearLeftovers(targets);
+  if (expected) {
+    std::vector<FileStamp> found = StampsOf(paths);
+    const bool anyThere =
+        std::any_of(found.begin(), found.end(), [](const FileStamp& s) { return s.exists; });
+    if (anyThere && found != *expected) return {Replaced::Changed, std::move(found)};
+  }
+  if (!Replace(files, MembersFor(targets, NewToken()), steps)) return {};
+  return {Replaced::Yes, StampsOf(paths)};
+}
+
+bool ReplaceFiles(const std::vector<FileImage>& files) {
+  return ReplaceFiles(files, ReplaceSteps::System());
+}
+
+bool ReplaceFiles(const std::vector<FileImage>& files, const ReplaceSteps& steps) {
+  return ReplaceSet(files, nullptr, steps).result == Replaced::Yes;
+}
+
+Claim ClaimNewFiles(const std::vector<std::string>& hostPaths) {
+  std::vector<std::string> made;
+  for (const std::string& path : hostPaths) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 || ::close(fd) != 0) {
+      const Claim why = fd < 0 && errno == EEXIST ? Claim::Taken : Claim::Failed;
+      if (fd >= 0) made.push_back(path);
+      for (const std::string& m : made) ::unlink(m.c_str());
+      return why;
+    }
+    made.push_back(path);
+  }
+  return Claim::Made;
+}
+
 bool UnfinishedReplacement(const std::vector<std::string>& hostPaths) {
-  return Unfinished(MembersFor(hostPaths));
+  return !UnfinishedTokens(Targets(hostPaths)).empty();
 }
 
 bool FinishReplacement(const std::vector<std::string>& hostPaths) {
-  const std::vector<Member> members = MembersFor(hostPaths);
-  if (!Unfinished(members)) return false;
+  const std::vector<std::string> targets = Targets(hostPaths);
+  const std::vector<std::string> tokens = UnfinishedTokens(targets);
+  if (tokens.empty()) return false;
+  const std::vector<Member> members = MembersFor(targets, tokens.front());
   for (const Member& m : members)
     if (IsRegular(m.temp) && ::rename(m.temp.c_str(), m.target.c_str()) != 0) return false;
   Finish(members);
@@ -283,8 +392,10 @@ bool UndoReplacement(const std::vector<std::string>& hostPaths) {
 }
 
 bool UndoReplacement(const std::vector<std::string>& hostPaths, const ReplaceSteps& steps) {
-  const std::vector<Member> members = MembersFor(hostPaths);
-  if (!Unfinished(members)) return false;
+  const std::vector<std::string> targets = Targets(hostPaths);
+  const std::vector<std::string> tokens = UnfinishedTokens(targets);
+  if (tokens.empty()) return false;
+  const std::vector<Member> members = MembersFor(targets, tokens.front());
   return Undo(members, ReplacedOnDisk(members), nullptr, steps);
 }
 

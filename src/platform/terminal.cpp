@@ -5,6 +5,8 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,10 +24,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <thread>
 
 #include "core/cp437.h"
 #include "platform/picture.h"
+#include "platform/signals.h"
 #include "platform/termkeys.h"
 
 namespace platrix {
@@ -37,7 +39,7 @@ constexpr double kTicksPerSecond = 18.2;
 constexpr int kTickMs = 55;
 constexpr int kIdleWakeMs = 1000;
 // Long enough for Alt+letter to arrive as one burst, short enough that Esc feels immediate.
-constexpr int kEscDelayMs = 25;
+constexpr int kEscDelayMs = termkeys::kEscDelayMs;
 // How long the terminal may take to answer the start-up queries.
 constexpr int queryTimeoutMs = 250;
 
@@ -46,13 +48,16 @@ constexpr std::array<int, 8> kPcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Every signal whose default ends the program puts the terminal back first, then ends it as
 // the signal would. SIGPIPE and SIGXFSZ are left out: the programs ignore them
-// (IgnoreWriteSignals), so their failures come back as write errors. SIGTERM and SIGHUP (kStopSignals) are asked of the program first.
-constexpr std::array kSignals = {SIGINT,  SIGQUIT, SIGSEGV,   SIGBUS,  SIGFPE, SIGABRT,
-                                 SIGILL,  SIGTRAP, SIGSYS,    SIGXCPU, SIGUSR1, SIGUSR2,
-                                 SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSTKFLT};
+// (IgnoreWriteSignals), so their failures come back as write errors. SIGTERM and SIGHUP
+// (kStopSignals) are asked of the program first.
+constexpr std::array kSignals = {SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS,  SIGFPE,  SIGABRT,
+                                 SIGILL,  SIGTRAP,   SIGSYS,  SIGXCPU, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr std::array kStopSignals = {SIGTERM, SIGHUP};
 // How long the program has to keep its work after SIGTERM or SIGHUP before SIGALRM ends it.
 constexpr unsigned kStopGraceSeconds = 5;
+// How long a program given the terminal has to end after each signal passed on to it.
+constexpr int kChildGraceMs = 2000;
 
 constexpr mmask_t kMouseEvents =
     BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED | REPORT_MOUSE_POSITION;
@@ -80,6 +85,13 @@ struct RestoreState {
   std::array<struct sigaction, kStopSignals.size()> previousStop{};
   // SIGTERM or SIGHUP taken while the program runs: the next wait for input ends the run.
   volatile std::sig_atomic_t stopSignal = 0;
+  // The program the terminal is given to, while it runs (WaitChild); 0 otherwise.
+  volatile std::sig_atomic_t childPid = 0;
+  // SIGTSTP (from kill; Ctrl-Z comes as a key in raw mode) taken: the next read stops the
+  // program. Not caught when the program started with it ignored (no job control).
+  volatile std::sig_atomic_t suspendAsked = 0;
+  bool catchesSuspend = false;
+  struct sigaction previousSuspend {};
   bool handlersInstalled = false;
   bool atExitRegistered = false;
 };
@@ -97,10 +109,17 @@ void WriteAll(int fd, const char* data, size_t length) {
   }
 }
 
-// Async-signal-safe: write(2) and tcsetattr(3) only.
+// Async-signal-safe: write(2), sigaction(2) and tcsetattr(3) only.
 void RestoreFromState() {
   if (!gRestore.armed) return;
   gRestore.armed = 0;
+  // A program given the terminal may have made its own process group the foreground (a shell
+  // does); putting the terminal's modes back from the background must not stop this one.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, nullptr);
+  sigaction(SIGTTIN, &ignore, nullptr);
   if (gRestore.outFd >= 0) WriteAll(gRestore.outFd, gRestore.bytes.data(), gRestore.length);
   if (gRestore.haveTermios) tcsetattr(gRestore.inFd, TCSADRAIN, &gRestore.saved);
 }
@@ -123,9 +142,11 @@ void OnSignal(int sig) {
 }
 
 // SIGTERM or SIGHUP: the program is asked to stop at its next wait for input, so that it can
-// keep unsaved work; a second one, or one that the program does not take in time, ends it.
+// keep unsaved work; a second one, or one that the program does not take in time, ends it (and
+// the program it gave the terminal to, if one runs).
 void OnStopSignal(int sig) {
   if (!gRestore.armed || gRestore.stopSignal != 0) {
+    if (gRestore.childPid > 0) kill(static_cast<pid_t>(gRestore.childPid), sig);
     OnSignal(sig);
     return;
   }
@@ -145,6 +166,24 @@ void OnExit() {
   RestoreFromState();
 }
 
+// Wakes WaitChild when the program it waits for ends.
+void OnChildEnded(int) {}
+
+void OnSuspendSignal(int) {
+  gRestore.suspendAsked = 1;
+}
+
+// SIGTSTP caught (the program stops itself once the terminal is put back), or left to its
+// default, which stops the program at once: while another program has the terminal, Ctrl-Z
+// there stops both.
+void CatchSuspend(bool on) {
+  if (!gRestore.catchesSuspend) return;
+  struct sigaction sa {};
+  sa.sa_handler = on ? OnSuspendSignal : SIG_DFL;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
 void InstallHandlers() {
   if (!gRestore.atExitRegistered) {
     std::atexit(OnExit);
@@ -160,6 +199,10 @@ void InstallHandlers() {
   sa.sa_handler = OnStopSignal;
   for (size_t i = 0; i < kStopSignals.size(); ++i)
     sigaction(kStopSignals[i], &sa, &gRestore.previousStop[i]);
+  // Before ncurses starts, so that it leaves SIGTSTP to us too.
+  sigaction(SIGTSTP, nullptr, &gRestore.previousSuspend);
+  gRestore.catchesSuspend = gRestore.previousSuspend.sa_handler != SIG_IGN;
+  CatchSuspend(true);
   gRestore.handlersInstalled = true;
 }
 
@@ -170,6 +213,9 @@ void RemoveHandlers() {
     sigaction(kSignals[i], &gRestore.previous[i], nullptr);
   for (size_t i = 0; i < kStopSignals.size(); ++i)
     sigaction(kStopSignals[i], &gRestore.previousStop[i], nullptr);
+  if (gRestore.catchesSuspend) sigaction(SIGTSTP, &gRestore.previousSuspend, nullptr);
+  gRestore.catchesSuspend = false;
+  gRestore.suspendAsked = 0;
   gRestore.handlersInstalled = false;
 }
 
@@ -265,9 +311,16 @@ std::string CursorTo(int row, int col) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
+// One thing read from the terminal, with when it came; a mouse report comes with its event,
+// taken from ncurses at once so that it cannot be confused with a later one.
 struct RawInput {
   bool isCode = false;  // an ncurses key code, else a character
   wint_t value = 0;
+  long ms = 0;  // since the front end started
+  bool haveMouse = false;
+  MEVENT mouse{};
+
+  termkeys::TimedInput Timed() const { return {isCode, static_cast<char32_t>(value), ms}; }
 };
 
 // The picture without the canvas's bottom text row: that row is shown as text on the terminal's
@@ -358,8 +411,10 @@ struct TerminalFrontend::Impl {
   void Shutdown();
   void Suspend(bool clear);
   void Resume();
+  int WaitChild(int pid);
   void Present(Screen& s);
   InputEvent Poll(Screen& s, bool sleep);
+  void Pause(Screen& s, int ticks);
   bool KeyWaiting();
   void WriteRaw(std::string_view text);
   InputEvent Usable(const InputEvent& ev) const;
@@ -368,11 +423,15 @@ struct TerminalFrontend::Impl {
   void SetUpColours();
   void BuildRestoreBytes();
   void LeaveScreen();
+  void RetakeScreen();
+  void StopForJobControl();
   void ForgetShown();
+  long NowMs() const;
+  bool ReadTerminal(int timeoutMs, RawInput& in);
   bool RawNext(int timeoutMs, RawInput& in);
   bool Next(int timeoutMs, InputEvent& ev);
-  std::string ReadEscape();
-  bool ReadMouse(InputEvent& ev);
+  std::string ReadEscape(long escMs);
+  bool ReadMouse(const RawInput& in, InputEvent& ev);
   void PresentText(Screen& s);
   void PresentGraphics(Screen& s);
   void PresentNotice();
@@ -404,6 +463,7 @@ struct TerminalFrontend::Impl {
   int colours = 0;
   bool mouseOk = false;
   bool suspended = false;
+  bool foreground = false;  // this program's process group had the terminal when it was given away
 
  private:
   SCREEN* screen_ = nullptr;
@@ -569,8 +629,13 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   if (mouseOk) WriteRaw(kMouseMotionOn);
   open = true;
 
-  for (size_t pos = 0; pos < typedAhead.size();)
-    pending_.push_back({false, static_cast<wint_t>(DecodeUtf8(typedAhead, pos))});
+  const long now = NowMs();
+  for (size_t pos = 0; pos < typedAhead.size();) {
+    RawInput r;
+    r.value = static_cast<wint_t>(DecodeUtf8(typedAhead, pos));
+    r.ms = now;
+    pending_.push_back(r);
+  }
 }
 
 void TerminalFrontend::Impl::SetUpColours() {
@@ -638,13 +703,37 @@ void TerminalFrontend::Impl::LeaveScreen() {
 
 void TerminalFrontend::Impl::Suspend(bool clear) {
   if (!open || suspended) return;
+  foreground = tty && tcgetpgrp(inFd) == getpgrp();
   LeaveScreen();
   if (clear) WriteRaw(Capability("clear"));
   suspended = true;
+  if (tty) CatchSuspend(false);
 }
 
+// After another program had the terminal. A shell with job control makes its own process group
+// the terminal's foreground, and one that ends by a signal does not give it back: the
+// foreground is taken back, and the terminal with it, without this program being stopped for
+// touching the terminal from the background.
 void TerminalFrontend::Impl::Resume() {
   if (!open || !suspended) return;
+  const SignalsIgnored quiet{SIGTTOU, SIGTTIN};
+  if (foreground && tcgetpgrp(inFd) != getpgrp()) tcsetpgrp(inFd, getpgrp());
+  RetakeScreen();
+}
+
+// Ctrl-Z, or SIGTSTP: the terminal given back as it was found, the program's process group
+// stopped as the terminal would stop it, and on SIGCONT (fg) the terminal taken again, to be
+// repainted whole at the next present. Continued in the background (bg), the program stops
+// again (SIGTTOU) when it touches the terminal, as terminal programs do.
+void TerminalFrontend::Impl::StopForJobControl() {
+  gRestore.suspendAsked = 0;
+  if (!open || suspended) return;
+  Suspend(false);
+  kill(0, SIGTSTP);
+  RetakeScreen();
+}
+
+void TerminalFrontend::Impl::RetakeScreen() {
   suspended = false;
   set_term(screen_);
   // ncurses takes the terminal again (its modes, the alternate screen, the keypad) at its next
@@ -655,6 +744,71 @@ void TerminalFrontend::Impl::Resume() {
   doupdate();
   if (mouseOk) WriteRaw(kMouseMotionOn);
   ForgetShown();
+  if (tty) CatchSuspend(true);
+}
+
+// Waits until the program given the terminal ends. A stop asked for meanwhile (SIGTERM, SIGHUP)
+// is passed on to it, then a hang-up, which an interactive shell does not ignore (it ignores
+// SIGTERM) and passes on to its own jobs, then SIGKILL, each after a grace; the stop is left
+// for the next wait for input, with the time to keep the work counted from the end of the wait.
+int TerminalFrontend::Impl::WaitChild(int pid) {
+  sigset_t wake, saved;
+  sigemptyset(&wake);
+  sigaddset(&wake, SIGCHLD);
+  for (int sig : kStopSignals) sigaddset(&wake, sig);
+  sigprocmask(SIG_BLOCK, &wake, &saved);
+  // pselect below waits with these let through, so that none can come between the test and the
+  // wait unseen.
+  sigset_t waiting = saved;
+  sigdelset(&waiting, SIGCHLD);
+  for (int sig : kStopSignals) sigdelset(&waiting, sig);
+  struct sigaction chld {
+  }, previousChld{};
+  chld.sa_handler = OnChildEnded;
+  sigemptyset(&chld.sa_mask);
+  chld.sa_flags = SA_NOCLDSTOP;
+  sigaction(SIGCHLD, &chld, &previousChld);
+  gRestore.childPid = pid;
+
+  int status = 0;
+  std::vector<int> endings;  // the signals still to pass on, in order
+  bool stopSeen = false;
+  auto next = Clock::now();
+  for (;;) {
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) break;
+    timespec left{};
+    timespec* timeout = nullptr;
+    if (const int stop = gRestore.stopSignal; stop != 0) {
+      if (!stopSeen) {
+        stopSeen = true;
+        alarm(0);
+        endings = {stop};
+        if (stop != SIGHUP) endings.push_back(SIGHUP);
+        endings.push_back(SIGKILL);
+      }
+      const auto now = Clock::now();
+      if (!endings.empty() && now >= next) {
+        kill(pid, endings.front());
+        endings.erase(endings.begin());
+        next = now + std::chrono::milliseconds(kChildGraceMs);
+      }
+      if (!endings.empty()) {
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(next - Clock::now()).count();
+        left.tv_sec = static_cast<time_t>(std::max<long long>(ns, 0) / 1000000000);
+        left.tv_nsec = static_cast<long>(std::max<long long>(ns, 0) % 1000000000);
+        timeout = &left;
+      }
+    }
+    pselect(0, nullptr, nullptr, nullptr, timeout, &waiting);
+  }
+
+  gRestore.childPid = 0;
+  sigaction(SIGCHLD, &previousChld, nullptr);
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+  if (gRestore.stopSignal != 0) alarm(kStopGraceSeconds);
+  return status;
 }
 
 // Another program has written over the terminal: nothing it shows is known any more.
@@ -671,47 +825,74 @@ void TerminalFrontend::Impl::ForgetShown() {
 
 // ---- Input
 
+long TerminalFrontend::Impl::NowMs() const {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// What the terminal sends next, waiting at most timeoutMs for it; false when nothing came, or
+// only a change of the terminal's size.
+bool TerminalFrontend::Impl::ReadTerminal(int timeoutMs, RawInput& r) {
+  if (gRestore.suspendAsked) StopForJobControl();
+  wtimeout(input_, timeoutMs);
+  wint_t ch = 0;
+  int rc = wget_wch(input_, &ch);
+  if (rc == ERR) return false;
+  // In raw mode Ctrl-Z is a key; on a terminal with job control it suspends, as it would in
+  // cooked mode.
+  constexpr wint_t kCtrlZ = 26;
+  if (rc != KEY_CODE_YES && ch == kCtrlZ && tty && gRestore.catchesSuspend) {
+    StopForJobControl();
+    return false;
+  }
+  r = RawInput{};
+  r.isCode = rc == KEY_CODE_YES;
+  r.value = ch;
+  r.ms = NowMs();
+  if (r.isCode && ch == KEY_RESIZE) {
+    fullRepaint_ = true;
+    noticeShown_ = false;
+    inGraphics_ = false;
+    return false;
+  }
+  if (r.isCode && ch == KEY_MOUSE) r.haveMouse = getmouse(&r.mouse) == OK;
+  return true;
+}
+
 bool TerminalFrontend::Impl::RawNext(int timeoutMs, RawInput& r) {
   if (!pending_.empty()) {
     r = pending_.front();
     pending_.pop_front();
     return true;
   }
-  wtimeout(input_, timeoutMs);
-  wint_t ch = 0;
-  int rc = wget_wch(input_, &ch);
-  if (rc == ERR) return false;
-  r = {rc == KEY_CODE_YES, ch};
-  return true;
+  return ReadTerminal(timeoutMs, r);
 }
 
-std::string TerminalFrontend::Impl::ReadEscape() {
-  std::string seq = "\x1b";
-  std::vector<RawInput> burst;  // what was read after the Esc, in order
+std::string TerminalFrontend::Impl::ReadEscape(long escMs) {
+  // What was read after the Esc, in order; at most a sequence's worth.
+  constexpr size_t kLongest = 63;
+  std::vector<RawInput> after;
+  std::vector<termkeys::TimedInput> timed;
   RawInput r;
-  for (;;) {
-    termkeys::EscapeResult res = termkeys::ParseEscape(seq, false);
-    bool more = res.needMore && seq.size() < 64 && RawNext(0, r);
-    if (more && (r.isCode || r.value >= 128)) {
-      burst.push_back(r);  // not part of any sequence: read on its own afterwards
-      more = false;
+  termkeys::EscapeResult res = termkeys::ParseTimedEscape(escMs, timed, false);
+  while (res.needMore) {
+    if (after.size() >= kLongest || !RawNext(0, r)) {
+      res = termkeys::ParseTimedEscape(escMs, timed, true);
+      break;
     }
-    if (!more) {
-      if (res.needMore) res = termkeys::ParseEscape(seq, true);
-      // Everything after the sequence goes back to be read as keys of their own.
-      size_t used = res.length > 0 ? res.length - 1 : 0;
-      pending_.insert(pending_.begin(),
-                      burst.begin() + static_cast<long>(std::min(used, burst.size())), burst.end());
-      return res.key;
-    }
-    burst.push_back(r);
-    seq += static_cast<char>(r.value);
+    after.push_back(r);
+    timed.push_back(r.Timed());
+    res = termkeys::ParseTimedEscape(escMs, timed, false);
   }
+  // Everything after the sequence goes back to be read as keys of their own.
+  const size_t used = std::min(res.length > 0 ? res.length - 1 : 0, after.size());
+  pending_.insert(pending_.begin(), after.begin() + static_cast<long>(used), after.end());
+  return res.key;
 }
 
-bool TerminalFrontend::Impl::ReadMouse(InputEvent& ev) {
-  MEVENT me{};
-  if (getmouse(&me) != OK) return false;
+bool TerminalFrontend::Impl::ReadMouse(const RawInput& in, InputEvent& ev) {
+  if (!in.haveMouse) return false;
+  const MEVENT& me = in.mouse;
   const int before = held_;
   held_ = termkeys::MouseButtonsAfter(me.bstate, held_);
   ev.kind = InputEvent::Kind::Mouse;
@@ -743,16 +924,10 @@ bool TerminalFrontend::Impl::Next(int timeoutMs, InputEvent& ev) {
   if (!RawNext(timeoutMs, r)) return false;
   std::string key;
   if (r.isCode) {
-    if (r.value == KEY_RESIZE) {
-      fullRepaint_ = true;
-      noticeShown_ = false;
-      inGraphics_ = false;
-      return false;
-    }
-    if (r.value == KEY_MOUSE) return mouseOk && ReadMouse(ev);
+    if (r.value == KEY_MOUSE) return mouseOk && ReadMouse(r, ev);
     key = termkeys::FromKeyCode(static_cast<int>(r.value), named_);
   } else if (r.value == 27) {
-    key = ReadEscape();
+    key = ReadEscape(r.ms);
   } else {
     key = termkeys::FromChar(static_cast<char32_t>(r.value));
   }
@@ -768,9 +943,32 @@ bool TerminalFrontend::Impl::KeyWaiting() {
   ThrowIfStopped();
   if (pendingMouse_ || !pending_.empty()) return true;
   RawInput r;
-  if (!RawNext(0, r)) return false;
+  if (!ReadTerminal(0, r)) return false;
   pending_.push_back(r);
   return true;
+}
+
+// The keys typed meanwhile are read as they come, with the time each came, so that an Esc and a
+// letter typed after it are told apart from Alt with that letter when they are decoded.
+void TerminalFrontend::Impl::Pause(Screen& s, int ticks) {
+  Present(s);
+  if (!open || ticks <= 0) return;
+  const auto length = std::chrono::duration<double>(ticks / kTicksPerSecond);
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(length);
+  RawInput r;
+  for (;;) {
+    ThrowIfStopped();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    if (left.count() <= 0) break;
+    // Keys typed while the terminal is too small are dropped as they come (Usable).
+    if (ReadTerminal(static_cast<int>(std::min<long>(left.count() + 1, kIdleWakeMs)), r) &&
+        !noticeShown_)
+      pending_.push_back(r);
+    if (fullRepaint_) Present(s);  // the terminal took a new size
+  }
+  // The rest of a burst that began in the pause came with it.
+  while (ReadTerminal(0, r))
+    if (!noticeShown_) pending_.push_back(r);
 }
 
 InputEvent TerminalFrontend::Impl::Poll(Screen& s, bool sleep) {
@@ -790,7 +988,6 @@ InputEvent TerminalFrontend::Impl::Poll(Screen& s, bool sleep) {
 InputEvent TerminalFrontend::Impl::Usable(const InputEvent& ev) const {
   return noticeShown_ ? InputEvent{} : ev;
 }
-
 
 // ---- Output
 
@@ -1237,11 +1434,7 @@ InputEvent TerminalFrontend::WaitInput(Screen& screen) {
 }
 
 void TerminalFrontend::Pause(Screen& screen, int ticks) {
-  impl_->Present(screen);
-  if (ticks <= 0) return;
-  // A plain sleep: keys typed meanwhile stay in the terminal's queue for the next read.
-  auto length = std::chrono::duration<double>(ticks / kTicksPerSecond);
-  std::this_thread::sleep_until(Clock::now() + std::chrono::duration_cast<Clock::duration>(length));
+  impl_->Pause(screen, ticks);
 }
 
 long TerminalFrontend::Ticks() {
@@ -1283,6 +1476,10 @@ void TerminalFrontend::Suspend(Screen&, bool clear) {
 
 void TerminalFrontend::Resume(Screen&) {
   impl_->Resume();
+}
+
+int TerminalFrontend::WaitChild(int pid) {
+  return impl_->WaitChild(pid);
 }
 
 }  // namespace platrix

@@ -73,6 +73,7 @@ class TerminalFrontend : public Frontend {
   void Shutdown(Screen& screen) override;
   void Suspend(Screen& screen, bool clear) override;
   void Resume(Screen& screen) override;
+  int WaitChild(int pid) override;
   bool Headless() const override { return false; }
 
   struct Impl;

@@ -224,6 +224,17 @@ EscapeResult ParseEscape(std::string_view b, bool final) {
   return esc;
 }
 
+EscapeResult ParseTimedEscape(long escMs, std::span<const TimedInput> after, bool final) {
+  std::string seq = kEsc;
+  long last = escMs;
+  for (const TimedInput& in : after) {
+    if (in.isCode || in.value >= 128 || in.ms - last > kEscDelayMs) return ParseEscape(seq, true);
+    seq += static_cast<char>(in.value);
+    last = in.ms;
+  }
+  return ParseEscape(seq, final);
+}
+
 int MouseButtonsAfter(uint64_t bstate, int held) {
   const auto s = static_cast<mmask_t>(bstate);
   constexpr mmask_t kLeftDown =

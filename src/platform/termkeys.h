@@ -43,6 +43,23 @@ struct EscapeResult {
 // settled now.
 EscapeResult ParseEscape(std::string_view bytes, bool final);
 
+// One thing read from the terminal, and when it came (milliseconds on any one clock).
+struct TimedInput {
+  bool isCode = false;  // an ncurses key code, else a character
+  char32_t value = 0;
+  long ms = 0;
+};
+
+// How far apart the bytes of one key may come. A terminal sends Alt with a letter, or a key's
+// sequence, in one burst; a person typing Esc and then a letter takes far longer.
+inline constexpr int kEscDelayMs = 25;
+
+// The key an Esc that came at escMs starts, read from what has come after it so far. Only a
+// burst can continue it: the first input that came more than kEscDelayMs after the one before
+// it, an ncurses key code or a character beyond ASCII ends the sequence there and is read as a
+// key of its own. final: nothing more is coming at once. The length counts the Esc.
+EscapeResult ParseTimedEscape(long escMs, std::span<const TimedInput> after, bool final);
+
 // The buttons held (1 left, 2 right) after an ncurses mouse event, given those held before.
 int MouseButtonsAfter(uint64_t bstate, int held);
 

@@ -155,6 +155,8 @@ class Console {
   // back; the grid is kept and shown whole again.
   void Suspend(bool clear);
   void Resume();
+  // Waits for a child process started while the terminal is given away (its wait status).
+  int WaitChild(int pid) { return frontend_.WaitChild(pid); }
 
  private:
   void Put(int row, int col, uint8_t ch, int attr);

@@ -14,6 +14,8 @@ inline constexpr const char* kPressAnyKey = "Press any key to continue";
 
 // Beep, the text on row 25 in the highlight colour for 18 ticks, then the status line.
 void ShowError(Ui& ui, std::string_view text);
+// Ctrl-C at the menu bar or in a field: it ends nothing, so the message row says what does.
+inline constexpr const char* kCtrlCHint = " <ESC> LEAVES, FILE/QUIT ENDS ";
 // Beep, "Press any key to continue" on row 21, the text on row 25; waits for a key or button.
 void ShowNotice(Ui& ui, std::string_view text);
 // One-character Y/N field at the cursor. Returns Accept, Back (Up, Left, Shift-Tab) or Esc.

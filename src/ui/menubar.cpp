@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/keys.h"
+#include "ui/dialogs.h"
 
 namespace platrix {
 namespace {
@@ -302,6 +303,10 @@ void PullDown::Run(MenuTable& table, int& menuNo, int& itemNo, std::string& menu
     if (IsHotKey(key)) {
       finish(key);
       return;
+    }
+    if (key == keys::kCtrlC) {
+      ShowError(ui_, kCtrlCHint);
+      continue;
     }
     auto items = selectableList(menuNo);
     if (keys::IsExt(key)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "ui/dialogs.h"
 #include "ui/picklist.h"
 
 namespace platrix {
@@ -85,7 +86,8 @@ constexpr AltToggle kAltToggles[] = {
 class Field {
  public:
   Field(Ui& ui, int helpCtx, std::string& fieldText, int maxLen, bool numOnly, bool capsOn,
-        std::string_view allowedChars, std::string_view forbiddenChars, int fieldColour)
+        std::string_view allowedChars, std::string_view forbiddenChars, int fieldColour,
+        const FieldShape& shape)
       : ui_(ui),
         con_(ui.con),
         helpCtx_(helpCtx),
@@ -97,6 +99,7 @@ class Field {
         allowed_(allowedChars),
         forbidden_(forbiddenChars),
         colour_(fieldColour),
+        shape_(shape),
         row_(ui.con.CursorRow()),
         col_(ui.con.CursorCol()),
         default_(fieldText.substr(0, static_cast<size_t>(maxLen_))) {}
@@ -114,6 +117,11 @@ class Field {
       if (con_.MousePresent() && con_.MousePresses(2).count > 0) return Finish(Exit::Accept);
       std::string key = con_.WaitForInput();
       if (key.empty()) continue;
+      if (key == keys::kCtrlC) {
+        ShowError(ui_, kCtrlCHint);
+        PlaceCursor();
+        continue;
+      }
       if (firstKey) {
         firstKey = false;
         // Typing replaces the default; the length is left alone on purpose (see the
@@ -142,9 +150,46 @@ class Field {
   }
 
  private:
-  int Col(int pos) const { return col_ + pos - 1; }
+  struct Cell {
+    int row, col;
+  };
+  // Where position pos of the field lies; the place after the last cell is beside it.
+  Cell At(int pos) const {
+    if (pos > maxLen_) {
+      const Cell last = At(maxLen_);
+      return {last.row, last.col + pos - maxLen_};
+    }
+    const int first = shape_.firstRowCells;
+    if (first <= 0 || pos <= first) return {row_, col_ + pos - 1};
+    const int wrap = std::max(shape_.wrapCells, 1);
+    const int k = pos - first - 1;
+    return {row_ + 1 + k / wrap, shape_.wrapCol + k % wrap};
+  }
+  // The cells from position from on the field's row that holds it.
+  int CellsOnRow(int from) const {
+    const int first = shape_.firstRowCells;
+    if (first <= 0) return maxLen_ - from + 1;
+    if (from <= first) return first - from + 1;
+    const int wrap = std::max(shape_.wrapCells, 1);
+    return wrap - (from - first - 1) % wrap;
+  }
+  // The text written into the field from position from, row by row.
+  void Paint(int from, std::string_view text, int attr) {
+    while (!text.empty()) {
+      const size_t n = std::min(text.size(), static_cast<size_t>(CellsOnRow(from)));
+      const Cell at = At(from);
+      con_.PutTextAt(text.substr(0, n), at.row, at.col, attr);
+      text.remove_prefix(n);
+      from += static_cast<int>(n);
+    }
+  }
+  // The last place the cursor may stand.
+  int LastPos() const { return maxLen_ + (shape_.refuseWhenFull ? 1 : 0); }
 
-  void PlaceCursor() { con_.Locate(row_, Col(pos_), true); }
+  void PlaceCursor() {
+    const Cell at = At(pos_);
+    con_.Locate(at.row, at.col, true);
+  }
 
   void SetInsert(bool on) {
     insert_ = on;
@@ -152,7 +197,7 @@ class Field {
   }
 
   // The work text from position from to the end of the field, in the field colour.
-  void Redraw(int from) { con_.PutTextAt(work_.substr(from - 1), row_, Col(from), colour_); }
+  void Redraw(int from) { Paint(from, std::string_view(work_).substr(from - 1), colour_); }
 
   void Restore() {
     work_ = default_;
@@ -183,6 +228,10 @@ class Field {
       con_.Play("L64o4EC");
       return false;
     }
+    if (pos_ > maxLen_) {  // after the last cell of a field that refuses to overwrite it
+      con_.ErrorTone();
+      return false;
+    }
     int old = pos_++;
     if (insert_) {
       ++len_;
@@ -193,14 +242,14 @@ class Field {
       return false;
     }
     work_[static_cast<size_t>(old - 1)] = c;
-    con_.PutTextAt(std::string(1, c), row_, Col(old), colour_);
+    Paint(old, std::string_view(&c, 1), colour_);
     if (numOnly_ && work_[0] == '+' && ui_.curPt) {
       work_ = std::to_string(ui_.curPt() + 1);
       len_ = static_cast<int>(work_.size());
       return true;
     }
-    pos_ = std::min(pos_, maxLen_);
-    len_ = std::max(len_, pos_);
+    pos_ = std::min(pos_, LastPos());
+    len_ = std::max(len_, std::min(pos_, maxLen_));
     return false;
   }
 
@@ -213,13 +262,13 @@ class Field {
         pos_ = std::max(pos_ - 1, 1);
         return;
       case keys::kRight:
-        pos_ = std::min(pos_ + 1, maxLen_);
+        pos_ = std::min(pos_ + 1, LastPos());
         return;
       case keys::kHome:
         pos_ = 1;
         return;
       case keys::kEnd:
-        pos_ = std::min(len_ + 1, maxLen_);
+        pos_ = std::min(len_ + 1, LastPos());
         return;
       case keys::kIns:
         SetInsert(!insert_ && pos_ <= len_ && len_ < maxLen_);
@@ -289,7 +338,7 @@ class Field {
     con_.Locate(row_, col_, false);
     std::string shown = fieldText_.substr(0, static_cast<size_t>(maxLen_));
     shown.resize(static_cast<size_t>(maxLen_), ' ');
-    con_.PutTextAt(shown, row_, col_, ui_.colours.TextColour);
+    Paint(1, shown, ui_.colours.TextColour);
     return code;
   }
 
@@ -301,6 +350,7 @@ class Field {
   bool numOnly_, capsOn_;
   std::string_view allowed_, forbidden_;
   int colour_;
+  FieldShape shape_;
   int row_, col_;        // the field start
   std::string default_;  // the default text, already cut to the field
   std::string work_;     // always maxLen_ characters
@@ -313,8 +363,15 @@ class Field {
 
 Exit EditField(Ui& ui, int helpCtx, std::string& fieldText, int maxLen, bool numOnly, bool capsOn,
                std::string_view allowedChars, std::string_view forbiddenChars, int fieldColour) {
+  return EditField(ui, helpCtx, fieldText, maxLen, numOnly, capsOn, allowedChars, forbiddenChars,
+                   fieldColour, FieldShape{});
+}
+
+Exit EditField(Ui& ui, int helpCtx, std::string& fieldText, int maxLen, bool numOnly, bool capsOn,
+               std::string_view allowedChars, std::string_view forbiddenChars, int fieldColour,
+               const FieldShape& shape) {
   return Field(ui, helpCtx, fieldText, maxLen, numOnly, capsOn, allowedChars, forbiddenChars,
-               fieldColour)
+               fieldColour, shape)
       .Run();
 }
 

@@ -494,10 +494,23 @@ std::string Canvas::AttrRow(int row) const {
   return std::string(first, first + TextCols());
 }
 
-bool CanvasView::WritePng(const std::string& path) const {
+namespace {
+
+std::array<uint32_t, 16> StandardPalette() {
   std::array<uint32_t, 16> palette{};
   for (int c = 0; c < 16; ++c) palette[static_cast<size_t>(c)] = StandardColourRgb(c);
-  return WriteIndexedPng(path, canvas_.Width(), canvas_.Height(), canvas_.Data(), palette);
+  return palette;
+}
+
+}  // namespace
+
+bool CanvasView::WritePng(const std::string& path) const {
+  return WriteIndexedPng(path, canvas_.Width(), canvas_.Height(), canvas_.Data(),
+                         StandardPalette());
+}
+
+std::string CanvasView::PngBytes() const {
+  return IndexedPngBytes(canvas_.Width(), canvas_.Height(), canvas_.Data(), StandardPalette());
 }
 
 }  // namespace platrix

@@ -116,6 +116,8 @@ class CanvasView final : public GraphicsView, public PixelSource {
   explicit CanvasView(const Canvas& canvas) : canvas_(canvas) {}
 
   bool WritePng(const std::string& path) const override;
+  // The same PNG in memory, for a writer that puts it in place whole.
+  std::string PngBytes() const;
   const PixelSource& Pixels() const override { return *this; }
   int TextRowCount() const override { return canvas_.TextRows(); }
   std::string TextRow(int row) const override { return canvas_.TextRow(row); }

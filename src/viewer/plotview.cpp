@@ -192,8 +192,9 @@ class Viewer {
     ChooseView(pv, ComputeExtents(app_.store, display_.aspect), app_.store.PlotRescale);
     GuardRange(pv.view, display_.aspect);
     keys_.StartDrawing();
-    DrawOutcome r = DrawPlot(canvas_, app_.store, pv.view, display_, TextColour(), !editor_,
-                             [this] { return keys_.Poll(); });
+    DrawOutcome r =
+        DrawPlot(canvas_, app_.store, pv.view, display_, TextColour(),
+                 editor_ ? HelpLine::Prompt : HelpLine::Keys, [this] { return keys_.Poll(); });
     if (r.kind == DrawOutcome::Kind::Done) {
       if (editor_) editor_->ShowPrompt();
       app_.con.GraphicsChanged();
@@ -237,7 +238,7 @@ void DrawStoreCurve(Canvas& canvas, const Store& store, int start, int radius, i
 }
 
 DrawOutcome DrawPlot(Canvas& canvas, const Store& store, const PlotRect& view,
-                     const PlotDisplay& display, int textColour, bool helpText,
+                     const PlotDisplay& display, int textColour, HelpLine help,
                      const KeyPoll& poll) {
   using Kind = DrawOutcome::Kind;
   canvas.Clear(0);
@@ -321,10 +322,14 @@ DrawOutcome DrawPlot(Canvas& canvas, const Store& store, const PlotRect& view,
       if (stopped()) return out;
     }
 
-    const float ruleY = w.bottom + view.height / display.ruleDivisor;
-    canvas.Line(w.left, ruleY, w.right, ruleY, textColour);
+    if (help != HelpLine::None) {
+      const float ruleY = w.bottom + view.height / display.ruleDivisor;
+      canvas.Line(w.left, ruleY, w.right, ruleY, textColour);
+    }
   }
-  canvas.PutText(display.helpRow, 1, helpText ? kHelpText : std::string(kCols, ' '), textColour);
+  if (help != HelpLine::None)
+    canvas.PutText(display.helpRow, 1, help == HelpLine::Keys ? kHelpText : std::string(kCols, ' '),
+                   textColour);
   return out;
 }
 
@@ -340,26 +345,23 @@ void ViewPlot(App& app) {
 }
 
 bool PlotFileToPng(const std::string& qpfPath, const std::string& pngPath, std::string& message) {
-  message.clear();
   if (qpfPath.empty()) {
     message = "--plot-png needs a coordinate file to draw";
     return false;
   }
-  Store store(kMaxPtsLimit);
-  if (!ReadJobFromHost(qpfPath, store, message)) return false;
-
-  const PlotDisplay vga = *PlotDisplayFor(7);
-  Canvas canvas(vga.width, vga.height);
-  PlotView pv;
-  bool rescale = true;
-  ChooseView(pv, ComputeExtents(store, vga.aspect), rescale);
-  GuardRange(pv.view, vga.aspect);
-  DrawPlot(canvas, store, pv.view, vga, ColourSet::Colour().TextColour, true, nullptr);
-  if (!CanvasView(canvas).WritePng(pngPath)) {
-    message = "cannot write the picture " + pngPath;
-    return false;
-  }
-  return true;
+  auto render = [](const Store& job, std::string& bytes, std::string& why) {
+    const PlotDisplay vga = *PlotDisplayFor(7);
+    Canvas canvas(vga.width, vga.height);
+    PlotView pv;
+    bool rescale = true;
+    ChooseView(pv, ComputeExtents(job, vga.aspect), rescale);
+    GuardRange(pv.view, vga.aspect);
+    DrawPlot(canvas, job, pv.view, vga, ColourSet::Colour().TextColour, HelpLine::None, nullptr);
+    bytes = CanvasView(canvas).PngBytes();
+    if (bytes.empty()) why = "the picture could not be encoded";
+    return !bytes.empty();
+  };
+  return ConvertJob(qpfPath, pngPath, "picture", render, message);
 }
 
 }  // namespace platrix

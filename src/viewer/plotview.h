@@ -26,11 +26,14 @@ struct DrawOutcome {
   std::string key;  // Stopped: the key that stopped the drawing
 };
 
-// Clears the canvas and draws the grid, the lines, the curves, the points and the help line
-// (the help text in plain viewing, a blank row for the editor's prompt otherwise). A viewer key
-// from poll stops the drawing; other keys are dropped.
+// What the bottom of the picture carries: the viewer's rule and key help (plain viewing), the
+// rule and a blank row for the editor's prompt, or nothing (a picture of the plot alone).
+enum class HelpLine { Keys, Prompt, None };
+
+// Clears the canvas and draws the grid, the lines, the curves, the points and the help line.
+// A viewer key from poll stops the drawing; other keys are dropped.
 DrawOutcome DrawPlot(Canvas& canvas, const Store& store, const PlotRect& view,
-                     const PlotDisplay& display, int textColour, bool helpText,
+                     const PlotDisplay& display, int textColour, HelpLine help,
                      const KeyPoll& poll);
 
 // The viewer: returns with the text screen as it was.
@@ -39,8 +42,9 @@ void ShowPlot(App& app, PlotMode mode);
 void ViewPlot(App& app);
 
 // Draws a coordinate file (with its layer file when one lies next to it) at full extents on
-// the VGA canvas into a PNG. False with the reason in message when it cannot; a note about a
-// partly read file may come back in message on success.
+// the VGA canvas into a PNG of the plot alone (no help line), written through ConvertJob.
+// False with the reason in message when it cannot; a note about a partly read file may come
+// back in message on success.
 bool PlotFileToPng(const std::string& qpfPath, const std::string& pngPath, std::string& message);
 
 }  // namespace platrix

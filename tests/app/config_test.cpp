@@ -2,6 +2,7 @@
 // makes of them at start-up.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "core/dosname.h"
@@ -55,6 +56,44 @@ void ExpectInRange(const Settings& s) {
 
 TEST(ConfigText, DefaultsByteForByte) {
   EXPECT_EQ(FormatConfig(Settings{}), kDefaultIni);
+}
+
+// Lines after the eighth belong to the companions (bal's precision limit): this program reads
+// none of them and writes each back as it found it.
+TEST(ConfigText, TheCompanionsLinesAfterTheEighthAreKept) {
+  const std::string companions = "BalPrecision, 10000 \r\nSomeOther,x\r\n";
+  Settings s;
+  s.AzToggle = true;
+  const std::string old = Ini("OFF", "OFF", "ON", "OFF") + companions;
+  EXPECT_EQ(FormatConfig(s, old), FormatConfig(s) + companions);
+  Settings back;
+  ParseConfig(old, back);
+  EXPECT_EQ(FormatConfig(back), Ini("OFF", "OFF", "ON", "OFF")) << "the ninth line is not read";
+  // A file shorter than eight lines has nothing of the companions' to keep; nor has LF-only text
+  // past the eighth line any other ending than CR LF once written.
+  EXPECT_EQ(FormatConfig(s, "QPFPath,\r\nImpPath,\r\n"), FormatConfig(s));
+  EXPECT_EQ(FormatConfig(s, Ini("ON", "ON", "ON", "ON") + "BalPrecision,20\n"),
+            FormatConfig(s) + "BalPrecision,20\r\n");
+}
+
+TEST(ConfigText, CompanionSettingsAreFoundByKeyAfterTheEighthLine) {
+  const std::string base = Ini("OFF", "OFF", "OFF", "OFF");
+  const struct {
+    const char* name;
+    std::string text;
+    std::optional<std::string> value;
+  } cases[] = {
+      {"none", base, std::nullopt},
+      {"by key", base + "Other,1\r\nBalPrecision, 10000 \r\n", "10000"},
+      {"in any case", base + "balprecision,7\r\n", "7"},
+      {"the first of two", base + "BalPrecision,1\r\nBalPrecision,2\r\n", "1"},
+      {"a key with no value", base + "BalPrecision\r\n", std::nullopt},
+      {"not among the program's own lines", "BalPrecision,3\r\n" + base, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CompanionSetting(c.text, "BalPrecision"), c.value);
+  }
 }
 
 TEST(ConfigText, RoundTripKeepsEverySavedSetting) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app_fixture.h"
 #include "app/report.h"
 #include "formats/jobfile.h"
 #include "scenario.h"
@@ -35,8 +36,7 @@ void Put(Store& s, int n, double north, double east, int layer, float elev = 0,
 
 // A loop from control point 1 through 101..103 back to 1, where the traverse arrived at 104
 // (0.04 north and 0.02 east of 1); 301 and 302 lie on 1; 200 is a point of another survey.
-Store Job() {
-  Store s(4000);
+void PutJob(Store& s) {
   s.LayerName[3] = "BOUNDARY ";
   Put(s, 1, 1000, 1000, 1, 50.5f, "CP1");
   Put(s, 101, 1100.03, 1000.00, 3, 0, "IP");
@@ -51,9 +51,29 @@ Store Job() {
   Put(s, 402, 0.5, 3000, 1, 12.5f, "IPF");
   Put(s, 403, -999, 3000, 1);
   Put(s, 404, -1000, 3000, 1);
+  // 109 arrives on 1 but for the eighth decimal of its northing.
+  Put(s, 109, 1000.00000002, 1000, 3);
+  // A loop from 1 that arrives 4 north and 3 east of it (5 ft off, 1: 79): a blunder.
+  Put(s, 501, 1100, 1000, 1);
+  Put(s, 502, 1100, 1100, 1);
+  Put(s, 503, 1000, 1100, 1);
+  Put(s, 504, 1004, 1003, 1);
+  // From 1 north to 602, 3000 north and 1000 west of 200: corrections in the thousands.
+  Put(s, 601, 3000, 1000, 1);
+  Put(s, 602, 5000, 1000, 1);
+  // Twelve courses round a square of 300 ft from 1, arriving 0.03 north and 0.02 west of it.
+  const double corners[][2] = {{1100, 1000}, {1200, 1000}, {1300, 1000}, {1300, 1100},
+                               {1300, 1200}, {1300, 1300}, {1200, 1300}, {1100, 1300},
+                               {1000, 1300}, {1000, 1200}, {1000, 1100}, {1000.03, 999.98}};
+  for (int i = 0; i < 12; ++i) Put(s, 701 + i, corners[i][0], corners[i][1], 1);
   s.AppendLine(1, 101);
   s.AppendLine(101, 102);
   s.AppendCurve(102, 200, 103);
+}
+
+Store Job() {
+  Store s(4000);
+  PutJob(s);
   return s;
 }
 
@@ -71,6 +91,38 @@ ScenarioOptions BalOn(const std::string& transfer = Lines({"", "JOB.QPF"})) {
   const Files f = JobFiles();
   o.files = {{"JOB.QPF", f.qpf}, {"JOB.LAY", f.lay}};
   if (!transfer.empty()) o.files.push_back({"zvtrnsfr.tmp", transfer});
+  return o;
+}
+
+// Row r (1-based) of a snapshot's text.
+std::string SnapRow(const std::string& snap, int r) {
+  size_t at = 0;
+  for (int i = 1; i < r && at != std::string::npos; ++i) {
+    at = snap.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (at == std::string::npos) return "";
+  return snap.substr(at, snap.find('\n', at) - at);
+}
+
+// How often text occurs in a report.
+int Count(const std::string& report, const std::string& text) {
+  int n = 0;
+  for (size_t at = report.find(text); at != std::string::npos; at = report.find(text, at + 1)) ++n;
+  return n;
+}
+
+std::string CogoIni(const std::string& extra, const std::string& prec = "3", bool az = false,
+                    const std::string& anglPrec = "1") {
+  return Lines({"QPFPath,", "ImpPath,", "AnglPrec, " + anglPrec + " ", "DistPrec, " + prec + " ",
+                az ? "AzToggle,ON" : "AzToggle,OFF", "DescToggle,OFF", "PrToggle,OFF",
+                "ZenToggle,OFF"}) +
+         extra;
+}
+
+ScenarioOptions WithCogoIni(const std::string& ini) {
+  ScenarioOptions o = BalOn();
+  o.files.push_back({"cogo.ini", ini});
   return o;
 }
 
@@ -126,7 +178,8 @@ TEST(Bal, CompassLoopStoredMovesOnlyTheTraversePoints) {
            std::string(" TOTAL LENGTH         400.140    PRECISION 1: 8947"),
            std::string(" BEFORE AREA =    10006.0 S.F.,    0.230 ACRES"),
            std::string(" AFTER  AREA =    10007.0 S.F.,    0.230 ACRES"),
-           std::string("  101 dN  -0.010 dE  -0.005 N   1100.020,  E    999.995"),
+           std::string(" PRECISION LIMIT 1: 5000\n"),
+           std::string("  101 dN     -0.010  dE     -0.005  N   1100.020,  E    999.995\n"),
            std::string(" BALANCED COORDINATES STORED IN JOB.QPF"),
        })
     EXPECT_NE(report.find(line), std::string::npos) << line << "\nin\n" << report;
@@ -194,6 +247,268 @@ TEST(Bal, AJobThatCannotBeLoadedEndsWithAMessage) {
   }
 }
 
+// The twelve courses of 701..712: their list is longer than one row, the report longer than the
+// work area. With the printer on (as bal runs) the lines run on, and the figures that decide the
+// question are shown again just above it; on paper they are printed once.
+TEST(Bal, TheFiguresOfALongTraverseAreShownAgainAboveTheQuestion) {
+  const std::string list = "701,702,703,704,705,706,707,708,709,710,711,712";
+  Scenario s("1<Enter>" + list + "<Enter><Enter>C<Enter><Snap q>N", BalOn(), RunBal);
+  const std::string q = s.dir().Read("q.txt");
+  EXPECT_EQ(SnapRow(q, 21).substr(0, 29), "STORE BALANCED COORDINATES? Y");
+  EXPECT_EQ(SnapRow(q, 13), "│" + std::string(78, ' ') + "│") << q;
+  const char* figures[] = {
+      "MISCLOSURE      N      0.030    E     -0.020",
+      "LINEAR MISCLOSURE      0.036    NW  33.4124",
+      "TOTAL LENGTH        1200.020    PRECISION 1: 33283",
+      "PRECISION LIMIT 1: 5000",
+      "BEFORE AREA =    89998.5 S.F.,    2.066 ACRES",
+      "AFTER  AREA =    90006.0 S.F.,    2.066 ACRES",
+  };
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(SnapRow(q, 14 + i).substr(0, 3 + std::string(figures[i]).size()),
+              std::string("│") + figures[i])
+        << q;
+  const std::string report = s.printed();
+  EXPECT_EQ(Count(report, " MISCLOSURE      N"), 1) << report;
+  EXPECT_NE(report.find("  712 dN     -0.030  dE      0.020  N   1000.000,  E   1000.000\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(s.dir().Read("JOB.QPF"), JobFiles().qpf);
+
+  // A short report leaves its figures on the screen: they are not shown twice.
+  Scenario shortOne("1<Enter>101-104<Enter><Enter>C<Enter><Snap q>N", BalOn(), RunBal);
+  EXPECT_EQ(Count(shortOne.dir().Read("q.txt"), "LINEAR MISCLOSURE"), 1)
+      << shortOne.dir().Read("q.txt");
+}
+
+// Without the printer the report waits after each screenful, as LIST POINTS does; Esc at a
+// pause leaves the rest of the listing out and goes to the figures and the question.
+TEST(Bal, WithoutThePrinterTheReportPausesEverySeventeenLines) {
+  const std::string keys =
+      "1<Enter>701-712<Enter><Enter>C<Enter><Snap p1><Space><Snap p2><Space><Snap p3><Space>"
+      "<Snap q>N";
+  test::AppOnScript<> run;
+  run.StartApp(keys, test::AppSetup::Sized(4000, 212000));
+  App& app = *run.app;
+  PutJob(app.store);
+  app.settings.PrToggle = false;
+  EXPECT_FALSE(BalanceTraverse(app, ""));
+  auto snap = [&](const std::string& name) { return run.tmp.Read(name + ".txt"); };
+  // The first 17 lines: the title at the top, the course to 708 at the bottom.
+  EXPECT_NE(SnapRow(snap("p1"), 3).find("TRAVERSE BALANCE, COMPASS RULE"), std::string::npos)
+      << snap("p1");
+  EXPECT_NE(SnapRow(snap("p1"), 19).find("SE   0.0000    100.000"), std::string::npos);
+  EXPECT_EQ(SnapRow(snap("p1"), 22).substr(0, 13), "<Esc> to exit");
+  EXPECT_EQ(SnapRow(snap("p1"), 23).substr(0, 25), "Press any key to continue");
+  // The next 17, from the point 708 to the head of the balanced coordinates.
+  EXPECT_NE(SnapRow(snap("p2"), 3).find("708 - - -"), std::string::npos) << snap("p2");
+  EXPECT_NE(SnapRow(snap("p2"), 19).find("BALANCED COORDINATES"), std::string::npos) << snap("p2");
+  // The last eleven balanced points and the figures again need a pause of their own.
+  EXPECT_NE(SnapRow(snap("p3"), 19).find("712 dN"), std::string::npos) << snap("p3");
+  EXPECT_NE(SnapRow(snap("q"), 19).find("AFTER  AREA"), std::string::npos) << snap("q");
+  EXPECT_EQ(SnapRow(snap("q"), 23), std::string(80, ' '));
+  EXPECT_EQ(run.tmp.Read("REPORT.PRN"), "") << "nothing printed";
+
+  run.StartApp("1<Enter>701-712<Enter><Enter>C<Enter><Esc><Snap q>N",
+               test::AppSetup::Sized(4000, 212000));
+  PutJob(run.app->store);
+  run.app->settings.PrToggle = false;
+  BalanceTraverse(*run.app, "");
+  const std::string q = snap("q");
+  EXPECT_NE(SnapRow(q, 19).find("AFTER  AREA"), std::string::npos) << q;
+  EXPECT_NE(SnapRow(q, 12).find("SE   0.0000    100.000"), std::string::npos)
+      << "the listing stopped at its first pause\n"
+      << q;
+  EXPECT_EQ(SnapRow(q, 13), std::string(80, ' '));
+  EXPECT_EQ(SnapRow(q, 21).substr(0, 29), "STORE BALANCED COORDINATES? Y");
+}
+
+// A traverse short of the precision limit is said to be so, and a bare Enter stores nothing;
+// the limit is 1:5000 unless cogo.ini sets bal's own.
+TEST(Bal, APrecisionShortOfTheLimitOffersNo) {
+  const struct {
+    const char* name;
+    std::string ini;  // "" for none
+    const char* keys;
+    bool stored;
+    const char* limitLine;
+    const char* message;  // on the message row while the question waits; "" for none
+  } cases[] = {
+      {"a blunder and Enter", "", "1<Enter>501-504<Enter><Enter>C<Enter><Snap q><Enter>", false,
+       " PRECISION LIMIT 1: 5000, NOT MET\n", " PRECISION 1: 79 IS WORSE THAN 1: 5000 "},
+      {"a blunder stored on purpose", "", "1<Enter>501-504<Enter><Enter>C<Enter><Snap q>Y", true,
+       " PRECISION LIMIT 1: 5000, NOT MET\n", " PRECISION 1: 79 IS WORSE THAN 1: 5000 "},
+      {"within the limit and Enter", "", "1<Enter>101-104<Enter><Enter>C<Enter><Snap q><Enter>",
+       true, " PRECISION LIMIT 1: 5000\n", ""},
+      {"a stricter limit in cogo.ini", CogoIni("BalPrecision, 10000 \r\n"),
+       "1<Enter>101-104<Enter><Enter>C<Enter><Snap q><Enter>", false,
+       " PRECISION LIMIT 1: 10000, NOT MET\n", " PRECISION 1: 8947 IS WORSE THAN 1: 10000 "},
+      {"a limit that is no number", CogoIni("BalPrecision,none\r\n"),
+       "1<Enter>101-104<Enter><Enter>C<Enter><Snap q><Enter>", true, " PRECISION LIMIT 1: 5000\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario s(c.keys, c.ini.empty() ? BalOn() : WithCogoIni(c.ini), RunBal);
+    EXPECT_EQ(s.dir().Read("JOB.QPF") != JobFiles().qpf, c.stored);
+    const std::string report = s.printed();
+    EXPECT_NE(report.find(c.limitLine), std::string::npos) << report;
+    EXPECT_NE(report.find(c.stored ? " BALANCED COORDINATES STORED IN JOB.QPF"
+                                   : " BALANCED COORDINATES NOT STORED"),
+              std::string::npos)
+        << report;
+    const std::string q = s.dir().Read("q.txt");
+    const std::string message = c.message;
+    EXPECT_EQ(SnapRow(q, 21).substr(0, 29),
+              std::string("STORE BALANCED COORDINATES? ") + (message.empty() ? "Y" : "N"));
+    if (message.empty()) {
+      EXPECT_NE(SnapRow(q, 25).find("Mode:BALANCE"), std::string::npos) << q;
+    } else {
+      EXPECT_EQ(SnapRow(q, 25), message + std::string(80 - message.size(), ' ')) << q;
+      EXPECT_NE(s.row(25).find("Mode:BALANCE"), std::string::npos) << "the status line after";
+    }
+  }
+}
+
+TEST(Bal, PrecisionLimitFromCogoIni) {
+  const struct {
+    std::string ini;
+    long limit;
+  } cases[] = {
+      {"", kDefaultPrecisionLimit},
+      {CogoIni(""), kDefaultPrecisionLimit},
+      {CogoIni("BalPrecision, 10000 \r\n"), 10000},
+      {CogoIni("balprecision,2500.4\r\n"), 2500},
+      {CogoIni("BalPrecision,0\r\n"), kDefaultPrecisionLimit},
+      {CogoIni("BalPrecision,-3\r\n"), kDefaultPrecisionLimit},
+      {"BalPrecision,100\r\n", kDefaultPrecisionLimit},  // among PLATRIX's own lines
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrecisionLimit(c.ini), c.limit) << c.ini;
+}
+
+// A traverse that arrives on its closing point has no misclosure to give a bearing or a ratio,
+// also when the stored coordinates differ in their eighth decimal.
+TEST(Bal, NoMisclosureIsSaidSoWithoutARatio) {
+  for (const char* list : {"101,102,103,301", "101,102,103,109"}) {
+    SCOPED_TRACE(list);
+    Scenario s(std::string("1<Enter>") + list + "<Enter><Enter>C<Enter>N", BalOn(), RunBal);
+    const std::string report = s.printed();
+    EXPECT_NE(report.find(" NO MISCLOSURE\n TOTAL LENGTH         400.160\n"
+                          " PRECISION LIMIT 1: 5000\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("PRECISION 1:"), std::string::npos) << report;
+    EXPECT_EQ(report.find("LINEAR MISCLOSURE"), std::string::npos) << report;
+  }
+}
+
+// Corrections of thousands of feet keep their columns.
+TEST(Bal, LargeCorrectionsKeepTheirColumns) {
+  Scenario s("1<Enter>601,602<Enter><BS>200<Enter>C<Enter>N", BalOn(), RunBal);
+  const std::string report = s.printed();
+  for (const char* line : {"  601 dN  -1500.000  dE    500.000  N   1500.000,  E   1500.000\n",
+                           "  602 dN  -3000.000  dE   1000.000  N   2000.000,  E   2000.000\n"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\nin\n" << report;
+}
+
+// The list runs on over the second row; a key past its end beeps and is dropped, and the last
+// number stays as it was typed.
+TEST(Bal, TheTraverseListRunsOverTwoRowsAndRefusesKeysPastItsEnd) {
+  // 124 characters: the list, blanks, and 104 in the last three cells; then a 9 too many.
+  const std::string list = "101,102,103," + std::string(124 - 15, ' ') + "104";
+  Scenario s("1<Enter>" + list + "<Snap full>9<Snap extra><Enter><Enter>C<Enter>N", BalOn(),
+             RunBal);
+  const std::string full = s.dir().Read("full.txt");
+  EXPECT_EQ(SnapRow(full, 21),
+            "Traverse Points (as 101-112,115): 101,102,103," + std::string(34, ' '))
+      << full;
+  EXPECT_EQ(SnapRow(full, 22), std::string(76, ' ') + "104 ");
+  EXPECT_EQ(SnapRow(full, 23).substr(0, 13), "<Esc> to exit");
+  EXPECT_EQ(SnapRow(s.dir().Read("extra.txt"), 22), SnapRow(full, 22));
+  EXPECT_NE(s.printed().find(" TRAVERSE BALANCE, COMPASS RULE"), std::string::npos)
+      << "101-104 balanced, no point 1049";
+  EXPECT_NE(s.printed().find("  104 dN"), std::string::npos);
+}
+
+// The settings bal shares with PLATRIX come from cogo.ini: here two decimals of a foot, tenths
+// of a second and the azimuths, also for the direction of the misclosure (north-west here).
+TEST(Bal, ThePrecisionsAndTheAzimuthToggleComeFromCogoIni) {
+  const std::string ini = CogoIni("", "2", true, "2");
+  Scenario s("1<Enter>701-712<Enter><Enter>C<Enter>N", WithCogoIni(ini), RunBal);
+  const std::string report = s.printed();
+  for (const char* line : {"     NA 180.00000    100.00\n", "     NA 270.00000    100.00\n",
+                           " MISCLOSURE      N      0.03    E     -0.02\n",
+                           " LINEAR MISCLOSURE      0.04    NA 326.18358\n",
+                           "  703 dN     -0.01  dE      0.00  N   1299.99,   E   1000.00\n"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\nin\n" << report;
+  EXPECT_NE(s.row(25).find("Toggles:AP"), std::string::npos) << s.row(25);
+  EXPECT_EQ(s.dir().Read("cogo.ini"), ini) << "read, never written";
+}
+
+// bal JOB.QPF: the job named on the command line, without a transfer file.
+TEST(Bal, AJobNamedOnTheCommandLine) {
+  const struct {
+    const char* name;
+    const char* job;
+    const char* dir;  // where the job lies
+    int status;
+    const char* message;  // "" when it balances
+  } cases[] = {
+      {"in the current directory", "JOB.QPF", "", 0, ""},
+      {"without its extension, in lower case", "job", "", 0, ""},
+      {"a host path", "jobs/JOB.QPF", "jobs/", 0, ""},
+      {"a DOS path", "JOBS\\JOB.QPF", "jobs/", 0, ""},
+      {"a job that is not there", "NOJOB.QPF", "", 2, " QPF FILE NOT FOUND "},
+      {"a name no job has", "my job.qpf", "", 2, " NOT A QPF FILE NAME "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScenarioOptions o;
+    const Files f = JobFiles();
+    o.dirs = {"jobs"};
+    o.files = {{std::string(c.dir) + "JOB.QPF", f.qpf}, {std::string(c.dir) + "JOB.LAY", f.lay}};
+    const std::string job = c.job;
+    Scenario s(
+        "<Snap m>1<Enter>101-104<Enter><Enter>C<Enter>Y", o,
+        [&job](Console& con, const std::string& tail) { return RunBalOnJob(con, tail, job); });
+    EXPECT_EQ(s.status(), c.status);
+    EXPECT_FALSE(std::filesystem::exists(s.dir().file("zvtrnsfr.tmp")));
+    const bool balanced = std::string(c.message).empty();
+    EXPECT_EQ(s.dir().Read(std::string(c.dir) + "JOB.QPF") != f.qpf, balanced);
+    if (!balanced) {
+      EXPECT_NE(s.dir().Read("m.txt").find(c.message), std::string::npos) << s.dir().Read("m.txt");
+    }
+  }
+}
+
+TEST(BalCommandLine, SwitchesAndAJob) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    const char* tail;
+    const char* job;
+  } cases[] = {
+      {{"/l/e"}, true, "/l/e", ""},
+      {{"/l", "JOB.QPF"}, true, "/l", "JOB.QPF"},
+      {{"/home/ann/LOT12", "/B"}, true, "/B", "/home/ann/LOT12"},
+      {{"--keys", "k.txt", "lot.qpf"}, true, "", "lot.qpf"},
+      {{"A.QPF", "B.QPF"}, false, "", ""},
+  };
+  for (const auto& c : cases) {
+    BalCommandLine cl;
+    std::string error;
+    EXPECT_EQ(ParseBalCommandLine(c.args, cl, error), c.ok) << c.args[0];
+    if (!c.ok) continue;
+    EXPECT_EQ(cl.tail, c.tail) << c.args[0];
+    EXPECT_EQ(cl.job, c.job) << c.args[0];
+  }
+  EXPECT_EQ(JobOnCommandLine("/home/ann/lot12"), (Handover{"C:\\home\\ann\\", "lot12.QPF"}));
+  EXPECT_EQ(JobOnCommandLine("jobs/LOT.QPF"), (Handover{"jobs\\", "LOT.QPF"}));
+  EXPECT_EQ(JobOnCommandLine("D:LOT.QPF"), (Handover{"D:", "LOT.QPF"}));
+  EXPECT_EQ(JobOnCommandLine("jobs/"), std::nullopt);
+  EXPECT_EQ(JobOnCommandLine("averylongname.qpf"), std::nullopt);
+}
+
 // The whole round: PLATRIX reloads the job, launches bal from the Modules menu (a bal in the job
 // folder that runs the real one on its own key script), bal balances and stores, and PLATRIX
 // comes back with the balanced job loaded.
@@ -212,9 +527,11 @@ TEST(BalFromPlatrix, TheModulesMenuBalancesAndReloadsTheJob) {
   dir.Write("keys.txt",
             "<Right><Right><Right><Right><Right><Right><Right><Enter><Enter>"
             "<Right><Right><Right>I<Enter>1<Enter>101<Enter><Snap back>");
-  const auto run = RunProgram(
-      dir, {"--keys", "keys.txt", "--snap-dir", ".", "--now", "2026-12-22T14:05:00", "/L"});
+  // PLATRIX prints to OUT.PRN, and so does the bal it starts.
+  const auto run = RunProgram(dir, {"--keys", "keys.txt", "--snap-dir", ".", "--now",
+                                    "2026-12-22T14:05:00", "--printer", "OUT.PRN", "/L"});
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("REPORT.PRN")));
 
   Store back(4000);
   ReadQpf(dir.Read("JOB.QPF"), back);
@@ -226,7 +543,7 @@ TEST(BalFromPlatrix, TheModulesMenuBalancesAndReloadsTheJob) {
             std::string::npos)
       << screen;
   EXPECT_FALSE(std::filesystem::exists(dir.file("zvtrnsfr.tmp"))) << "taken on the way back";
-  const std::string report = dir.Read("REPORT.PRN");
+  const std::string report = dir.Read("OUT.PRN");
   EXPECT_NE(report.find(" TRAVERSE BALANCE, COMPASS RULE"), std::string::npos) << report;
   EXPECT_NE(report.find(" BALANCED COORDINATES STORED IN JOB.QPF"), std::string::npos) << report;
 }

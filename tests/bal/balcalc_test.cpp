@@ -101,6 +101,20 @@ TEST(Balance, RulesShareTheMisclosure) {
        0,
        0,
        {{0, 0}, {0, 0}, {0, 0}}},
+      // The last point 0.00000002 ft off the closing point (the eighth decimal the file keeps):
+      // a misclosure no report shows, so no precision of 1:27 000 000 000.
+      {"a misclosure of the file's rounding is none",
+       kOpenStart,
+       {{5100, 5150}, {5250, 5200}, {5300.00000002, 5400}},
+       kOpenClose,
+       BalanceRule::Compass,
+       false,
+       544.5467280625,
+       0.00000002,
+       0,
+       0.00000002,
+       0,
+       {{-0.0000000066, 0}, {-0.0000000124, 0}, {-0.00000002, 0}}},
       // Transit with no northing travelled: the northing error goes by length (half way at the
       // middle point); the easting error by the eastings travelled.
       {"transit along an east line",

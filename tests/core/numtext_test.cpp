@@ -179,6 +179,15 @@ TEST(FormatUsing, FieldsRoundAlignAndOverflow) {
        "N#######.####, E#######.#### ",
        {10000000, 5000},
        "N%10000000.0000, E   5000.0000 "},
+      // Too wide, the value keeps the digits it reads back by, not only fifteen of them.
+      {"wide file northing", "#######.########", {10318290.30705796}, "%10318290.30705796"},
+      {"wide file easting", "#######.########", {-12345678.12345678}, "%-12345678.12345678"},
+      {"wide, fewer digits than decimals",
+       "#######.########",
+       {1234567890.25},
+       "%1234567890.25000000"},
+      {"wide, rounded to the field", "#######.####", {10318290.30705796}, "%10318290.3071"},
+      {"wide, tie read as typed", "###.##", {1000.125}, "%1000.13"},
   };
   for (const auto& c : cases) EXPECT_EQ(Using(c.mask, c.values), c.expected) << c.name;
 }

@@ -155,8 +155,15 @@ TEST(ReadExchange, FieldsOfARecord) {
       {"no elevation", "7,1,2,-999999,X\r\n", 7, 1, 2, 0, "X"},
       {"blanks between the numbers", "7 100.5  200.25 \t7.5 TOP\r\n", 7, 100.5, 200.25, 7.5f,
        "TOP"},
+      {"blanks between, a comma in the description", "7 100 200 3 IPF, 5/8\r\n", 7, 100, 200, 3,
+       "IPF"},
       {"blanks around commas", "7 , 100.5 ,200.25, 7.5 , TOP \r\n", 7, 100.5, 200.25, 7.5f, "TOP"},
-      {"empty fields", "7,100,,,\r\n", 7, 100, 0, 0, ""},
+      {"empty elevation and description", "7,100,200,,\r\n", 7, 100, 200, 0, ""},
+      {"elevation and description missing", "7,100,200\r\n", 7, 100, 200, 0, ""},
+      {"quoted fields", "\"7\",\"5000\",\" 4000.5 \",\"100.5\",\"IPF\"\r\n", 7, 5000, 4000.5,
+       100.5f, "IPF"},
+      {"signs and exponents", "+7,1.5E+03,-2.5d1,.5,X\r\n", 7, 1500, -25, 0.5f, "X"},
+      {"elevation 0 is none", "7,1,2,0,X\r\n", 7, 1, 2, 0, "X"},
       {"overflow marks", "7,%12345678.5,1,%12345.5,X\r\n", 7, 12345678.5, 1, 12345.5f, "X"},
       {"a half rounds to even", "6.5,1,2,3,X\r\n", 6, 1, 2, 3, "X"},
       {"line feed alone, no end", "7,1,2,3,LF", 7, 1, 2, 3, "LF"},
@@ -181,7 +188,7 @@ TEST(ReadExchange, FieldsOfARecord) {
 TEST(ReadExchange, OddLinesDoNotShiftTheRecordsAfterThem) {
   Store s(50);
   const ExchangeReadResult r = ReadExchange(
-      "1,100\r\n"                      // short: easting, elevation, description missing
+      "1,100,0\r\n"                    // short: elevation and description missing
       "2,200,300,4,B,EXTRA,9,9,9\r\n"  // long: the fields after the fifth are dropped
       "\r\n"                           // blank
       "3,400,500,6,C\n"                // line feed alone
@@ -189,6 +196,7 @@ TEST(ReadExchange, OddLinesDoNotShiftTheRecordsAfterThem) {
       "5,800,900,10,E\r\n",
       s);
   EXPECT_EQ(r.Stored, 4);
+  EXPECT_EQ(r.Skipped, 0);
   EXPECT_DOUBLE_EQ(s.PointTable[1].Northing(), 100.0);
   EXPECT_DOUBLE_EQ(s.PointTable[1].Easting(), 0.0);
   EXPECT_EQ(s.PointTable[1].Description, std::string(12, ' '));
@@ -218,12 +226,34 @@ TEST(ReadExchange, RecordsLeftOut) {
       {"easting beyond a double", "7,1,1e999,3,X"},
       {"elevation nan", "7,1,2,NaN,X"},
       {"elevation beyond single precision", "7,1,2,1e39,X"},
+      // A field that is no number written out would read as 0: an existing point emptied
+      // with its linework, or one put on easting 0.
+      {"quoted number with a thousands comma", "7,\"1,200.00\",300,3,X"},
+      {"northing with a unit", "7,12 ft,300,3,X"},
+      {"easting with a unit", "7,100,300ft,3,X"},
+      {"easting with a unit after a blank", "7,100,300 ft,3,X"},
+      {"blanks inside a field of a comma line", "7 , 100 200,300,3,X"},
+      {"northing empty", "7,,300,3,X"},
+      {"easting empty", "7,100,,3,X"},
+      {"easting missing", "7,100"},
+      {"a line holding only a number", "7"},
+      {"number empty", ",100,300,3,X"},
+      {"number with text", "7a,100,300,3,X"},
+      {"number quoted with text", "\"7 \"a,100,300,3,X"},
+      {"two points", "7,1.2.3,300,3,X"},
+      {"exponent without digits", "7,100,3e,3,X"},
+      {"quote never closed", "7,\"100,300,3,X"},
+      {"words", "PT,NORTH,EAST,ELEV,DESC"},
+      // Only -999999 empties a number; a northing the store cannot keep is no record.
+      {"northing 0", "7,0,300,3,X"},
+      {"northing that reads back as 0", "7,0.000000001,300,3,X"},
   };
   for (const auto& c : cases) {
     Store s(50);
     s.StorePoint(7, 10.0, 20.0, true, "KEEP");
     const ExchangeReadResult r = ReadExchange(c.line + "\r\n", s);
     EXPECT_EQ(r.Skipped, 1) << c.name;
+    EXPECT_EQ(r.FirstSkippedLine, 1) << c.name;
     EXPECT_EQ(r.Stored + r.Emptied, 0) << c.name;
     EXPECT_DOUBLE_EQ(s.PointTable[7].Northing(), 10.0) << c.name;
     EXPECT_EQ(s.PointTable[7].Description, PadText("KEEP", 12)) << c.name;
@@ -238,8 +268,9 @@ TEST(ReadExchange, NoPointValuesEmptyTheNumberAndItsLinework) {
   } cases[] = {
       {"northing -999999", "5,-999999,100,3,GONE"},
       {"easting -999999", "5,100,-999999,3,GONE"},
-      {"northing 0", "5,0,100,3,GONE"},
-      {"northing that reads back as 0", "5,0.000000001,100,3,GONE"},
+      {"written with decimals", "5,-999999.000,100,3,GONE"},
+      {"quoted", "\"5\",\"-999999\",\"-999999\",,"},
+      {"elevation and description missing", "5,-999999,-999999"},
   };
   for (const auto& c : cases) {
     Store s(50);
@@ -267,6 +298,92 @@ TEST(ReadExchange, NoPointValuesEmptyTheNumberAndItsLinework) {
   Store s(50);
   ReadExchange("9,-999999,-999999,-999999,\r\n", s);
   EXPECT_EQ(s.HighPt, 0);
+}
+
+TEST(ReadExchange, CountsTheRecordsLeftOutAndFindsTheFirst) {
+  Store s(50);
+  s.StorePoint(2, 10.0, 20.0, true, "KEEP");
+  const ExchangeReadResult r = ReadExchange(Lines({
+                                                "",                     // 1: blank
+                                                "1,100,200,3,A",        // 2
+                                                ",,,,",                 // 3: empty row
+                                                "2,\"5,000\",200,3,B",  // 4: left out
+                                                "3,-999999,-999999,,",  // 5: empties 3
+                                                "99,100,200,3,C",       // 6: outside the store
+                                                "4,\"100\",\"200\",\"3\",D",  // 7
+                                            }),
+                                            s);
+  EXPECT_EQ(r.Stored, 2);
+  EXPECT_EQ(r.Emptied, 1);
+  EXPECT_EQ(r.Skipped, 2);
+  EXPECT_EQ(r.FirstSkippedLine, 4);
+  EXPECT_DOUBLE_EQ(s.PointTable[2].Northing(), 10.0);
+  EXPECT_EQ(s.PointTable[2].Description, PadText("KEEP", 12));
+  EXPECT_DOUBLE_EQ(s.PointTable[4].Easting(), 200.0);
+  EXPECT_EQ(ReadExchange(Lines({"1,1,2,3,A", "", ",,", " \r\t"}), s).FirstSkippedLine, 0);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(ReadExchange, Utf8FilesAreReadIntoCodePage437) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string description;  // code page 437
+  } cases[] = {
+      {"byte order mark", bom + "7,1,2,3,Caf\xC3\xA9", "Caf\x82"},
+      {"no mark, well-formed", "7,1,2,3,\xC2\xBD\xC2\xB0 \xE2\x95\x94", "\xAB\xF8.\xC9"},
+      {"no code page 437 form", "7,1,2,3,\xE2\x82\xAC\xC3\x98\xF0\x9F\x98\x80!", "...!"},
+      {"cut to twelve characters, not bytes", "7,1,2,3," + Repeated("\xC3\xA9", 14),
+       std::string(12, '\x82')},
+      // Characters that are control codes in code page 437 never end a line or the file.
+      {"control code forms",
+       "7,1,2,3,A\xE2\x97\x99"
+       "B\xE2\x99\xAA\xE2\x86\x92\xC3\xA9",
+       "A.B..\x82"},
+      {"malformed behind a mark",
+       bom + "7,1,2,3,A\xFF\xC0\x8A"
+             "B",
+       "A..B"},
+      // Not UTF-8: the bytes are code page 437 as they stand.
+      {"code page 437", "7,1,2,3,Caf\x82 \xC9\xCD\xBB", "Caf\x82.\xC9\xCD\xBB"},
+      {"overlong form", "7,1,2,3,\xC0\xAF\xC3\xA9", "\xC0\xAF\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    Store s(50);
+    const ExchangeReadResult r = ReadExchange(c.bytes + "\r\n8,1,2,3,NEXT\r\n", s);
+    EXPECT_EQ(r.Stored, 2) << c.name;
+    EXPECT_EQ(s.PointTable[7].Description, PadText(c.description, 12)) << c.name;
+    EXPECT_EQ(s.PointTable[8].Description, PadText("NEXT", 12)) << c.name;
+  }
+  // The export stays code page 437.
+  Store s(50);
+  ReadExchange(bom + "7,1,2,-999999,Caf\xC3\xA9\r\n", s);
+  EXPECT_EQ(WriteExchange(s, ExportChoice::AllPoints, 0, 0),
+            "7,1.00000000,2.00000000,-999999,Caf\x82\r\n");
+}
+
+TEST(ReadsAsUtf8, MarkOrWellFormedBeyondAscii) {
+  const struct {
+    std::string bytes;
+    bool utf8;
+  } cases[] = {
+      {"\xEF\xBB\xBF", true},      {"\xEF\xBB\xBF\xFF", true}, {"7,1,2,3,ASCII", false},
+      {"\xC3\xA9", true},          {"\xF0\x9F\x98\x80", true}, {"\xEF\xBF\xBD", true},
+      {"Caf\x82", false},          {"\xC0\xAF", false},  // overlong
+      {"\xE0\x80\xAF", false},                           // overlong
+      {"\xED\xA0\x80", false},                           // surrogate
+      {"\xF4\x90\x80\x80", false},                       // beyond U+10FFFF
+      {"\xE2\x82", false},                               // cut short
+      {"\xC3\xA9\x1A\xFF", true},                        // what follows Ctrl-Z is not read
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(ReadsAsUtf8(cases[i].bytes), cases[i].utf8) << "case " << i;
 }
 
 TEST(ReadExchange, ReplacesPointsOnTheCurrentLayerKeepingTheRest) {

@@ -106,6 +106,18 @@ TEST(WriteQpf, ValuesWiderThanTheirMasksGetPercent) {
   EXPECT_EQ(back.PointTable[2].Elevation, -1000.0f);
 }
 
+// A file of coordinates too wide for the mask (state plane values in feet) reads and saves
+// again to the same bytes: each value keeps all eight decimals it was read with.
+TEST(RoundTrip, WideCoordinatesKeepTheirDigits) {
+  const std::string qpf =
+      Lines({"4,0,0", " 1 %10318290.30705796 %-12345678.12345679",
+             " 2 %99999999.99999999       5.00000000", "0 0 0", "0 -1 0", "-999"});
+  Store store(5);
+  ReadQpf(qpf, store);
+  EXPECT_EQ(store.PointTable[1].Northing(), 10318290.30705796);
+  EXPECT_EQ(WriteQpf(store), qpf);
+}
+
 TEST(WriteLay, RunsBrokenByLayerZero) {
   Store store(20);
   for (int n : {1, 2, 3, 5, 6, 7, 8}) store.StorePoint(n, 1.0, 1.0, false, "");

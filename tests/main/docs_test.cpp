@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bal/bal.h"
 #include "main/cli.h"
 #include "png_reader.h"
 #include "scenario.h"
@@ -46,9 +49,26 @@ TEST(ManualPage, FormatsWithoutWarningsAndCoversTheCommandLine) {
   const std::string text = Output("MANPAGER=cat MANWIDTH=80 man --warnings=w -E UTF-8 -l '" + page +
                                   "' 2>'" + tmp.file("warnings") + "'");
   EXPECT_EQ(tmp.Read("warnings"), "") << "the formatter's warnings";
-  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "SWITCHES",
-                              "ENVIRONMENT", "FILES", "KEY SCRIPTS", "EXAMPLES", "EXIT STATUS"})
+  for (const char* section :
+       {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "SWITCHES", "ENVIRONMENT", "FILES",
+        "COMPANIONS", "KEY SCRIPTS", "EXAMPLES", "EXIT STATUS"})
     EXPECT_NE(text.find(std::string("\n") + section + "\n"), std::string::npos) << section;
+  // The companions' section tells what bal does, its keys and its files, and names every
+  // option of its help.
+  const size_t from = text.find("\nCOMPANIONS\n");
+  const std::string companions =
+      from == std::string::npos ? "" : text.substr(from, text.find("\nKEY SCRIPTS\n") - from);
+  for (const char* word : {"bal, the traverse balance", "compass", "transit", "Esc",
+                           "STORE BALANCED COORDINATES?", "NO MISCLOSURE", "zvtrnsfr.tmp",
+                           "cogo.ini", "BalPrecision", "REPORT.PRN", "PLATRIX_PRINTER"})
+    EXPECT_NE(companions.find(word), std::string::npos) << word;
+  const std::string balHelp = BalUsageText();
+  for (size_t at = 0; (at = balHelp.find("--", at)) != std::string::npos;) {
+    const size_t end = balHelp.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
+    const std::string option = balHelp.substr(at, end - at);
+    EXPECT_NE(companions.find(option), std::string::npos) << option;
+    at = end;
+  }
   // Every option and environment variable of the help is in the page as well.
   const std::string help = UsageText();
   for (size_t at = 0; (at = help.find_first_of("-P", at)) != std::string::npos;) {
@@ -110,22 +130,61 @@ TEST(Primer, TheWorkedExampleRunsAsTheReadmeTellsIt) {
   EXPECT_GT(widest, static_cast<int>(plot.width) / 2);
 }
 
-// make install puts the program and the page under DESTDIR and PREFIX; make uninstall takes
-// both away again.
+// make as the install tests run it: into a temporary DESTDIR, PREFIX /opt/platrix, with the
+// programs of this build; quiet, or echoing its commands as a user sees them.
+std::string InstallMake(const test::TempDir& tmp, bool quiet = true) {
+  return std::string(quiet ? "make -s" : "make") + " -C '" + kSource + "' DESTDIR='" + tmp.path() +
+         "' PREFIX=/opt/platrix PROGRAM='" + PLATRIX_BINARY + "' COMPANIONS='" +
+         PLATRIX_BAL_BINARY + "' ";
+}
+
+// Whether a program still carries its debug information (the sections' names go with them).
+bool HasDebugInfo(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes.find(".debug_info") != std::string::npos;
+}
+
+// make install puts the program, stripped, the page and the documents under DESTDIR and
+// PREFIX; make uninstall takes them all away again.
 TEST(Install, ProgramAndManualPageUnderDestdirAndPrefix) {
   if (std::system("command -v make >/dev/null 2>&1") != 0) GTEST_SKIP() << "no make";
   test::TempDir tmp;
-  const std::string make = "make -s -C '" + kSource + "' DESTDIR='" + tmp.path() +
-                           "' PREFIX=/opt/platrix PROGRAM='" + PLATRIX_BINARY + "' ";
+  const std::string make = InstallMake(tmp);
   ASSERT_EQ(std::system((make + "install >/dev/null").c_str()), 0);
   const std::string bin = tmp.file("opt/platrix/bin/platrix");
   const std::string man = tmp.file("opt/platrix/share/man/man1/platrix.1");
   EXPECT_EQ(Output("'" + bin + "' --version"), "PLATRIX 1.0\n");
   EXPECT_EQ(tmp.Read("opt/platrix/share/man/man1/platrix.1"),
             Output("cat '" + kSource + "/docs/platrix.1'"));
+  EXPECT_FALSE(HasDebugInfo(bin));
+  EXPECT_FALSE(HasDebugInfo(tmp.file("opt/platrix/libexec/platrix/bal")));
+  const std::string doc = "opt/platrix/share/doc/platrix/";
+  for (const char* name : {"README.md", "COPYING", "docs/first-job.keys", "docs/open-again.keys"}) {
+    const std::string installed = doc + std::filesystem::path(name).filename().string();
+    EXPECT_TRUE(tmp.Read(installed) == SourceFile(name)) << name;
+  }
   ASSERT_EQ(std::system((make + "uninstall >/dev/null").c_str()), 0);
   EXPECT_FALSE(std::filesystem::exists(bin));
   EXPECT_FALSE(std::filesystem::exists(man));
+  EXPECT_FALSE(std::filesystem::exists(tmp.file(doc)));
+  EXPECT_FALSE(std::filesystem::exists(tmp.file("opt/platrix/libexec/platrix")));
+}
+
+// KEEP_DEBUG=1 installs the programs as built; uninstall where nothing is installed says
+// nothing and succeeds.
+TEST(Install, KeepDebugAndUninstallWithNothingInstalled) {
+  if (std::system("command -v make >/dev/null 2>&1") != 0) GTEST_SKIP() << "no make";
+  test::TempDir tmp;
+  // What make says on its error output, and its status.
+  const std::string uninstall = InstallMake(tmp, false) + "uninstall 2>&1 >/dev/null; echo $?";
+  EXPECT_EQ(Output(uninstall), "0\n");
+  if (!HasDebugInfo(PLATRIX_BINARY)) GTEST_SKIP() << "built without debug information";
+  ASSERT_EQ(std::system((InstallMake(tmp) + "install KEEP_DEBUG=1 >/dev/null").c_str()), 0);
+  EXPECT_TRUE(HasDebugInfo(tmp.file("opt/platrix/bin/platrix")));
+  EXPECT_EQ(Output(uninstall), "0\n");
+  EXPECT_FALSE(std::filesystem::exists(tmp.file("opt/platrix/bin/platrix")));
+  EXPECT_EQ(Output(uninstall), "0\n") << "a second time";
 }
 
 }  // namespace

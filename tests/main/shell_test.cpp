@@ -18,6 +18,8 @@ namespace {
 // From the start-up File menu: point 1 entered through Edit, back at the bare bar.
 constexpr const char* kOnePoint =
     "<Right>P<Enter>1<Enter>5000<Enter>5000<Enter><Enter><Enter><Esc>";
+// The same point saved as the job ONE: nothing left unsaved.
+const std::string kOnePointSaved = std::string(kOnePoint) + "FS<Enter>ONE<Enter>";
 
 TEST(StartUp, AboutBoxThenFileMenu) {
   Scenario s("<Snap about>");
@@ -140,7 +142,7 @@ TEST(Quit, QuestionWithPoints) {
       {"x<Down>", true},
   };
   for (const auto& c : cases) {
-    Scenario s(std::string(kOnePoint) + "FQ<Enter><Snap q>" + c.answer);
+    Scenario s(kOnePointSaved + "FQ<Enter><Snap q>" + c.answer);
     std::string q = s.dir().Read("q.txt");
     EXPECT_NE(q.find("\n QUITTING, ARE YOU SURE? Y "), std::string::npos) << c.answer;
     EXPECT_TRUE(s.scriptUsedUp()) << c.answer;
@@ -152,13 +154,47 @@ TEST(Quit, QuestionWithPoints) {
     }
   }
   // The question in the highlight colour, the answer in the bar colour at column 26.
-  Scenario s(std::string(kOnePoint) + "FQ<Enter>");
+  Scenario s(kOnePointSaved + "FQ<Enter>");
   EXPECT_EQ(s.cells(25, 1, 27), " QUITTING, ARE YOU SURE? Y ");
   EXPECT_EQ(s.attr(25, 25), 79);
   EXPECT_EQ(s.attr(25, 26), 113);
   EXPECT_EQ(s.attr(25, 27), 79);
   EXPECT_EQ(s.cells(25, 47, 9), "Mode:QUIT");
   EXPECT_EQ(s.row(21), std::string(80, ' '));
+}
+
+// Work not saved since the last load or save: the question says so and offers N, so that
+// Enter alone keeps the program running.
+TEST(Quit, UnsavedWorkOffersNo) {
+  struct Case {
+    const char* answer;
+    bool quits;
+  } cases[] = {
+      {"<Enter>", false}, {"n", false},    {"<Esc>", false},
+      {"y", true},        {"<Up>Y", true}, {"<S-Tab><Enter>", false},
+  };
+  for (const auto& c : cases) {
+    Scenario s(std::string(kOnePoint) + "FQ<Enter><Snap q>" + c.answer);
+    std::string q = s.dir().Read("q.txt");
+    EXPECT_NE(q.find("\n WORK NOT SAVED, QUIT ANYWAY? N "), std::string::npos) << c.answer;
+    EXPECT_TRUE(s.scriptUsedUp()) << c.answer;
+    if (c.quits) {
+      EXPECT_EQ(s.row(25), std::string(80, ' ')) << c.answer;
+      EXPECT_FALSE(std::filesystem::exists(s.dir().file("ONE.QPF"))) << "nothing is saved";
+    } else {
+      EXPECT_EQ(s.cells(25, 47, 11), "Mode:SELECT") << c.answer;
+    }
+  }
+  Scenario s(std::string(kOnePoint) + "FQ<Enter>");
+  EXPECT_EQ(s.cells(25, 1, 32), " WORK NOT SAVED, QUIT ANYWAY? N ");
+  EXPECT_EQ(s.attr(25, 30), 79);
+  EXPECT_EQ(s.attr(25, 31), 113);
+  EXPECT_EQ(s.attr(25, 32), 79);
+
+  // A change after the save is unsaved work again.
+  Scenario changed(kOnePointSaved + "EP<Enter>2<Enter>5100<Enter>5000<Enter><Enter><Enter><Esc>" +
+                   "FQ<Enter>");
+  EXPECT_EQ(changed.cells(25, 1, 32), " WORK NOT SAVED, QUIT ANYWAY? N ");
 }
 
 TEST(Reset, QuestionWithPointsThenEverythingIsEmpty) {
@@ -308,6 +344,23 @@ TEST(HotKeys, FieldHooksLeaveTheFieldsStatusLine) {
     EXPECT_EQ(lastRow("after.attr"), lastRow("before.attr")) << c.keys;
     EXPECT_EQ(s.row(21).substr(0, 18), "Enter Angle Code: ") << c.keys;
   }
+}
+
+// Ctrl-C ends nothing: at the menu bar and in a field the message row says how to leave, and
+// the menu, or the field with what was typed in it, stays as it was.
+TEST(Loop, CtrlCSaysHowToLeave) {
+  const std::string hint = " <ESC> LEAVES, FILE/QUIT ENDS ";
+  auto messageRow = [&hint](const Scenario& s, const std::string& snap) {
+    const std::string text = s.dir().Read(snap + ".txt");
+    return text.substr(text.rfind('\n', text.size() - 2) + 1, hint.size());
+  };
+  Scenario s("\x03<Snap bar><Esc>EP<Enter>12\x03<Snap field>");
+  EXPECT_EQ(messageRow(s, "bar"), hint);
+  EXPECT_NE(s.dir().Read("bar.txt").find("│ Open qpf file  │"), std::string::npos)
+      << "the File menu still down";
+  EXPECT_EQ(messageRow(s, "field"), hint);
+  EXPECT_EQ(s.row(21).substr(0, 10), "Point: 12 ") << "the field keeps what was typed";
+  EXPECT_EQ(s.cells(25, 47, 19), "Mode:EDIT/ENTER PTS") << "the status line back";
 }
 
 TEST(Loop, LinefeedReopensTheUtilityMenu) {

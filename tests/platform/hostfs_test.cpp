@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "scenario.h"
 
@@ -17,6 +16,7 @@ namespace platrix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::EnvGuard;
 
 // Enters a directory for one test and goes back to where the test started.
 class CwdGuard {
@@ -26,25 +26,6 @@ class CwdGuard {
 
  private:
   fs::path saved_;
-};
-
-// Sets an environment variable for one test and puts back what was there.
-class EnvGuard {
- public:
-  EnvGuard(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    setenv(name, value, 1);
-  }
-  ~EnvGuard() {
-    if (saved_)
-      setenv(name_, saved_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
 };
 
 TEST(HostFsNames, ValidName) {

@@ -1,13 +1,17 @@
 // Replacing a set of files all or nothing: failures injected at each step, and the program
-// stopped at each step (in a child process, as a kill would stop it).
+// stopped at each step (in a child process, as a kill would stop it); the set's lock, and the
+// replacement that only goes over the files it expects.
 #include "platform/replacefiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,10 +145,21 @@ TEST(ReplaceFiles, AFailureAtAnyStepLeavesTheOldFilesAndNothingElse) {
 
 TEST(ReplaceFiles, ADirectoryWhereABackupGoesIsAFailureBeforeAnyRename) {
   JobDir job(kOld);
-  fs::create_directory(job.dir().file(BackupFor("JOB.LAY")));
-  EXPECT_FALSE(ReplaceFiles(job.Images(kNew)));
+  // Something else takes the layer file's backup name just before the link would.
+  std::string blocker;
+  ReplaceSteps steps = ReplaceSteps::System();
+  steps.link = [&blocker, real = steps.link](const char* existing, const char* added) {
+    if (fs::path(added).filename().string().rfind("JOB.LAY.", 0) != 0) return real(existing, added);
+    blocker = added;
+    fs::create_directory(added);
+    errno = EEXIST;
+    return -1;
+  };
+  EXPECT_FALSE(ReplaceFiles(job.Images(kNew), steps));
   EXPECT_EQ(job.Held(), kOld);
-  EXPECT_EQ(job.Leftovers(), std::vector<std::string>{BackupFor("JOB.LAY")});
+  ASSERT_FALSE(blocker.empty());
+  EXPECT_EQ(job.Leftovers(), std::vector<std::string>{fs::path(blocker).filename().string()})
+      << "what is not the replacement's own stays";
 }
 
 TEST(ReplaceFiles, APutBackThatFailsLeavesBothSetsWhole) {
@@ -190,10 +205,23 @@ TEST(ReplaceFiles, StoppedAtEachStep) {
       JobDir job(c.old);
       StoppedAt(job, c.rename, c.link);
       EXPECT_EQ(job.Held(), c.held) << what;
-      ASSERT_EQ(UnfinishedReplacement(job.Paths()), c.unfinished) << what;
       if (c.unfinished) {
-        EXPECT_TRUE(finish ? FinishReplacement(job.Paths()) : UndoReplacement(job.Paths())) << what;
-        EXPECT_EQ(job.Held(), finish ? kNew : c.old) << what;
+        // The program stopped with the job's lock held: the system freed the lock, the lock
+        // file stays until the next program takes it over.
+        EXPECT_TRUE(fs::exists(LockFor(job.Paths()))) << what;
+      }
+      {
+        // As the commands settle it: under the job's lock.
+        const FileLock lock = LockSet(job.Paths(), std::chrono::milliseconds(0));
+        ASSERT_TRUE(lock.Held()) << what;
+        ASSERT_EQ(UnfinishedReplacement(job.Paths()), c.unfinished) << what;
+        if (c.unfinished) {
+          EXPECT_TRUE(finish ? FinishReplacement(job.Paths()) : UndoReplacement(job.Paths()))
+              << what;
+          EXPECT_EQ(job.Held(), finish ? kNew : c.old) << what;
+        }
+      }
+      if (c.unfinished) {
         EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << what;
       }
       // Whatever was left, the next replacement goes through and leaves nothing behind.
@@ -232,11 +260,142 @@ TEST(ReplaceFiles, AnUndoStoppedHalfwayLeavesTheOldFilesAndNothingToOffer) {
 TEST(ReplaceFiles, NothingUnfinishedIsNothingToFinishOrUndo) {
   JobDir job(kOld);
   // A temporary alone may be cut short (the program stopped while writing it).
-  job.dir().Write(TemporaryFor("JOB.QPF"), "new coo");
+  job.dir().Write(TemporaryFor("JOB.QPF", "0123456789abcdef"), "new coo");
   EXPECT_FALSE(UnfinishedReplacement(job.Paths()));
   EXPECT_FALSE(FinishReplacement(job.Paths()));
   EXPECT_FALSE(UndoReplacement(job.Paths()));
   EXPECT_EQ(job.Held(), kOld);
+}
+
+TEST(ReplaceFiles, WhatAKilledReplacementLeftGoesAndOtherNamesStay) {
+  JobDir job(kOld);
+  // Killed between its backups (nothing to finish), and another killed while it wrote.
+  const std::string killed = "0123456789abcdef", writing = "fedcba9876543210";
+  job.dir().Write(TemporaryFor("JOB.QPF", killed), kNew.qpf);
+  job.dir().Write(TemporaryFor("JOB.LAY", killed), kNew.lay);
+  job.dir().Write(BackupFor("JOB.QPF", killed), kOld.qpf);
+  job.dir().Write(TemporaryFor("JOB.QPF", writing), "new co");
+  // Names that only look alike are someone else's.
+  for (const char* name : {"JOB.QPF.notes", "JOB.QPF.mine.$$$", "JOB.LAY.0123456789ABCDEF.$old"})
+    job.dir().Write(name, "the user's");
+  ASSERT_FALSE(UnfinishedReplacement(job.Paths()));
+  ASSERT_TRUE(ReplaceFiles(job.Images(kNew)));
+  EXPECT_EQ(job.Held(), kNew);
+  std::vector<std::string> left = job.Leftovers();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"JOB.LAY.0123456789ABCDEF.$old", "JOB.QPF.mine.$$$",
+                                            "JOB.QPF.notes"}));
+}
+
+// ---- The set's lock
+
+TEST(ReplaceSet, AnotherProgramsLockIsWaitedForThenRefused) {
+  JobDir job(kOld);
+  {
+    // Held by another program all the while (an open file of its own, as another process has).
+    const FileLock other = LockSet(job.Paths(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.Held());
+    const ReplaceOutcome refused = ReplaceSet(job.Images(kNew), nullptr, ReplaceSteps::System(),
+                                              std::chrono::milliseconds(30));
+    EXPECT_EQ(refused.result, Replaced::InUse);
+    EXPECT_EQ(job.Held(), kOld);
+    EXPECT_EQ(job.Leftovers(), std::vector<std::string>{"JOB.QPF.$lck"});
+  }
+  EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << "the lock file goes with the lock";
+
+  // Held by a process for a moment: the replacement waits, then goes through.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const FileLock held = LockSet(job.Paths(), std::chrono::milliseconds(0));
+    const char state = held.Held() ? 'h' : '-';
+    (void)!write(ready[1], &state, 1);
+    usleep(150 * 1000);
+    _exit(0);
+  }
+  close(ready[1]);
+  char state = 0;
+  ASSERT_EQ(read(ready[0], &state, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(state, 'h');
+  EXPECT_EQ(ReplaceSet(job.Images(kNew), nullptr, ReplaceSteps::System()).result, Replaced::Yes);
+  EXPECT_EQ(job.Held(), kNew);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(job.Leftovers(), std::vector<std::string>());
+}
+
+// ---- Only over the files expected
+
+TEST(ReplaceSet, GoesOnlyOverTheFilesAsTheyWere) {
+  struct Case {
+    const char* what;
+    std::function<void(const JobDir&)> meanwhile;  // what happens after the stamps are taken
+    Replaced result;
+  } cases[] = {
+      {"untouched", [](const JobDir&) {}, Replaced::Yes},
+      {"saved by another program", [](const JobDir& j) { ReplaceFiles(j.Images(kOld)); },
+       Replaced::Changed},
+      {"coordinate file edited in place, same size and later",
+       [](const JobDir& j) {
+         const std::string path = j.dir().file("JOB.QPF");
+         const auto when = fs::last_write_time(path);
+         j.dir().Write("JOB.QPF", "OLD coordinates");
+         fs::last_write_time(path, when + std::chrono::seconds(1));
+       },
+       Replaced::Changed},
+      {"layer file edited", [](const JobDir& j) { j.dir().Write("JOB.LAY", "edited layers"); },
+       Replaced::Changed},
+      {"coordinate file removed", [](const JobDir& j) { fs::remove(j.dir().file("JOB.QPF")); },
+       Replaced::Changed},
+      // Nothing of anyone's would be replaced.
+      {"both removed",
+       [](const JobDir& j) {
+         fs::remove(j.dir().file("JOB.QPF"));
+         fs::remove(j.dir().file("JOB.LAY"));
+       },
+       Replaced::Yes},
+  };
+  for (const Case& c : cases) {
+    JobDir job(kOld);
+    const std::vector<FileStamp> taken = StampsOf(job.Paths());
+    c.meanwhile(job);
+    const Pair before = job.Held();
+    const ReplaceOutcome out = ReplaceSet(job.Images(kNew), &taken, ReplaceSteps::System());
+    EXPECT_EQ(out.result, c.result) << c.what;
+    EXPECT_EQ(job.Held(), c.result == Replaced::Yes ? kNew : before) << c.what;
+    // The stamps of what is there now: the new files, or the ones found, to be expected next.
+    EXPECT_EQ(out.stamps, StampsOf(job.Paths())) << c.what;
+    EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << c.what;
+    if (c.result == Replaced::Changed) {
+      EXPECT_EQ(ReplaceSet(job.Images(kNew), &out.stamps, ReplaceSteps::System()).result,
+                Replaced::Yes)
+          << c.what;
+    }
+  }
+}
+
+// ---- Files that must be new
+
+TEST(ClaimNewFiles, MakesAllOrNone) {
+  struct Case {
+    Pair old;
+    Claim claim;
+  } cases[] = {
+      {{"", ""}, Claim::Made},
+      {{"someone's job", ""}, Claim::Taken},
+      {{"", "someone's layers"}, Claim::Taken},
+  };
+  for (const Case& c : cases) {
+    JobDir job(c.old);
+    EXPECT_EQ(ClaimNewFiles(job.Paths()), c.claim) << c.old;
+    EXPECT_EQ(job.Held(), c.old) << c.old;
+    const bool made = c.claim == Claim::Made;
+    EXPECT_EQ(fs::exists(job.Paths()[0]), made || !c.old.qpf.empty()) << c.old;
+    EXPECT_EQ(fs::exists(job.Paths()[1]), made || !c.old.lay.empty()) << c.old;
+  }
 }
 
 }  // namespace

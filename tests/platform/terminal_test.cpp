@@ -13,16 +13,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -162,6 +165,49 @@ TEST(TermKeys, EscapeSequences) {
   };
   for (const auto& c : cases) {
     EscapeResult got = termkeys::ParseEscape(c.bytes, c.final);
+    EXPECT_EQ(got.needMore, c.want.needMore) << c.name;
+    EXPECT_EQ(got.length, c.want.length) << c.name;
+    EXPECT_EQ(got.key, c.want.key) << c.name;
+  }
+}
+
+// What follows an Esc continues it only when it came in the same burst: a person typing Esc and
+// then a letter (during the about box, say) means two keys, not Alt with the letter.
+TEST(TermKeys, EscapeTypedApartFromWhatFollows) {
+  using termkeys::TimedInput;
+  auto chars = [](std::string_view text, long from, long step) {
+    std::vector<TimedInput> out;
+    for (char c : text) {
+      out.push_back({false, static_cast<char32_t>(c), from});
+      from += step;
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::vector<TimedInput> after;  // the Esc came at 1000
+    bool final;
+    EscapeResult want;
+  };
+  const Case cases[] = {
+      {"nothing yet", {}, false, {true, 0, ""}},
+      {"nothing more", {}, true, {false, 1, "\x1b"}},
+      {"a letter in the same burst: Alt", chars("e", 1001, 0), false, {false, 2, Ext(18)}},
+      {"a letter at the edge of the burst", chars("e", 1025, 0), false, {false, 2, Ext(18)}},
+      {"a letter typed after it", chars("e", 1026, 0), false, {false, 1, "\x1b"}},
+      {"Esc E P Enter at typing speed", chars("EP\r", 1200, 150), false, {false, 1, "\x1b"}},
+      {"a sequence in one burst", chars("[A", 1000, 1), false, {false, 3, Ext(72)}},
+      {"a sequence still coming", chars("[1;5", 1000, 1), false, {true, 0, ""}},
+      {"a sequence whose end came much later", chars("[A", 1000, 300), false, {false, 1, "\x1b"}},
+      {"the gap counts from the byte before",
+       chars("[1;5D", 1010, 20),
+       false,
+       {false, 6, Ext(115)}},
+      {"a key code ends it", {{true, 0403, 1000}}, false, {false, 1, "\x1b"}},
+      {"a character beyond ASCII ends it", {{false, U'\u00e9', 1000}}, false, {false, 1, "\x1b"}},
+  };
+  for (const auto& c : cases) {
+    const EscapeResult got = termkeys::ParseTimedEscape(1000, c.after, c.final);
     EXPECT_EQ(got.needMore, c.want.needMore) << c.name;
     EXPECT_EQ(got.length, c.want.length) << c.name;
     EXPECT_EQ(got.key, c.want.key) << c.name;
@@ -616,6 +662,27 @@ TEST(TerminalFrontend, PauseLeavesTypedKeysQueued) {
   t.Type("k");
   t.fe->Pause(t.screen, 1);
   EXPECT_EQ(t.Next().key, "k");
+}
+
+// Keys typed while the program pauses (the about box, a message) are read as they come: an Esc
+// and a letter typed after it are two keys, while Alt with the letter, which the terminal sends
+// as one burst, stays one.
+TEST(TerminalFrontend, KeysTypedDuringAPauseKeepTheirTiming) {
+  PipeTerminal t;
+  std::thread typist([&] {
+    t.Type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    t.Type("E");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    t.Type(
+        "\x1b"
+        "p");
+  });
+  t.fe->Pause(t.screen, 12);
+  typist.join();
+  EXPECT_EQ(t.Next().key, "\x1b");
+  EXPECT_EQ(t.Next().key, "E");
+  EXPECT_EQ(t.Next().key, Ext(keys::kAltP));
 }
 
 // ---- What the terminal shows
@@ -1354,13 +1421,34 @@ TEST(TerminalFrontend, GraphicsChosenByTheTerminalsAnswer) {
 
 // ---- The real program on a pseudo-terminal
 
+// How the program is started on the pseudo-terminal.
+struct PtyOptions {
+  unsigned short rows = 30;
+  unsigned short cols = 100;
+  // Started as a shell with job control starts a program: in a process group of its own, made
+  // the terminal's foreground, by a parent that stays in the session and waits for it. Only then
+  // can the program stop (Ctrl-Z, SIGTTOU): a session's first group has nobody to stop for.
+  bool asJob = false;
+  std::vector<std::pair<std::string, std::string>> env;
+  // Executable files written into the directory first: name and text.
+  std::vector<std::pair<std::string, std::string>> programs;
+};
+
 class PtyRun {
  public:
-  explicit PtyRun(unsigned short rows = 30, unsigned short cols = 100) {
+  explicit PtyRun(unsigned short rows = 30, unsigned short cols = 100)
+      : PtyRun(Sized(rows, cols)) {}
+  explicit PtyRun(const PtyOptions& o) {
+    for (const auto& [name, text] : o.programs) {
+      dir_.Write(name, text);
+      std::filesystem::permissions(dir_.file(name), std::filesystem::perms::owner_all);
+    }
     winsize ws{};
-    ws.ws_row = rows;
-    ws.ws_col = cols;
+    ws.ws_row = o.rows;
+    ws.ws_col = o.cols;
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
+    int report[2] = {-1, -1};
+    if (o.asJob && pipe(report) != 0) throw std::runtime_error("pipe");
     pid_ = fork();
     if (pid_ == 0) {
       setsid();
@@ -1376,15 +1464,24 @@ class PtyRun {
       setenv("TERM", "xterm-256color", 1);
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("PLATRIX_GRAPHICS");
+      for (const auto& [name, value] : o.env) setenv(name.c_str(), value.c_str(), 1);
+      if (o.asJob) RunAsJob(report);
       execl(PLATRIX_BINARY, "platrix", "--memory", "212000", static_cast<char*>(nullptr));
       _exit(127);
     }
+    if (o.asJob) {
+      close(report[1]);
+      report_ = report[0];
+      if (read(report_, &job_, sizeof job_) != sizeof job_) job_ = -1;
+    }
   }
   ~PtyRun() {
-    if (pid_ > 0 && !reaped_) {
+    if (job_ > 0 && !reaped_) kill(job_, SIGKILL);
+    if (pid_ > 0 && (job_ > 0 || !reaped_)) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    if (report_ >= 0) close(report_);
     close(master_);
     close(slave_);
   }
@@ -1415,7 +1512,7 @@ class PtyRun {
   bool Reap(int ms, int& status) {
     bool ended = ReadUntil(
         [&] {
-          if (!reaped_ && waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
+          if (!reaped_) reaped_ = Ended();
           return reaped_;
         },
         ms);
@@ -1424,7 +1521,8 @@ class PtyRun {
     return ended;
   }
 
-  pid_t pid() const { return pid_; }
+  // The program's process.
+  pid_t pid() const { return job_ > 0 ? job_ : pid_; }
   int slave() const { return slave_; }
   const test::TempDir& dir() const { return dir_; }
   // Types keys as a terminal sends them.
@@ -1440,10 +1538,50 @@ class PtyRun {
   std::string output;
 
  private:
+  // True once the program has ended, with its status in status_.
+  bool Ended() {
+    if (job_ <= 0) return waitpid(pid_, &status_, WNOHANG) == pid_;
+    pollfd p{report_, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && read(report_, &status_, sizeof status_) == sizeof status_;
+  }
+
+  static PtyOptions Sized(unsigned short rows, unsigned short cols) {
+    PtyOptions o;
+    o.rows = rows;
+    o.cols = cols;
+    return o;
+  }
+
+  // The launching shell, in the child: starts the program as its foreground job, tells the test
+  // its process and then how it ended, and stays, as a shell does, until the test ends.
+  [[noreturn]] static void RunAsJob(const int report[2]) {
+    close(report[0]);
+    std::signal(SIGTTOU, SIG_IGN);  // the launcher is in the background once the job runs
+    const pid_t job = fork();
+    if (job == 0) {
+      close(report[1]);
+      setpgid(0, 0);
+      tcsetpgrp(0, getpid());
+      std::signal(SIGTTOU, SIG_DFL);
+      execl(PLATRIX_BINARY, "platrix", "--memory", "212000", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    setpgid(job, job);  // both sides, as shells do, so that neither waits for the other
+    tcsetpgrp(0, job);
+    (void)!write(report[1], &job, sizeof job);
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    (void)!write(report[1], &status, sizeof status);
+    for (;;) pause();
+  }
+
   test::TempDir dir_;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
+  pid_t job_ = -1;
+  int report_ = -1;
   bool reaped_ = false;
   bool answered_ = false;
   int status_ = 0;
@@ -1540,28 +1678,37 @@ TEST(TerminalFrontend, PipeAndFileSizeSignalsAreIgnored) {
 }
 
 // A hang-up or SIGTERM with work never saved keeps it as the job RECOVER, which opens as any
-// job does; with nothing unsaved there is nothing to keep.
+// job does; beside an earlier recovery (someone's work too) it takes the next name, and
+// standard error names the file really written. With nothing unsaved there is nothing to keep.
 TEST(TerminalFrontend, HangUpKeepsUnsavedWorkAsAJob) {
   for (int sig : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(sig);
     PtyRun run;
     ASSERT_TRUE(StartedUp(run));
+    const bool earlier = sig == SIGTERM;
+    if (earlier) run.dir().Write("RECOVER.QPF", "an earlier recovery");
+    const std::string job = earlier ? "RECOVER1" : "RECOVER";
     run.Type(kKeyInPoint);
-    ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; },
-                              5000));
+    ASSERT_TRUE(
+        run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; }, 5000));
     kill(run.pid(), sig);
     int status = 0;
     ASSERT_TRUE(run.Reap(5000, status));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-    EXPECT_NE(run.output.find("unsaved work was saved as"), std::string::npos);
+    EXPECT_NE(run.output.find("unsaved work was saved as " + run.dir().file(job + ".QPF")),
+              std::string::npos)
+        << run.output.substr(run.output.size() > 200 ? run.output.size() - 200 : 0);
     EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos) << "alternate screen left";
 
     Store back(10);
-    const QpfReadResult read = ReadQpf(run.dir().Read("RECOVER.QPF"), back);
+    const QpfReadResult read = ReadQpf(run.dir().Read(job + ".QPF"), back);
     EXPECT_FALSE(read.Truncated);
     EXPECT_EQ(back.PointTable[1].Northing(), 5000.0);
     EXPECT_EQ(back.PointTable[1].Easting(), 4000.0);
-    EXPECT_FALSE(run.dir().Read("RECOVER.LAY").empty());
+    EXPECT_FALSE(run.dir().Read(job + ".LAY").empty());
+    if (earlier) {
+      EXPECT_EQ(run.dir().Read("RECOVER.QPF"), "an earlier recovery");
+    }
   }
   PtyRun idle;
   ASSERT_TRUE(StartedUp(idle));
@@ -1571,10 +1718,149 @@ TEST(TerminalFrontend, HangUpKeepsUnsavedWorkAsAJob) {
   EXPECT_FALSE(std::filesystem::exists(idle.dir().file("RECOVER.QPF")));
 }
 
+// Esc E P Enter typed at a person's pace while the about box shows: Esc closes the File menu,
+// E pulls down Edit and P picks "edit/enter Points". Read as Alt-E, P would pick "set qpf Path"
+// in the File menu.
+TEST(TerminalFrontend, EscAndALetterTypedDuringTheAboutBoxAreTwoKeys) {
+  PtyRun run;
+  ASSERT_TRUE(StartedUp(run));
+  for (std::string_view key : {"\x1b", "E", "P", "\r"}) {
+    run.ReadUntil([] { return false; }, 120);
+    run.Type(key);
+  }
+  EXPECT_TRUE(
+      run.ReadUntil([&] { return run.output.find("EDIT/ENTER") != std::string::npos; }, 5000));
+  kill(run.pid(), SIGKILL);
+}
+
+// Types keys one at a time, as a person does.
+void TypeSlowly(PtyRun& run, std::initializer_list<std::string_view> keys) {
+  for (std::string_view key : keys) {
+    run.ReadUntil([] { return false; }, 150);
+    run.Type(key);
+  }
+}
+
+// The state letter of a process (R, S, T for stopped, ...); 0 when it is gone.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// The process number a program started from the job's directory wrote into a file.
+pid_t PidFrom(PtyRun& run, const std::string& name) {
+  pid_t pid = 0;
+  run.ReadUntil(
+      [&] {
+        std::istringstream(run.dir().Read(name)) >> pid;
+        return pid > 0;
+      },
+      5000);
+  return pid;
+}
+
+// A hang-up or SIGTERM while the Dos command's shell runs ends that shell and then PLATRIX by
+// that signal, with the unsaved work kept. An interactive shell takes the terminal for its
+// own jobs and ignores SIGTERM: PLATRIX hangs it up, takes the terminal back without being
+// stopped for it (SIGTTOU), and does not leave the launching shell's prompt over the DOS shell.
+TEST(TerminalFrontend, StopSignalDuringTheDosShellEndsItAndKeepsTheWork) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    PtyOptions o;
+    o.asJob = true;
+    o.env = {{"SHELL", "/bin/sh"}, {"ENV", ""}, {"PS1", "INNER$ "}};
+    PtyRun run(o);
+    ASSERT_GT(run.pid(), 0);
+    ASSERT_TRUE(StartedUp(run));
+    run.Type(kKeyInPoint);
+    ASSERT_TRUE(
+        run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; }, 5000));
+    // Out of the point entry, then File, Dos command.
+    TypeSlowly(run, {"\x1b", "\x1b", "\x1b", "F", "D", "\r"});
+    ASSERT_TRUE(
+        run.ReadUntil([&] { return run.output.find("INNER$ ") != std::string::npos; }, 5000));
+    run.Type("echo $$ >shell.pid\r");
+    const pid_t shell = PidFrom(run, "shell.pid");
+    ASSERT_GT(shell, 0);
+
+    kill(run.pid(), sig);
+    int status = 0;
+    ASSERT_TRUE(run.Reap(10000, status)) << "stopped or still running";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(ProcessState(shell), 0) << "the shell still runs";
+    EXPECT_NE(run.output.find("unsaved work was saved as"), std::string::npos);
+    Store back(10);
+    ReadQpf(run.dir().Read("RECOVER.QPF"), back);
+    EXPECT_EQ(back.PointTable[1].Northing(), 5000.0);
+  }
+}
+
+// The same signal while a companion runs ends the companion and then PLATRIX by that signal,
+// not by the alarm that bounds the time PLATRIX takes to keep its work.
+TEST(TerminalFrontend, StopSignalDuringACompanionEndsBoth) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    PtyOptions o;
+    o.asJob = true;
+    o.programs = {{"bal", "#!/bin/sh\necho $$ >bal.pid\nexec sleep 60\n"}};
+    PtyRun run(o);
+    ASSERT_TRUE(StartedUp(run));
+    // Out of the File menu, then Modules, Balance.
+    TypeSlowly(run, {"\x1b", "M", "B", "\r"});
+    const pid_t companion = PidFrom(run, "bal.pid");
+    ASSERT_GT(companion, 0);
+
+    kill(run.pid(), sig);
+    int status = 0;
+    ASSERT_TRUE(run.Reap(10000, status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(ProcessState(companion), 0) << "the companion still runs";
+  }
+}
+
+// Ctrl-Z gives the terminal back and stops PLATRIX, as terminal programs do; continued (fg), it
+// takes the terminal again and shows the whole screen.
+TEST(TerminalFrontend, CtrlZSuspendsAndTheScreenComesBackOnContinue) {
+  PtyOptions o;
+  o.asJob = true;
+  PtyRun run(o);
+  ASSERT_TRUE(StartedUp(run));
+  ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("Quit") != std::string::npos; }, 5000));
+  const size_t before = run.output.size();
+  run.Type("\x1a");
+  // The stop can be seen before the bytes written just ahead of it have been read: wait for both.
+  const auto givenBack = [&] { return run.output.find("\x1b[?1049l", before) != std::string::npos; };
+  ASSERT_TRUE(run.ReadUntil([&] { return ProcessState(run.pid()) == 'T' && givenBack(); }, 5000))
+      << "not stopped" << (givenBack() ? "" : ", the screen not given back");
+  termios given{};
+  ASSERT_EQ(tcgetattr(run.slave(), &given), 0);
+  EXPECT_TRUE(given.c_lflag & ICANON) << "the terminal's own modes";
+
+  const size_t stopped = run.output.size();
+  kill(run.pid(), SIGCONT);
+  EXPECT_TRUE(run.ReadUntil(
+      [&] {
+        const size_t back = run.output.find("\x1b[?1049h", stopped);
+        return back != std::string::npos && run.output.find("Quit", back) != std::string::npos;
+      },
+      5000))
+      << "the screen shown again";
+  termios taken{};
+  ASSERT_EQ(tcgetattr(run.slave(), &taken), 0);
+  EXPECT_FALSE(taken.c_lflag & ICANON);
+  kill(run.pid(), SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(run.Reap(5000, status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
 TEST(TerminalFrontend, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
   PtyRun run(20, 70);
-  ASSERT_TRUE(run.ReadUntil([&] { return run.output.find("at least 80 x 25") != std::string::npos; },
-                            5000));
+  ASSERT_TRUE(run.ReadUntil(
+      [&] { return run.output.find("at least 80 x 25") != std::string::npos; }, 5000));
   run.Type(kKeyInPoint);
   run.ReadUntil([] { return false; }, 300);
   run.Resize(30, 100);

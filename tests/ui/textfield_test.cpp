@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "ui/console.h"
 #include "core/cp437.h"
+#include "platform/headless.h"
 #include "scenario.h"
+#include "ui/console.h"
 
 namespace platrix {
 namespace {
@@ -163,6 +163,15 @@ TEST_F(EditFieldTest, KeysEditTheText) {
        {"AB", 5},
        "<Right><Up><Down><Tab><S-Tab><F2><C-left><C-right><C-end><A-Q><PgUp><Enter>",
        "AB"},
+      // Ctrl-C only says how to leave, with a beep; the text stays as it is.
+      {"Ctrl-C first keeps the default", {"100"}, "\x03<Enter>", "100", Exit::Accept, 1},
+      {"Ctrl-C after typing",
+       {"100"},
+       "5\x03"
+       "7<Enter>",
+       "57 ",
+       Exit::Accept,
+       1},
       // "+" is only a plain character without a current point to count from.
       {"+ without a current point", {"", 4, true, false, "+"}, "+<Enter>", "+ "},
   };
@@ -378,6 +387,55 @@ TEST_F(EditFieldTest, NoHelpOutsideTheHelpContexts) {
     EXPECT_EQ(Cells(When("q"), 6, 18, 1), " ") << ctx;
     EXPECT_EQ(text, "Aq ") << ctx;
   }
+}
+
+// A field over two rows that refuses keys past its end: 4 cells after the cursor, then rows of
+// 3 cells from column 5 below it.
+TEST_F(EditFieldTest, AShapedFieldWrapsAndRefusesKeysPastItsEnd) {
+  const FieldShape shape{4, 5, 3, true};
+  auto edit = [&](const char* keys, const char* start) {
+    Keys(keys);
+    con().Locate(kRow, kCol, false);
+    text = start;
+    return EditField(ui(), kNoHelp, text, 7, false, false, "", "", kFieldColour, shape);
+  };
+  const struct {
+    const char* name;
+    const char* text;
+    const char* keys;
+    const char* result;
+    int tones;
+  } cases[] = {
+      {"typed to the end, one key more is refused", "", "151,156X<Enter>", "151,156", 1},
+      {"End in a full field stands after it", "ABCDEFG", "<End>X<Enter>", "ABCDEFG", 1},
+      {"Right goes one place past the last cell", "ABCDEFG",
+       "<Right><Right><Right><Right><Right><Right><Right><Right>X<Enter>", "ABCDEFG", 1},
+      {"Backspace after the end takes the last character", "ABCDEFG", "<End><BS>9<Enter>",
+       "ABCDEF9", 0},
+      {"the last cell itself is still overwritten", "ABCDEFG",
+       "<Right><Right><Right><Right><Right><Right>9<Enter>", "ABCDEF9", 0},
+      {"Del on the second row", "ABCDEFG", "<Right><Right><Right><Right><Del><Enter>", "ABCDFG", 0},
+      {"insert across the rows", "ABCDEF", "<Right><Right><Right><Ins>X<Enter>", "ABCXDEF", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(edit(c.keys, c.text), Exit::Accept);
+    EXPECT_EQ(text, c.result);
+    EXPECT_EQ(con().ToneCount(), c.tones);
+    std::string shown = c.result;
+    shown.resize(7, ' ');
+    EXPECT_EQ(Field(5), shown.substr(0, 4) + " ") << "nothing past the first row's cells";
+    EXPECT_EQ(Cells(con().ScreenState(), kRow + 1, 4, 5), " " + shown.substr(4) + " ");
+  }
+  // While the text runs on the second row the cursor follows it there, and after the last
+  // cell it stands beside it.
+  edit("ABCDE<End>X<Enter>", "");
+  EXPECT_EQ(When("E").cursorRow, kRow + 1);
+  EXPECT_EQ(When("E").cursorCol, 5);
+  EXPECT_EQ(When("X").cursorCol, 7);
+  edit("ABCDEFG<Enter>", "");
+  EXPECT_EQ(When("\r").cursorRow, kRow + 1);
+  EXPECT_EQ(When("\r").cursorCol, 8);
 }
 
 TEST_F(EditFieldTest, ZeroWidthFieldStaysOneCell) {

@@ -282,7 +282,7 @@ struct Drawing : testing::Test {
   }
   // Lines and curves alone: no crosses or numbers in the way.
   void OnlyLinework() { store.PlotShow[1] = store.PlotShow[2] = false; }
-  DrawOutcome Draw(const KeyPoll& poll = nullptr, bool help = true) {
+  DrawOutcome Draw(const KeyPoll& poll = nullptr, HelpLine help = HelpLine::Keys) {
     return DrawPlot(canvas, store, view, vga, 3, help, poll);
   }
   CanvasPoint At(double north, double east) const {
@@ -461,7 +461,7 @@ TEST_F(Drawing, GridDotsAtEveryThousandFeetAndTheHelpLine) {
   EXPECT_GT(ruleY, 28 * 16);
   for (int x : {0, 320, 639}) EXPECT_EQ(canvas.Pixel(x, ruleY), 3) << x;
 
-  Draw(nullptr, false);  // the editor's row is left blank for its prompt
+  Draw(nullptr, HelpLine::Prompt);  // the editor's row is left blank for its prompt
   EXPECT_EQ(canvas.TextRow(30), kBlankRow);
 }
 
@@ -902,6 +902,20 @@ TEST_F(PlotPng, DrawsTheFileAtFullExtentsOnTheVgaCanvas) {
   EXPECT_EQ(img.width, 640u);
   EXPECT_EQ(img.height, 480u);
   EXPECT_EQ(AlongTheLine(img), std::vector<int>(32, 1));
+}
+
+TEST_F(PlotPng, ThePictureIsThePlotAloneWithoutTheViewersHelpLine) {
+  ASSERT_EQ(RunWith({"--plot-png", tmp.file("out.png"), tmp.file("JOB.QPF")}), 0);
+  const PngImage img = ReadPng(tmp.file("out.png"));
+  ASSERT_TRUE(img.ok);
+  // The help line (its rule and its key text) is all the viewer draws in the text colour; the
+  // job's layer and the grid have colours of their own.
+  const int text = ColourSet::Colour().TextColour;
+  int inTextColour = 0;
+  for (int y = 0; y < static_cast<int>(img.height); ++y)
+    for (int x = 0; x < static_cast<int>(img.width); ++x) inTextColour += img.At(x, y) == text;
+  EXPECT_EQ(inTextColour, 0);
+  EXPECT_EQ(AlongTheLine(img), std::vector<int>(32, 1)) << "the plot itself is all there";
 }
 
 TEST_F(PlotPng, TakesTheLinetypesOfTheLayerFileNextToIt) {

@@ -274,7 +274,7 @@ class RotateRun {
         "   Reference Bearing = " + std::string(kAngleLabels[static_cast<size_t>(refCode_)]) +
             FormatUsing(angleMask, RoundDms(refBearing_, s.AnglPrec)) +
             ",  Rotation =" + RotationText(),
-        "   Translate Axis Point " + std::to_string(axis_) + " to N" +
+        "   Translate Axis Point " + FreeInt(axis_) + " to N" +
             FormatUsing(distMask, move_.target.north) + ", E" +
             FormatUsing(distMask, move_.target.east),
         FormatUsing("   Scale Factor = ##.#######", move_.scale),

@@ -15,7 +15,6 @@
 namespace platrix {
 namespace {
 
-constexpr int kLinesPerPause = 17;
 constexpr int kLayerHeaderPageAfter = 59;
 constexpr size_t kFreeLineWidth = 70;
 constexpr const char* kFreeLead = "     ";
@@ -46,33 +45,17 @@ std::optional<int> ChooseLayer(App& app) {
   return layer;
 }
 
-// Waits between screenfuls; false when the listing is to end.
-bool PauseListing(App& app) {
-  Console& con = app.con;
-  con.Beep();
-  ShowExitHint(app);
-  con.PutTextAt(kPressAnyKey, 23, 1, app.colours().TextColour);
-  app.loop.KeyHint.clear();
-  app.ShowStatus();
-  const std::string key = con.WaitKeyOrButton();
-  ClearRow(app, 23);
-  return key != keys::kEsc;
-}
-
 void ListRange(App& app, int first, int last, const Filter& filter) {
   Store& store = app.store;
   const int remembered = store.CurPt;
-  int shown = 0;
+  ListingPager pager(app);
   for (int n = first; n <= last; ++n) {
     if (!store.PointExists(n)) continue;
-    if (shown == kLinesPerPause && !app.settings.PrToggle) {
-      if (!PauseListing(app)) break;
-      shown = 0;
-    }
+    if (!pager.Before()) break;
     if (filter.Passes(store.PointTable[static_cast<size_t>(n)])) {
       store.CurPt = n;
       ShowPoint(app);
-      ++shown;
+      pager.Shown();
     }
     // A key typed while the lines run: Esc stops them, anything else is dropped.
     if (app.con.KeyPending() && app.con.ReadKey() == keys::kEsc) break;

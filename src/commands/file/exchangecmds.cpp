@@ -77,8 +77,9 @@ void PrintFileLine(App& app, const std::string& line, int pageAfter) {
 
 // The extension of the files to import; false after Esc.
 bool AskExtension(App& app) {
-  std::string text = app.exchange.ExchangeExt;
   for (;;) {
+    // A refused extension is not offered again: the field opens on the one in use.
+    std::string text = app.exchange.ExchangeExt;
     app.con.PutTextAt(kEscToExit, 22, 1, app.colours().TextColour);
     PromptAt(app, 21, 1, "Import Filename Extension: ");
     if (!AskName(app, text, kExtensionWidth)) return false;
@@ -115,6 +116,16 @@ std::optional<std::string> ChooseImport(App& app) {
   }
 }
 
+// What the import took and what it left out, on the screen and on paper: a record it could
+// not read is never taken as a point, so the user learns where to look.
+void ReportImport(App& app, const ExchangeReadResult& read) {
+  std::string line = "IMPORTED " + std::to_string(read.Stored) + " POINTS, " +
+                     std::to_string(read.Skipped) + " RECORDS LEFT OUT";
+  if (read.Skipped > 0) line += ", FIRST LEFT OUT: LINE " + std::to_string(read.FirstSkippedLine);
+  ShowLine(app, line);
+  PrintLine(app, " " + line);
+}
+
 // Merges the chosen file; false when it could not be read.
 bool MergeExchange(App& app, const std::string& path, const std::string& name) {
   app.store.BuildPlotList();
@@ -125,7 +136,7 @@ bool MergeExchange(App& app, const std::string& path, const std::string& name) {
     ShowError(app.ui, " IMPORT FILE NOT READ ");
     return false;
   }
-  ReadExchange(*bytes, app.store);
+  ReportImport(app, ReadExchange(*bytes, app.store));
   return true;
 }
 

@@ -2,16 +2,17 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "app/jobio.h"
+#include "platform/printer.h"
+#include "platform/signals.h"
 #include "ui/dialogs.h"
 
 extern char** environ;
@@ -28,34 +29,11 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// Keyboard interrupts belong to the program on the terminal while it runs; here they would
-// end PLATRIX under it.
-class InterruptsIgnored {
- public:
-  InterruptsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &int_);
-    sigaction(SIGQUIT, &ignore, &quit_);
-  }
-  ~InterruptsIgnored() {
-    sigaction(SIGINT, &int_, nullptr);
-    sigaction(SIGQUIT, &quit_, nullptr);
-  }
-  InterruptsIgnored(const InterruptsIgnored&) = delete;
-  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
-
- private:
-  struct sigaction int_ {};
-  struct sigaction quit_ {};
-};
-
 // Starts a program directly (no shell, no search of PATH) with the terminal given to it and
 // waits until it ends. Headless it reads nothing and writes to standard error. False when it
 // could not be started.
 bool RunOnTerminal(Console& con, const std::string& path, const std::vector<std::string>& args,
-                   bool clear, const char* banner) {
+                   bool clear, const char* banner, char* const* envp) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -68,10 +46,11 @@ bool RunOnTerminal(Console& con, const std::string& path, const std::vector<std:
   }
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
+  // The program starts with the signals as a new one has them: those ignored here (interrupts,
+  // and the write signals of IgnoreWriteSignals) would stay ignored in it.
   sigset_t defaults, none;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);
@@ -79,7 +58,9 @@ bool RunOnTerminal(Console& con, const std::string& path, const std::vector<std:
 
   bool started = false;
   {
-    const InterruptsIgnored quiet;
+    // Keyboard interrupts belong to the program on the terminal while it runs; here they would
+    // end PLATRIX under it.
+    const SignalsIgnored quiet{SIGINT, SIGQUIT};
     con.Suspend(clear);
     if (banner) {
       std::FILE* out = con.Headless() ? stderr : stdout;
@@ -87,12 +68,8 @@ bool RunOnTerminal(Console& con, const std::string& path, const std::vector<std:
     }
     std::fflush(nullptr);
     pid_t pid = 0;
-    started = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ) == 0;
-    if (started) {
-      int status = 0;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
+    started = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), envp) == 0;
+    if (started) con.WaitChild(pid);
     con.Resume();
   }
   posix_spawnattr_destroy(&attr);
@@ -134,6 +111,15 @@ std::string CompanionPath(const Console& con, const std::string& module,
   return std::string();
 }
 
+std::vector<std::string> CompanionEnvironment(const char* const* env, const std::string& printer) {
+  const std::string name = std::string(Printer::kVariable) + "=";
+  std::vector<std::string> out;
+  for (const char* const* e = env; e && *e; ++e)
+    if (std::string_view(*e).compare(0, name.size(), name) != 0) out.emplace_back(*e);
+  out.push_back(name + printer);
+  return out;
+}
+
 std::vector<std::string> ModuleArguments(const Switches& switches) {
   std::string word = "/l";
   if (switches.Ega)
@@ -164,7 +150,12 @@ void RunModule(App& app, const std::string& module) {
   con.MouseHide();
   std::vector<std::string> args = {path};
   for (const std::string& word : ModuleArguments(app.switches)) args.push_back(word);
-  if (!RunOnTerminal(con, path, args, false, nullptr)) {
+  // The companion's report goes where this program's goes.
+  std::vector<std::string> env = CompanionEnvironment(environ, con.PrinterPort().Destination());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  if (!RunOnTerminal(con, path, args, false, nullptr, envp.data())) {
     con.DeleteFile(kTransferFile);
     if (mouseShown) con.MouseShow();
     ShowError(app.ui, " " + Upper(module) + " COULD NOT BE STARTED ");
@@ -191,7 +182,7 @@ void DosShell(App& app) {
   const bool mouseShown = con.MouseShown();
   con.MouseHide();
   const std::string shell = UserShell(con);
-  const bool ran = RunOnTerminal(con, shell, {shell}, true, kShellBanner);
+  const bool ran = RunOnTerminal(con, shell, {shell}, true, kShellBanner, environ);
   con.RestoreRect(1, 1, kRows, kCols, screen);
   if (mouseShown) con.MouseShow();
   if (!ran) ShowError(app.ui, " SHELL COULD NOT BE STARTED ");

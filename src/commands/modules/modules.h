@@ -23,6 +23,11 @@ std::string RunningExecutable();
 std::string CompanionPath(const Console& con, const std::string& module,
                           const std::vector<std::string>& installDirs = {});
 
+// The environment a companion starts with: env (this program's own, ended by a null) with
+// PLATRIX_PRINTER set to the printer destination in use, so that the companion's report goes
+// where this program's goes.
+std::vector<std::string> CompanionEnvironment(const char* const* env, const std::string& printer);
+
 // The words of the companion's command line after its name: "/l", with "/v" for a "/V" start,
 // replaced by "/e" for an "/E" start, joined to it ("/l/e").
 std::vector<std::string> ModuleArguments(const Switches& switches);

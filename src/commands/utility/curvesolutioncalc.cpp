@@ -15,6 +15,12 @@ double Half(double delta) {
   return DegToRad(delta / 2);
 }
 
+// The solution from delta and radius, unless the curve would run round its circle again.
+CurveElementSolution Solution(double delta, double radius) {
+  if (delta > 360 + kHalfCircleTolerance) return {kPastFullCircle, {}};
+  return {{}, CurveFromDeltaRadius(delta, radius)};
+}
+
 }  // namespace
 
 CurveElements CurveFromDeltaRadius(double delta, double radius) {
@@ -34,7 +40,7 @@ CurveElements CurveFromDeltaRadius(double delta, double radius) {
 
 CurveElementSolution SolveCurveElements(const CurveElements& g) {
   if (g.delta == 0 && g.radius == 0) return {kDeltaOrRadius, {}};
-  if (g.delta != 0 && g.radius != 0) return {{}, CurveFromDeltaRadius(g.delta, g.radius)};
+  if (g.delta != 0 && g.radius != 0) return Solution(g.delta, g.radius);
   const double d = g.delta, r = g.radius;
   const bool halfCircle = std::fabs(std::fmod(d, 360) - 180) <= kHalfCircleTolerance;
   // On whole half circles the tangent is endless or, on full circles, nil; on whole pairs of
@@ -76,7 +82,7 @@ CurveElementSolution SolveCurveElements(const CurveElements& g) {
   } else {
     return {kTwoKnowns, {}};
   }
-  return {{}, CurveFromDeltaRadius(delta, radius)};
+  return Solution(delta, radius);
 }
 
 }  // namespace platrix

@@ -10,6 +10,8 @@ inline constexpr std::string_view kTwoKnowns = " TWO KNOWNS MUST BE ENTERED ";
 // A delta whose tangent (whole half circles), external (a half circle, or whole pairs of full
 // circles) or chord (a full circle or more) leaves the radius without a value.
 inline constexpr std::string_view kNoRadius = " NO RADIUS FOR THIS DELTA AND LENGTH ";
+// A delta above 360, typed or solved from an arc: the curve would run round its circle again.
+inline constexpr std::string_view kPastFullCircle = " ARC LONGER THAN ITS CIRCLE ";
 
 // The six elements; delta in decimal degrees, lengths in feet. 0 means not given.
 struct CurveElements {

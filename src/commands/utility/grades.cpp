@@ -111,7 +111,9 @@ bool GradeChoices(App& app, const GradeLine& g, bool& done) {
     double interval = 0;
     if (IntervalField(app, 23, 1, "Stationing Interval: ", text, kIntervalWidth, ".-", interval) ==
         Exit::Esc) {
+      // Back at the grade: the exit hint goes with the question it stood under.
       ClearRow(app, 23);
+      ClearRow(app, 24);
       return false;
     }
     ClearRow(app, 23);

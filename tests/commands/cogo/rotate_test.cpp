@@ -100,7 +100,7 @@ TEST_F(RotateRun, QuarterTurnAboutTheAxisWithItsReport) {
       "ROTATE/TRANSLATE Points 1 thru 3 ",
       "   Axis Point = 1, Reference Point = 2",
       "   Reference Bearing = NE   0.0000,  Rotation =  90.0000",
-      "   Translate Axis Point 1 to N   1000.00, E   1000.00",
+      "   Translate Axis Point  1 to N   1000.00, E   1000.00",
       "   Scale Factor =  1.0000000",
   };
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Work(12 + i), Pad78(report[i]));
@@ -111,6 +111,9 @@ TEST_F(RotateRun, QuarterTurnAboutTheAxisWithItsReport) {
   const std::string printed = Printed();
   EXPECT_EQ(printed.find(" ROTATE/TRANSLATE Points 1 thru 3 \n   Axis Point = 1,"), 0u) << printed;
   EXPECT_NE(printed.find("\n    3 New Coordinates =     N    950.00,"), std::string::npos);
+  EXPECT_NE(printed.find("\n   Translate Axis Point  1 to N   1000.00, E   1000.00\n"),
+            std::string::npos)
+      << printed;
 }
 
 TEST_F(RotateRun, Transformations) {

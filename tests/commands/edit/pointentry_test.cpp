@@ -232,8 +232,9 @@ TEST(PointEntryProgram, QuitAndResetAskOncePointsExist) {
     const char* question;  // row 25 while the answer is waited for
     bool done;             // quit, or reset
   } cases[] = {
-      {"quit, Enter", "FQ<Enter><Snap ask><Enter>", " QUITTING, ARE YOU SURE? Y ", true},
-      {"quit, n", "FQ<Enter><Snap ask>n", " QUITTING, ARE YOU SURE? Y ", false},
+      // The point keyed in is unsaved work: N is offered.
+      {"quit, y", "FQ<Enter><Snap ask>y", " WORK NOT SAVED, QUIT ANYWAY? N ", true},
+      {"quit, Enter", "FQ<Enter><Snap ask><Enter>", " WORK NOT SAVED, QUIT ANYWAY? N ", false},
       {"reset, Enter", "FR<Enter><Snap ask><Enter>", " RESETTING, ARE YOU SURE? Y ", true},
       {"reset, n", "FR<Enter><Snap ask>n", " RESETTING, ARE YOU SURE? Y ", false},
   };

@@ -69,15 +69,38 @@ TEST(ImportFile, MergesTheChosenFileAndNamesTheCurrentFile) {
   EXPECT_EQ(t.row(2).substr(33, 14), " PTS.QPF      ");
   EXPECT_TRUE(StartsWith(t.row(21), "Importing File"));
   EXPECT_EQ(t.row(22), std::string(80, ' '));
-  EXPECT_EQ(t.printed(), "\n    MERGING IMPORT FILE NAMED PTS.TXT\n\n");
+  EXPECT_EQ(t.row(19), " IMPORTED 2 POINTS, 0 RECORDS LEFT OUT" + std::string(42, ' '));
+  EXPECT_EQ(t.printed(),
+            "\n    MERGING IMPORT FILE NAMED PTS.TXT\n\n IMPORTED 2 POINTS, 0 RECORDS LEFT OUT\n");
+}
+
+// A record it cannot read is left out, never taken as a point at 0; the user is told how many
+// and where the first one is.
+TEST(ImportFile, SaysWhatItLeftOut) {
+  InScratch t("txt<Enter><Enter>",
+              {{"PTS.TXT", Lines({"PT,N,E,Z,D", "1,5000,4000,100,A", "2,\"5,100.00\",4000,,B",
+                                  "3,\"5200\",\"4000\",,C", "4,5300,12 ft,,D"})}});
+  t.store().StorePoint(2, 10.0, 20.0, true, "KEEP");
+  t.store().AddLine(2, 1);
+  ImportFile(t.app());
+  const std::string line = "IMPORTED 2 POINTS, 3 RECORDS LEFT OUT, FIRST LEFT OUT: LINE 1";
+  EXPECT_EQ(t.row(19), " " + line + std::string(79 - line.size(), ' ')) << t.row(19);
+  EXPECT_EQ(t.printed(), "\n    MERGING IMPORT FILE NAMED PTS.TXT\n\n " + line + "\n");
+  const Store& s = t.store();
+  EXPECT_DOUBLE_EQ(s.PointTable[2].Northing(), 10.0);
+  EXPECT_TRUE(s.HasLine(2, 1));
+  EXPECT_DOUBLE_EQ(s.PointTable[3].Northing(), 5200.0);
+  EXPECT_FALSE(s.PointExists(4));
 }
 
 TEST(ImportFile, RefusedExtensionsAreAskedAgain) {
-  for (const char* ext : {"qpf", "QPF", "Qpf", "a.b"}) {
+  for (const char* ext : {"qpf", "QPF", "Qpf", "a.b", "."}) {
     InScratch t(std::string(ext) + "<Enter><Snap again><Esc>", {{"X.QPF", kPoints}});
     const int before = t.tones();
     ImportFile(t.app());
-    EXPECT_TRUE(StartsWith(t.snap("again", 21), "Import Filename Extension: ")) << ext;
+    // Opened again on the extension in use, not on the refused text.
+    EXPECT_TRUE(StartsWith(t.snap("again", 21), "Import Filename Extension: ZVX "))
+        << ext << ": " << t.snap("again", 21);
     EXPECT_GT(t.tones(), before) << ext;
     EXPECT_EQ(t.app().exchange.ExchangeExt, "ZVX") << ext;
     EXPECT_EQ(t.store().HighPt, 0) << ext;
@@ -158,7 +181,7 @@ TEST(ExportFile, EachTypeWritesItsPoints) {
     EXPECT_EQ(t.dir().Read("SITE.ZVX"), c.bytes) << c.name;
     EXPECT_EQ(t.printed(), "\n EXPORTED FILE NAMED SITE.ZVX\n\n") << c.name;
     EXPECT_EQ(t.row(22), std::string(80, ' ')) << c.name;
-    EXPECT_FALSE(fs::exists(t.dir().file("SITE.ZVX.$$$"))) << c.name;
+    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << c.name;
     if (c.keys.find("Snap type") != std::string::npos) {
       EXPECT_TRUE(StartsWith(t.snap("type", 21), "Export Type: ")) << c.name;
       EXPECT_TRUE(StartsWith(t.snap("type", 25), " Export Path: C:")) << c.name;
@@ -244,7 +267,7 @@ TEST(ExportFile, AFailedWriteSaysSoAndLeavesNoFile) {
   EXPECT_TRUE(StartsWith(t.snap("failed", 25), " EXPORT FAILED, FILE NOT WRITTEN "))
       << t.snap("failed", 25);
   EXPECT_TRUE(fs::is_directory(t.dir().file("BLOCKED.ZVX")));
-  EXPECT_FALSE(fs::exists(t.dir().file("BLOCKED.ZVX.$$$")));
+  EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
   EXPECT_EQ(t.printed(), "");
 }
 
@@ -279,8 +302,8 @@ TEST(ExchangeMenu, ImportThenExportFromTheFileMenu) {
 // job of that name already in the directory is asked about, not replaced unasked.
 TEST(ExchangeMenu, SavingUnderTheImportedNameAsksBeforeReplacingAJob) {
   ScenarioOptions o;
-  const std::string job = Lines({"4,0,0", " 9    1000.00000000    1000.00000000", "0 0 0", "0 -1 0",
-                                 "-999"});
+  const std::string job =
+      Lines({"4,0,0", " 9    1000.00000000    1000.00000000", "0 0 0", "0 -1 0", "-999"});
   o.files = {{"PTS.TXT", Lines({"2,5100.5,4000,101.125,IPF"})}, {"PTS.QPF", job}};
   Scenario s("I<Enter>txt<Enter><Enter>FS<Enter><Enter><Snap asked>N", o);
   EXPECT_NE(s.dir().Read("asked.txt").find("PTS.QPF Exists, Overwrite?"), std::string::npos)

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -321,7 +323,7 @@ TEST(SaveFile, ExactBytesOfThePair) {
   EXPECT_EQ(s.dir().Read("COPY.LAY"), kSiteLay);
   EXPECT_EQ(s.cells(2, 34, 14), " COPY.QPF     ");
   EXPECT_EQ(s.row(22), std::string(80, ' '));
-  EXPECT_FALSE(fs::exists(s.dir().file(TemporaryFor("COPY.QPF"))));
+  EXPECT_EQ(ReplacementLeftovers(s.dir().path()), std::vector<std::string>());
 }
 
 TEST(SaveFile, EmptyStore) {
@@ -411,42 +413,46 @@ TEST(SaveFile, PrinterLineAndPageBreak) {
 }
 
 TEST(SaveFile, FailedWriteKeepsTheOldFiles) {
-  // A directory where a temporary must go makes the write fail, as a full disk would.
+  // A directory where a file of the pair must go makes the write fail once the first
+  // temporary is written (the layer file) or at the first (the coordinate file).
   struct Case {
     const char* blocked;
     const char* name;  // typed into the name field
   } cases[] = {
-      {"SITE.QPF", "<Enter>"},
       {"SITE.LAY", "<Enter>"},
+      {"NEW.LAY", "NEW<Enter>"},
       {"NEW.QPF", "NEW<Enter>"},
   };
   for (const Case& c : cases) {
-    ScenarioOptions o = WithFiles({{"SITE.QPF", kHandEditedQpf}, {"SITE.LAY", kSiteLay}});
-    o.dirs = {TemporaryFor(c.blocked)};
+    const std::string blocked = c.blocked;
+    ScenarioOptions o = WithFiles({{"SITE.QPF", kHandEditedQpf}});
+    if (blocked != "SITE.LAY") o.files.push_back({"SITE.LAY", kSiteLay});
+    o.dirs = {blocked};
     Scenario s(std::string("<A-P>") + kOpenFirst + kSave + c.name + "<Snap failed>", o);
-    EXPECT_EQ(SnapRow(s, "failed", 25).substr(0, 31), " SAVE FAILED, FILE NOT WRITTEN ")
-        << c.blocked;
+    EXPECT_EQ(SnapRow(s, "failed", 25).substr(0, 31), " SAVE FAILED, FILE NOT WRITTEN ") << blocked;
     EXPECT_EQ(SnapAttr(s, "failed", 25, 1), 79);
-    EXPECT_EQ(s.dir().Read("SITE.QPF"), kHandEditedQpf) << c.blocked;
-    EXPECT_EQ(s.dir().Read("SITE.LAY"), kSiteLay) << c.blocked;
-    for (const char* name : {"NEW.QPF", "NEW.LAY"}) {
-      EXPECT_FALSE(fs::exists(s.dir().file(name))) << c.blocked;
+    EXPECT_EQ(s.dir().Read("SITE.QPF"), kHandEditedQpf) << blocked;
+    EXPECT_TRUE(fs::is_directory(s.dir().file(blocked))) << blocked;
+    if (blocked != "SITE.LAY") {
+      EXPECT_EQ(s.dir().Read("SITE.LAY"), kSiteLay) << blocked;
     }
-    for (const char* name : {"SITE.QPF", "SITE.LAY", "NEW.QPF", "NEW.LAY"}) {
-      EXPECT_EQ(fs::exists(s.dir().file(TemporaryFor(name))), name == std::string(c.blocked))
-          << c.blocked << ": " << name;
+    for (const std::string name : {"NEW.QPF", "NEW.LAY"}) {
+      if (name != blocked) {
+        EXPECT_FALSE(fs::exists(s.dir().file(name))) << blocked;
+      }
     }
+    EXPECT_EQ(ReplacementLeftovers(s.dir().path()), std::vector<std::string>()) << blocked;
     // Nothing claims a save that did not happen.
-    EXPECT_EQ(s.cells(2, 34, 14), " SITE.QPF     ") << c.blocked;
-    EXPECT_EQ(s.row(22), std::string(80, ' ')) << c.blocked;
-    EXPECT_EQ(s.printed().find("SAVED"), std::string::npos) << c.blocked;
+    EXPECT_EQ(s.cells(2, 34, 14), " SITE.QPF     ") << blocked;
+    EXPECT_EQ(s.row(22), std::string(80, ' ')) << blocked;
+    EXPECT_EQ(s.printed().find("SAVED"), std::string::npos) << blocked;
     EXPECT_NE(s.printed().find("USING COORDINATE FILE NAMED SITE.QPF"), std::string::npos);
   }
 }
 
 TEST(SaveFile, FailedWriteUnderANewNameKeepsTheCurrentName) {
   OnConsole t("NEW<Enter>");
-  fs::create_directory(t.dir().file(TemporaryFor("NEW.LAY")));
+  fs::create_directory(t.dir().file("NEW.LAY"));
   t.store().CurFile = "SITE.QPF";
   SaveFile(t.app());
   EXPECT_EQ(t.store().CurFile, "SITE.QPF");
@@ -463,14 +469,11 @@ TEST(ReplaceFiles, KeepsModeAndFollowsLinks) {
   EXPECT_EQ(d.Read("real.qpf"), "new");
   EXPECT_EQ(fs::status(d.file("real.qpf")).permissions(), fs::perms(0640));
 
-  // A stale temporary of an earlier run is replaced; a directory target is refused.
-  d.Write(TemporaryFor("real.qpf"), "stale");
-  EXPECT_TRUE(ReplaceFiles({{d.file("real.qpf"), "newer"}}));
-  EXPECT_EQ(d.Read("real.qpf"), "newer");
+  // A directory target is refused, and the temporary written before it goes.
   fs::create_directory(d.file("dir.qpf"));
   EXPECT_FALSE(ReplaceFiles({{d.file("a.lay"), "a"}, {d.file("dir.qpf"), "b"}}));
   EXPECT_FALSE(fs::exists(d.file("a.lay")));
-  EXPECT_FALSE(fs::exists(d.file(TemporaryFor("a.lay"))));
+  EXPECT_EQ(ReplacementLeftovers(d.path()), std::vector<std::string>());
 }
 
 // ---- Which file a save may replace unasked
@@ -535,7 +538,7 @@ TEST(SaveJob, TrueOnlyWhenBothFilesWereWritten) {
   };
   for (const Case& c : cases) {
     OnConsole t(c.keys, 4000, {{"TAKEN.QPF", "x"}});
-    fs::create_directory(t.dir().file(TemporaryFor("BLOCKED.QPF")));
+    fs::create_directory(t.dir().file("BLOCKED.LAY"));
     EXPECT_EQ(SaveJob(t.app()), c.written) << c.what;
     EXPECT_EQ(fs::exists(t.dir().file("NEW.QPF")), c.written) << c.what;
   }
@@ -622,8 +625,7 @@ TEST(SaveFile, ReadOnlyTargetIsAFailedSave) {
     EXPECT_EQ(t.dir().Read("SITE.QPF"), kHandEditedQpf) << locked;
     EXPECT_EQ(t.dir().Read("SITE.LAY"), kSiteLay) << locked;
     EXPECT_EQ(fs::status(t.dir().file(locked)).permissions(), fs::perms(0444)) << locked;
-    for (const char* name : {"SITE.QPF", "SITE.LAY"})
-      EXPECT_FALSE(fs::exists(t.dir().file(TemporaryFor(name)))) << locked << ": " << name;
+    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << locked;
   }
 }
 
@@ -643,8 +645,7 @@ TEST(SaveFile, FileSizeLimitIsAFailedSaveNotTheEnd) {
     {
       Scenario s(std::string(kOpenFirst) + kSave + "COPY<Enter>", WithFiles({{"JOB.QPF", job}}));
       if (fs::exists(s.dir().file("COPY.QPF"))) faults |= 1;
-      for (const char* name : {"COPY.QPF", "COPY.LAY"})
-        if (fs::exists(s.dir().file(TemporaryFor(name)))) faults |= 2;
+      if (!ReplacementLeftovers(s.dir().path()).empty()) faults |= 2;
       if (s.cells(2, 34, 14) != " JOB.QPF      ") faults |= 4;
       if (s.dir().Read("JOB.QPF") != job) faults |= 8;
     }
@@ -822,14 +823,14 @@ TEST(Reload, NothingToLoad) {
 const std::string kOldLay =
     Lines({"NET, 1 ", "CONTOUR, 1 ", "OLDNAME  , 1 ", "TOPO     , 1 ", "BOUNDARY , 1 ",
            "EASEMENT , 1 ", "STREET   , 1 ", "BUILDING , 1 ", "UTILITY  , 1 ", " 1 , 1 , 2 "});
+const std::string kStopped = "00c0ffee5afe0001";  // the stopped save's token
 std::vector<std::pair<std::string, std::string>> StoppedSave() {
   return {{"SITE.QPF", kSiteQpf},
-          {BackupFor("SITE.QPF"), kHandEditedQpf},
+          {BackupFor("SITE.QPF", kStopped), kHandEditedQpf},
           {"SITE.LAY", kOldLay},
-          {TemporaryFor("SITE.LAY"), kSiteLay},
-          {BackupFor("SITE.LAY"), kOldLay}};
+          {TemporaryFor("SITE.LAY", kStopped), kSiteLay},
+          {BackupFor("SITE.LAY", kStopped), kOldLay}};
 }
-const char* const kLeftNames[] = {"SITE.QPF.$old", "SITE.LAY.$$$", "SITE.LAY.$old"};
 
 TEST(LoadFile, AStoppedSaveIsSettledBeforeTheJobIsRead) {
   struct Case {
@@ -854,7 +855,7 @@ TEST(LoadFile, AStoppedSaveIsSettledBeforeTheJobIsRead) {
     EXPECT_EQ(t.store().CurFile, "SITE.QPF") << c.what;
     EXPECT_EQ(t.dir().Read("SITE.QPF"), c.qpf) << c.what;
     EXPECT_EQ(t.dir().Read("SITE.LAY"), c.lay) << c.what;
-    for (const char* name : kLeftNames) EXPECT_FALSE(fs::exists(t.dir().file(name))) << c.what;
+    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << c.what;
   }
   // Esc reads nothing and leaves every file for a later choice.
   OnConsole t("<Enter><Esc>", 4000, StoppedSave());
@@ -883,7 +884,7 @@ TEST(SaveFile, AStoppedSaveIsAskedAboutBeforeItIsReplaced) {
         << c.what;
     if (c.written) {
       EXPECT_NE(t.dir().Read("SITE.QPF").find(" 9    7000.00000000"), std::string::npos);
-      for (const char* name : kLeftNames) EXPECT_FALSE(fs::exists(t.dir().file(name))) << name;
+      EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << c.what;
     } else {
       for (const auto& [name, bytes] : StoppedSave())
         EXPECT_EQ(t.dir().Read(name), bytes) << c.what << ": " << name;
@@ -892,6 +893,114 @@ TEST(SaveFile, AStoppedSaveIsAskedAboutBeforeItIsReplaced) {
       EXPECT_EQ(t.dir().Read("again.txt").find("UNFINISHED"), std::string::npos) << c.what;
     }
   }
+}
+
+// ---- Another program on the same job
+
+// The row of the question a script's snapshot caught.
+std::string AskedRow(const OnConsole& t, const std::string& snap) {
+  const std::string text = t.dir().Read(snap + ".txt");
+  return text.substr(text.rfind('\n', text.size() - 2) + 1);
+}
+
+TEST(SaveFile, AJobChangedOnDiskSinceItWasLoadedIsAskedAbout) {
+  const std::string other =
+      Lines({"4,0,0", " 1    6000.00000000    4000.00000000", "0 0 0", "0 -1 0", "-999"});
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> meanwhile;  // another program, after the load
+    const char* answer;                             // after the name
+    bool asks, written;
+  } cases[] = {
+      {"another save, Enter (N)",
+       [&](const TempDir& d) {
+         ReplaceFiles({{d.file("SITE.QPF"), other}});
+       },
+       "<Enter><Snap again><Esc>", true, false},
+      {"another save, Y",
+       [&](const TempDir& d) {
+         ReplaceFiles({{d.file("SITE.QPF"), other}});
+       },
+       "y", true, true},
+      {"another save, Esc",
+       [&](const TempDir& d) {
+         ReplaceFiles({{d.file("SITE.QPF"), other}});
+       },
+       "<Esc>", true, false},
+      {"layer file edited", [](const TempDir& d) { d.Write("SITE.LAY", kOldLay); }, "y", true,
+       true},
+      {"untouched", [](const TempDir&) {}, "", false, true},
+  };
+  for (const Case& c : cases) {
+    OnConsole t(std::string("<Enter><Enter><Snap ask>") + c.answer, 4000,
+                {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
+    LoadFile(t.app());
+    ASSERT_EQ(t.store().CurFile, "SITE.QPF") << c.what;
+    t.store().StorePoint(9, 7000, 8000, false, "");
+    c.meanwhile(t.dir());
+    const std::string held = t.dir().Read("SITE.QPF");
+    EXPECT_EQ(SaveJob(t.app()), c.written) << c.what;
+    EXPECT_EQ(AskedRow(t, "ask").starts_with(" FILE CHANGED ON DISK, OVERWRITE? N "), c.asks)
+        << c.what << ": " << AskedRow(t, "ask");
+    const std::string now = t.dir().Read("SITE.QPF");
+    EXPECT_EQ(now.find(" 9    7000.00000000") != std::string::npos, c.written) << c.what;
+    if (!c.written) {
+      EXPECT_EQ(now, held) << c.what;
+      EXPECT_EQ(t.store().CurFile, "SITE.QPF") << c.what;
+    }
+    if (std::string(c.answer).find("again") != std::string::npos) {
+      EXPECT_NE(t.dir().Read("again.txt").find("Save QPF File named: SITE"), std::string::npos)
+          << c.what << ": N asks for the name again";
+    }
+  }
+}
+
+TEST(SaveFile, OwnSavesAreNotChangesOnDisk) {
+  OnConsole t("<Enter><Enter><Enter><Snap second>", 4000,
+              {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
+  LoadFile(t.app());
+  t.store().StorePoint(9, 7000, 8000, false, "");
+  ASSERT_TRUE(SaveJob(t.app()));
+  t.store().StorePoint(10, 7100, 8000, false, "");
+  EXPECT_TRUE(SaveJob(t.app())) << AskedRow(t, "second");
+  EXPECT_NE(t.dir().Read("SITE.QPF").find(" 10    7100.00000000"), std::string::npos);
+}
+
+TEST(SaveFile, AJobAnotherProgramHoldsIsWaitedForThenRefused) {
+  OnConsole t("<Enter><Enter><Snap refused>", 4000,
+              {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
+  LoadFile(t.app());
+  t.store().StorePoint(9, 7000, 8000, false, "");
+  t.app().lockWait = std::chrono::milliseconds(20);
+  {
+    const FileLock other =
+        LockSet({t.dir().file("SITE.QPF"), t.dir().file("SITE.LAY")}, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.Held());
+    EXPECT_FALSE(SaveJob(t.app()));
+  }
+  EXPECT_TRUE(AskedRow(t, "refused").starts_with(" FILE IN USE BY ANOTHER PROGRAM, NOT SAVED "))
+      << AskedRow(t, "refused");
+  EXPECT_EQ(t.dir().Read("SITE.QPF"), kSiteQpf);
+  EXPECT_EQ(t.dir().Read("SITE.LAY"), kSiteLay);
+  EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
+  EXPECT_EQ(t.store().CurFile, "SITE.QPF");
+}
+
+TEST(LoadFile, AJobAnotherProgramHoldsIsNotReadNorOfferedAsAStoppedSave) {
+  // Halfway through a save, as the stopped one looks, but the other program is still at it.
+  OnConsole t("<Enter><Snap refused>", 4000, StoppedSave());
+  t.app().lockWait = std::chrono::milliseconds(20);
+  {
+    const FileLock other =
+        LockSet({t.dir().file("SITE.QPF"), t.dir().file("SITE.LAY")}, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.Held());
+    LoadFile(t.app());
+  }
+  EXPECT_TRUE(AskedRow(t, "refused").starts_with(" QPF FILE IN USE BY ANOTHER PROGRAM "))
+      << AskedRow(t, "refused");
+  EXPECT_EQ(t.store().HighPt, 0);
+  EXPECT_EQ(t.store().CurFile, "");
+  for (const auto& [name, bytes] : StoppedSave()) EXPECT_EQ(t.dir().Read(name), bytes) << name;
 }
 
 // ---- Unsaved work

@@ -7,11 +7,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/runner.h"
 #include "app_fixture.h"
 #include "app/jobio.h"
 
@@ -170,6 +172,35 @@ TEST(RunModule, SavesTheFileHandsItOverAndLoadsItBack) {
   }
 }
 
+TEST(CompanionEnvironment, ThePrinterInUseReplacesAnyOther) {
+  const char* env[] = {"HOME=/home/ann", "PLATRIX_PRINTER=OLD.PRN", "PLATRIX_PRINTERS=x",
+                       "TERM=xterm", nullptr};
+  EXPECT_EQ(CompanionEnvironment(env, "|lpr -P office"),
+            (std::vector<std::string>{"HOME=/home/ann", "PLATRIX_PRINTERS=x", "TERM=xterm",
+                                      "PLATRIX_PRINTER=|lpr -P office"}));
+  const char* none[] = {nullptr};
+  EXPECT_EQ(CompanionEnvironment(none, "REPORT.PRN"),
+            std::vector<std::string>{"PLATRIX_PRINTER=REPORT.PRN"});
+}
+
+// The companion finds the destination this program prints to in PLATRIX_PRINTER, whatever the
+// variable said when this program started.
+TEST(RunModule, TheCompanionPrintsWhereThisProgramPrints) {
+  const char* before = std::getenv("PLATRIX_PRINTER");
+  const std::optional<std::string> saved =
+      before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("PLATRIX_PRINTER", "ELSEWHERE.PRN", 1);
+  AppInDir t("");
+  Executable(t.dir(), "bal", "#!/bin/sh\necho \"$PLATRIX_PRINTER\" > printer.txt\n");
+  RunBalance(t.app());
+  if (saved)
+    ::setenv("PLATRIX_PRINTER", saved->c_str(), 1);
+  else
+    ::unsetenv("PLATRIX_PRINTER");
+  EXPECT_EQ(t.dir().Read("printer.txt"), t.con().PrinterPort().Destination() + "\n");
+  EXPECT_EQ(t.con().PrinterPort().Destination(), t.dir().file("REPORT.PRN"));
+}
+
 TEST(RunModule, TheNameTheCompanionHandsBack) {
   struct Case {
     const char* name;
@@ -288,6 +319,20 @@ TEST(DosShell, RunsTheUsersShellAndPutsTheScreenBack) {
   struct sigaction handlerAfter {};
   sigaction(SIGINT, nullptr, &handlerAfter);
   EXPECT_EQ(handlerAfter.sa_handler, handlerBefore.sa_handler) << "the interrupt handler back";
+}
+
+// The shell starts as a new program does: the signals PLATRIX ignores (interrupts while the
+// shell runs, broken pipes and file-size limits always) are not ignored in it.
+TEST(DosShell, TheShellIgnoresNoSignalThatPlatrixIgnores) {
+  AppInDir t("");
+  Executable(t.dir(), "myshell",
+             "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status > ignored.txt\n");
+  const ShellVariable shell(t.dir().file("myshell").c_str());
+  IgnoreWriteSignals();
+  DosShell(t.app());
+  const unsigned long long ignored = std::stoull(t.dir().Read("ignored.txt"), nullptr, 16);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ})
+    EXPECT_FALSE(ignored & (1ull << (sig - 1))) << strsignal(sig);
 }
 
 TEST(DosShell, ASHELLThatIsNoFullPathToAProgramIsNotRun) {

@@ -322,5 +322,14 @@ TEST(ViewSave, EnterSavesNoAndEscDoNot) {
   }
 }
 
+// bal's precision limit lives after PLATRIX's eight lines; a View/save keeps it.
+TEST(ViewSave, KeepsTheCompanionsLines) {
+  ScenarioOptions o;
+  o.files = {{"cogo.ini", FormatConfig(Settings{}) + "BalPrecision, 10000 \r\n"}};
+  Scenario s(std::string("<A-A>") + kSettings + kSaveFromSettings, o);
+  EXPECT_EQ(IniLine(s, 5), "AzToggle,ON");
+  EXPECT_EQ(IniLine(s, 9), "BalPrecision, 10000 ");
+}
+
 }  // namespace
 }  // namespace platrix::test

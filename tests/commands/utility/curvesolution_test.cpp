@@ -37,6 +37,8 @@ TEST(SolveCurveElements, FromEachPairOfKnowns) {
        270,
        100},
       {"full circle and external", {360, 0, 0, 0, 0, 50}, 360, 25},
+      {"radius and the arc of the full circle", {0, 100, 628.3185308, 0, 0, 0}, 360, 100},
+      {"full circle and radius", {360, 100, 0, 0, 0, 0}, 360, 100},
   };
   for (const Case& c : cases) {
     const CurveElementSolution s = SolveCurveElements(c.given);
@@ -81,6 +83,13 @@ TEST(SolveCurveElements, Refusals) {
       {"full circle within rounding and tangent", {359.999999999, 0, 0, 50, 0, 0}, kNoRadius},
       {"two full circles and tangent", {720, 0, 0, 50, 0, 0}, kNoRadius},
       {"two full circles and external", {720, 0, 0, 0, 0, 50}, kNoRadius},
+      // An arc longer than its circle: 700 ft round a radius of 100 is 401 degrees.
+      {"arc longer than the circle", {0, 100, 700, 0, 0, 0}, kPastFullCircle},
+      {"arc just past the circle", {0, 100, 628.3186, 0, 0, 0}, kPastFullCircle},
+      {"delta past a full circle and radius", {401.07, 100, 0, 0, 0, 0}, kPastFullCircle},
+      {"delta past a full circle and arc", {401.07, 0, 700, 0, 0, 0}, kPastFullCircle},
+      {"delta past a full circle and tangent", {450, 0, 0, 100, 0, 0}, kPastFullCircle},
+      {"delta past a full circle and external", {401.07, 0, 0, 0, 0, 50}, kPastFullCircle},
   };
   for (const Case& c : cases) EXPECT_EQ(SolveCurveElements(c.given).message, c.message) << c.name;
 }
@@ -145,6 +154,8 @@ TEST_F(CurveSolutionRun, MessagesStartAgainAtTheDelta) {
       {"<Enter><Enter>", " DELTA AND/OR RADIUS MUST BE ENTERED "},
       {"<Enter>100<Enter><Enter><Enter><Enter><Enter>", " TWO KNOWNS MUST BE ENTERED "},
       {"180<Enter><Enter><Enter>50<Enter>", " NO RADIUS FOR THIS DELTA AND LENGTH "},
+      {"<Enter>100<Enter>700<Enter>", " ARC LONGER THAN ITS CIRCLE "},
+      {"401.0414<Enter>100<Enter>", " ARC LONGER THAN ITS CIRCLE "},
   };
   for (const Case& c : cases) {
     Start(c.keys);

@@ -224,6 +224,22 @@ TEST_F(GradeRun, EscWalksBack) {
   EXPECT_EQ(con->CursorCol(), 22);
 }
 
+// The exit hint stands on row 24 only while the A/E question is asked: back at the grade it
+// goes, and it comes back with the question.
+TEST_F(GradeRun, ExitHintOnRow24OnlyWithTheQuestion) {
+  const std::string back = "1000<Enter>1100<Enter>100<Enter>.01<Enter>A<Enter><Esc>";
+  Start(back);
+  Run(4);
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(Row(22).substr(32), "Grade (ft/ft): .01");
+  EXPECT_EQ(Row(23), "");
+  EXPECT_EQ(Row(24), "");
+  Start(back + "<Enter>");
+  Run(4);
+  EXPECT_EQ(Row(23), "Autostationing or Elevation at specified station (A/E)?");
+  EXPECT_EQ(Row(24), "<Esc> to exit");
+}
+
 // ---- Vertical curve
 
 using VerticalCurveRun = test::UtilityRun;

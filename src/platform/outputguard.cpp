@@ -1,0 +1,57 @@
+#include "platform/outputguard.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <filesystem>
+
+namespace platrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool JobExtension(const fs::path& name) {
+  std::string ext = name.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".qpf" || ext == ".lay";
+}
+
+// The output's name and the name of every link it leads through, to the file itself (or to the
+// first name that does not exist: a dangling link is written through by name too).
+bool NamedAsJob(const fs::path& output) {
+  constexpr int kMostLinks = 40;  // as the system's own limit on a chain of links
+  fs::path p = output;
+  for (int hop = 0; hop <= kMostLinks; ++hop) {
+    if (JobExtension(p.filename())) return true;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return false;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return false;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return false;
+}
+
+fs::path Normal(const fs::path& p) {
+  std::error_code ec;
+  fs::path n = fs::weakly_canonical(p, ec);
+  return ec ? fs::absolute(p, ec).lexically_normal() : n;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+std::string OutputRefusal(const std::string& output, const std::vector<std::string>& inputs) {
+  if (NamedAsJob(output)) return "a coordinate or layer file (.QPF, .LAY) is never an output";
+  const fs::path normal = Normal(output);
+  for (const std::string& input : inputs)
+    if (Normal(input) == normal || SameFile(output, input)) return "it is a file being read";
+  return "";
+}
+
+}  // namespace platrix
