@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
+#include "platform/picture.h"
 #include "viewer/canvas.h"
 #include "viewer/plotview.h"
-#include "platform/picture.h"
-#include "core/store.h"
 
 namespace platrix {
 namespace {

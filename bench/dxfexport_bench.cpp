@@ -12,8 +12,8 @@
 
 #include "formats/dxf.h"
 #include "formats/jobfile.h"
-#include "platform/replacefiles.h"
 #include "fulljob.h"
+#include "platform/replacefiles.h"
 
 namespace platrix {
 namespace {

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/jobio.h"
+#include "core/store.h"
 #include "formats/jobfile.h"
 #include "fulljob.h"
-#include "core/store.h"
 
 namespace platrix {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "main/cli.h"
 #include "core/cp437.h"
+#include "main/cli.h"
 #include "platform/terminal.h"
 #include "ui/console.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "main/shell.h"
 #include "main/cli.h"
+#include "main/shell.h"
 #include "platform/headless.h"
 #include "ui/console.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/store.h"
+#include "formats/configfile.h"
 #include "formats/jobfile.h"
 #include "fuzz_check.h"
-#include "formats/configfile.h"
-#include "core/store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/store.h"
 #include "formats/exchange.h"
 #include "fuzz_check.h"
-#include "core/store.h"
 #include "store_check.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/store.h"
 #include "formats/jobfile.h"
 #include "fuzz_check.h"
-#include "core/store.h"
 #include "store_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

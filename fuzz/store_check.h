@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "fuzz_check.h"
 #include "core/store.h"
+#include "fuzz_check.h"
 
 inline void CheckSound(const platrix::Store& s) {
   const size_t slots = static_cast<size_t>(s.MaxPts) + 1;

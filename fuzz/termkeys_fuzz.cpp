@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
 #include "core/keys.h"
+#include "fuzz_check.h"
 #include "platform/termkeys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "program_fixture.h"
 #include "commands/roadlot/layoutplan.h"
+#include "program_fixture.h"
 
 namespace platrix::test {
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "main/shell.h"
 #include "core/cp437.h"
+#include "main/shell.h"
 
 namespace platrix::test {
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "viewer/canvas.h"
-#include "viewer/plotview.h"
 #include "main/shell.h"
 #include "platform/headless.h"
 #include "platform/picture.h"
+#include "viewer/canvas.h"
+#include "viewer/plotview.h"
 
 namespace platrix::test {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
 #include "core/angles.h"
 #include "core/plotview.h"
+#include "core/settings.h"
 #include "core/store.h"
 #include "ui/console.h"
 #include "ui/menubar.h"

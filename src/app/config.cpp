@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <string>
 
-#include "app/report.h"
 #include "app/jobio.h"
+#include "app/report.h"
+#include "core/store.h"
 #include "formats/configfile.h"
 #include "platform/readfile.h"
-#include "core/store.h"
 #include "ui/dialogs.h"
 
 namespace platrix {

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "formats/jobfile.h"
-#include "platform/replacefiles.h"
 #include "platform/outputguard.h"
 #include "platform/readfile.h"
+#include "platform/replacefiles.h"
 
 namespace platrix {
 

@@ -1,18 +1,18 @@
-#include "core/dosname.h"
 #include "app/jobio.h"
+#include "core/dosname.h"
 
 #include <filesystem>
 #include <optional>
 
 #include "app/app.h"
 #include "app/report.h"
-#include "formats/jobfile.h"
 #include "core/keys.h"
-#include "platform/readfile.h"
 #include "core/store.h"
-#include "ui/textfield.h"
+#include "formats/jobfile.h"
+#include "platform/readfile.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

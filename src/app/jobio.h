@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/replacefiles.h"
 #include "formats/transfer.h"
+#include "platform/replacefiles.h"
 
 namespace platrix {
 

@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "app/app.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "core/keys.h"
-#include "ui/textfield.h"
+#include "core/numtext.h"
 #include "ui/picklist.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/report.h"
+#include "app/storedialogs.h"
+#include "core/keys.h"
 #include "core/masks.h"
 #include "core/numtext.h"
-#include "app/report.h"
-#include "core/keys.h"
-#include "app/storedialogs.h"
-#include "ui/textfield.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "app/app.h"
 #include "core/numtext.h"
-#include "ui/textfield.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 

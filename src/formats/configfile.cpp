@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "core/numtext.h"
 #include "core/dosname.h"
+#include "core/numtext.h"
 #include "core/store.h"
 
 namespace platrix {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/numtext.h"
 #include "core/cp437.h"
+#include "core/numtext.h"
 
 // The drawing is written as release 12: every CAD program reads it, and the library's
 // release 12 output is complete (its later releases leave the owners of their objects out, which

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/numtext.h"
 #include "core/cp437.h"
+#include "core/numtext.h"
 
 // How the reader takes what other programs write:
 // - One record a line. A long line drops the fields after the fifth, so one odd line never

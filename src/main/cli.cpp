@@ -4,8 +4,8 @@
 #include <new>
 
 #include "app/hostjob.h"
-#include "formats/dxf.h"
 #include "commands/modules/modules.h"
+#include "formats/dxf.h"
 #include "main/shell.h"
 #include "ui/console.h"
 

@@ -3,13 +3,13 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/runner.h"
-#include "core/numtext.h"
+#include "app/config.h"
 #include "app/jobio.h"
 #include "app/recover.h"
-#include "app/config.h"
+#include "app/runner.h"
 #include "commands/modules/modules.h"
 #include "core/keys.h"
+#include "core/numtext.h"
 #include "ui/dialogs.h"
 #include "viewer/plotview.h"
 

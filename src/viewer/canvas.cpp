@@ -6,8 +6,8 @@
 #include <numbers>
 #include <utility>
 
-#include "viewer/font.h"
 #include "platform/png.h"
+#include "viewer/font.h"
 
 namespace platrix {
 namespace {

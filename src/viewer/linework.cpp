@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "app/app.h"
-#include "core/tolerances.h"
-#include "core/numtext.h"
-#include "viewer/canvas.h"
 #include "core/keys.h"
+#include "core/numtext.h"
 #include "core/store.h"
+#include "core/tolerances.h"
 #include "ui/console.h"
+#include "viewer/canvas.h"
 
 namespace platrix {
 namespace {

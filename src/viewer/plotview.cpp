@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "app/app.h"
-#include "viewer/canvas.h"
-#include "viewer/linework.h"
 #include "app/hostjob.h"
-#include "formats/jobfile.h"
 #include "core/keys.h"
 #include "core/store.h"
+#include "formats/jobfile.h"
 #include "ui/console.h"
 #include "ui/ui.h"
+#include "viewer/canvas.h"
+#include "viewer/linework.h"
 
 namespace platrix {
 namespace {

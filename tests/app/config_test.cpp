@@ -6,10 +6,10 @@
 #include <random>
 
 #include "core/dosname.h"
+#include "core/store.h"
 #include "formats/configfile.h"
 #include "platform/hostfs.h"
 #include "scenario.h"
-#include "core/store.h"
 
 namespace platrix::test {
 namespace {

@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "app/storedialogs.h"
 #include "app_fixture.h"
 #include "main/shell.h"
 #include "platform/headless.h"
-#include "app/storedialogs.h"
 
 namespace platrix {
 namespace {

@@ -1,7 +1,7 @@
 // The job kept when the program is stopped with work never saved: a name of its own, never
 // one already there, also when two programs are stopped at the same moment.
-#include "core/dosname.h"
 #include "app/recover.h"
+#include "core/dosname.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

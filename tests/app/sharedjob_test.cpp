@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
 #include "app/jobio.h"
+#include "app_fixture.h"
 #include "formats/jobfile.h"
 #include "platform/headless.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
 #include "app/report.h"
+#include "app_fixture.h"
+#include "core/store.h"
 #include "formats/jobfile.h"
 #include "scenario.h"
-#include "core/store.h"
 
 namespace platrix {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "formats/jobfile.h"
 #include "scenario.h"
-#include "core/store.h"
 
 namespace platrix::test {
 namespace {

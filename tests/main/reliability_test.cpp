@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "formats/configfile.h"
 #include "formats/exchange.h"
 #include "formats/jobfile.h"
 #include "formats/transfer.h"
-#include "formats/configfile.h"
 #include "platform/printer.h"
 #include "platform/readfile.h"
 #include "scenario.h"

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "scenario.h"
-#include "ui/console.h"
 #include "core/cp437.h"
 #include "core/keys.h"
+#include "scenario.h"
+#include "ui/console.h"
 
 namespace platrix {
 namespace {

@@ -31,13 +31,13 @@
 #include <utility>
 #include <vector>
 
-#include "formats/jobfile.h"
 #include "core/cp437.h"
 #include "core/keys.h"
+#include "core/store.h"
+#include "formats/jobfile.h"
 #include "platform/picture.h"
 #include "platform/termkeys.h"
 #include "scenario.h"
-#include "core/store.h"
 
 namespace platrix {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
-#include "scenario.h"
 #include "core/cp437.h"
 #include "core/keys.h"
+#include "platform/headless.h"
+#include "scenario.h"
 
 namespace platrix {
 namespace {

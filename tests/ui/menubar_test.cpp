@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
 #include "core/cp437.h"
 #include "core/keys.h"
+#include "platform/headless.h"
 #include "scenario.h"
 
 namespace platrix {

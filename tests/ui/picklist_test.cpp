@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "core/cp437.h"
-#include "platform/headless.h"
 #include "core/keys.h"
+#include "platform/headless.h"
 #include "scenario.h"
 
 namespace platrix {

@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "viewer/canvas.h"
-#include "formats/jobfile.h"
-#include "main/cli.h"
 #include "core/cp437.h"
 #include "core/keys.h"
-#include "png_reader.h"
 #include "core/store.h"
+#include "formats/jobfile.h"
+#include "main/cli.h"
+#include "png_reader.h"
+#include "viewer/canvas.h"
 #include "viewer_fixture.h"
 
 namespace platrix {

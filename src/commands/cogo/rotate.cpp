@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "app/app.h"
-#include "core/masks.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
-#include "commands/cogo/rotatecalc.h"
 #include "app/storedialogs.h"
-#include "ui/textfield.h"
+#include "commands/cogo/rotatecalc.h"
+#include "core/masks.h"
+#include "core/numtext.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

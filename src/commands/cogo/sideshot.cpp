@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/app.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
+#include "core/numtext.h"
 #include "ui/textfield.h"
 
 namespace platrix {

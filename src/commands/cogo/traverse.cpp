@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/app.h"
-#include "core/curvegeometry.h"
-#include "core/masks.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
+#include "core/curvegeometry.h"
+#include "core/masks.h"
+#include "core/numtext.h"
 #include "ui/textfield.h"
 
 namespace platrix {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "app/app.h"
-#include "core/numtext.h"
+#include "app/pointranges.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "core/keys.h"
-#include "app/pointranges.h"
-#include "ui/textfield.h"
+#include "core/numtext.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

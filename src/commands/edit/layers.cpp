@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/pointranges.h"
 #include "app/prompts.h"
 #include "core/keys.h"
 #include "core/pattern.h"
-#include "app/pointranges.h"
-#include "ui/textfield.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/app.h"
-#include "core/numtext.h"
+#include "app/pointranges.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "core/keys.h"
+#include "core/numtext.h"
 #include "core/pattern.h"
-#include "app/pointranges.h"
 #include "ui/dialogs.h"
 
 namespace platrix {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/app.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
+#include "core/numtext.h"
 #include "ui/textfield.h"
 
 namespace platrix {

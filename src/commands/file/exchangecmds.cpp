@@ -1,19 +1,19 @@
-#include "core/dosname.h"
 #include "commands/file/exchangecmds.h"
+#include "core/dosname.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
-#include "core/numtext.h"
-#include "app/report.h"
-#include "formats/exchange.h"
 #include "app/jobio.h"
+#include "app/report.h"
 #include "core/keys.h"
-#include "ui/textfield.h"
+#include "core/numtext.h"
+#include "formats/exchange.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

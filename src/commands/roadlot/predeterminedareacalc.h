@@ -2,8 +2,8 @@
 // end, and a trapezoid cut off by sliding a base line along two side lines. Pure.
 #pragma once
 
-#include "core/angles.h"
 #include "commands/roadlot/layoutplan.h"
+#include "core/angles.h"
 
 #include "core/tolerances.h"
 

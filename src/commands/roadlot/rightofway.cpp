@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "app/app.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
+#include "app/storedialogs.h"
 #include "commands/roadlot/layoutform.h"
 #include "commands/roadlot/rightofwaycalc.h"
-#include "app/storedialogs.h"
-#include "ui/textfield.h"
+#include "core/numtext.h"
 #include "ui/dialogs.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/config.h"
-#include "formats/configfile.h"
 #include "core/keys.h"
 #include "core/store.h"
-#include "ui/textfield.h"
+#include "formats/configfile.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

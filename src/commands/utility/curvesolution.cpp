@@ -5,14 +5,14 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/prompts.h"
+#include "app/report.h"
+#include "commands/utility/curvesolutioncalc.h"
+#include "commands/utility/utilityfields.h"
 #include "core/angles.h"
 #include "core/masks.h"
 #include "core/numtext.h"
-#include "app/prompts.h"
-#include "app/report.h"
 #include "ui/dialogs.h"
-#include "commands/utility/curvesolutioncalc.h"
-#include "commands/utility/utilityfields.h"
 
 namespace platrix {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/app.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
-#include "ui/dialogs.h"
 #include "commands/utility/gradecalc.h"
 #include "commands/utility/utilityfields.h"
+#include "core/numtext.h"
+#include "ui/dialogs.h"
 
 namespace platrix {
 namespace {

@@ -5,8 +5,8 @@
 #include "app/app.h"
 #include "app/prompts.h"
 #include "app/report.h"
-#include "ui/textfield.h"
 #include "commands/utility/utilityfields.h"
+#include "ui/textfield.h"
 
 namespace platrix {
 namespace {

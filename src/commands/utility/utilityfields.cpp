@@ -1,10 +1,10 @@
 #include "commands/utility/utilityfields.h"
 
 #include "app/app.h"
-#include "core/numtext.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "core/keys.h"
+#include "core/numtext.h"
 #include "ui/textfield.h"
 
 namespace platrix {

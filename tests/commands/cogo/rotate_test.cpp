@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "commands/cogo/rotatecalc.h"
-#include "command_fixture.h"
 #include "app/storedialogs.h"
+#include "command_fixture.h"
+#include "commands/cogo/rotatecalc.h"
 
 namespace platrix {
 namespace {

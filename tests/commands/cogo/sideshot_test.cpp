@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "command_fixture.h"
 #include "app/storedialogs.h"
+#include "command_fixture.h"
 
 namespace platrix {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "walk_fixture.h"
 #include "main/shell.h"
 #include "platform/headless.h"
+#include "walk_fixture.h"
 
 namespace platrix {
 namespace {

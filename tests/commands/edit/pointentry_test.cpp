@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app_fixture.h"
 #include "app/report.h"
+#include "app_fixture.h"
 #include "main/shell.h"
 #include "platform/headless.h"
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app_fixture.h"
 #include "app/jobio.h"
+#include "app_fixture.h"
 
 namespace platrix::test {
 namespace {

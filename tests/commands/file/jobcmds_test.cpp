@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "commands/edit/pointentry.h"
 #include "main/shell.h"
 #include "platform/headless.h"
-#include "commands/edit/pointentry.h"
 
 namespace platrix::test {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/jobio.h"
 #include "app/runner.h"
 #include "app_fixture.h"
-#include "app/jobio.h"
 
 namespace platrix::test {
 namespace {
