@@ -104,9 +104,9 @@ void Prompt(App& app, int row, int col, std::string_view label) {
   app.con.Locate(row, col + static_cast<int>(label.size()));
 }
 
-void ShowExitHint(App& app) {
+void ShowExitHint(App& app, std::string_view hint) {
   ClearRow(app, 22);
-  Prompt(app, 22, 1, kEscToExit);
+  Prompt(app, 22, 1, hint);
 }
 
 bool ListingPager::Before(int lines) {
@@ -374,7 +374,8 @@ NewPoint EnterNewPoint(App& app, const NewPointField& field) {
   const int fieldCol = field.col + static_cast<int>(field.label.size());
   for (;;) {
     Prompt(app, field.row, field.col, field.label);
-    std::string text = NextFreePoint(app.store, field.defaultFrom);
+    std::string text = NextFreePoint(
+        app.store, field.defaultFrom == kFromCurPt ? app.store.CurPt : field.defaultFrom);
     int n = 0;
     do {
       app.con.Locate(field.row, fieldCol);

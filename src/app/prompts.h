@@ -13,6 +13,7 @@
 #include "app/refusals.h"
 #include "core/angles.h"
 #include "core/gridpoint.h"
+#include "ui/dialogs.h"
 #include "ui/ui.h"
 
 namespace platrix {
@@ -29,8 +30,8 @@ inline void ClearRow(App& app, int row) {
 }
 // Writes a prompt and puts the cursor right after it, where its field opens.
 void Prompt(App& app, int row, int col, std::string_view label);
-// "<Esc> to exit" at row 22, column 1, and blanks to the end of the row.
-void ShowExitHint(App& app);
+// Row 22: "<Esc> to exit" (or another hint) at column 1, and blanks to the end of the row.
+void ShowExitHint(App& app, std::string_view hint = kEscToExit);
 // The pause of a long listing in the work area: with the printer toggle off, before a line
 // would scroll one not yet seen out of the work area (17 rows), a beep, "<Esc> to exit" on
 // row 22 and "Press any key to continue" on row 23 (the key hint emptied), and a wait for a key
@@ -161,12 +162,15 @@ CourseDistance EnterCourseDistance(App& app, int row, int col,
 Exit EnterDescription(App& app, int row, int col, std::string_view label, std::string& text,
                       int clearCount);
 
+// The default of a new-point field counted from CurPt as the field opens.
+inline constexpr int kFromCurPt = -1;
+
 // A field for the number of a point about to be computed.
 struct NewPointField {
   int row = 21;
   int col = 1;
   std::string_view label;
-  int defaultFrom = 0;  // NextFreePoint from here is offered
+  int defaultFrom = 0;  // NextFreePoint from here is offered (or kFromCurPt)
   bool plus = true;     // "+" as the first key gives plusBase + 1
   int plusBase = -1;    // -1: CurPt
   int clearCount = 0;   // cells cleared from (row, col) on Esc; 0 = to the end of the row

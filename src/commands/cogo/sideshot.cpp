@@ -4,16 +4,31 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/coursesteps.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
 #include "core/numtext.h"
-#include "ui/textfield.h"
 
 namespace platrix {
 namespace {
 
 constexpr const char* kTitle = "SIDESHOT";
+
+// A shot: codes 1-9 on prompt rows 21-23, the description under its toggle.
+CourseLayout ShotFields() {
+  CourseLayout l;
+  l.codeLabel = "FS Angle Code: ";
+  l.codes = kShotCodes;
+  l.clearTo = 23;
+  l.descr.col = 38;
+  l.descr.label = "Enter Descr: ";
+  l.descr.clearCount = 42;
+  l.point.row = 23;
+  l.point.label = "Next Point #: ";
+  l.point.plus = false;
+  return l;
+}
 
 // The prompts of the command, in the order Esc walks back through them.
 enum class Step {
@@ -21,24 +36,19 @@ enum class Step {
   Northing,
   Easting,
   SetupDesc,
-  Code,
-  Angle,
-  Zenith,
-  Distance,
-  Descr,
-  NextPt,
+  Shot,
   Leave,
 };
 
 class SideshotRun {
  public:
-  explicit SideshotRun(App& app) : app_(app), cogo_(app.cogo), store_(app.store) {}
+  explicit SideshotRun(App& app)
+      : app_(app), cogo_(app.cogo), store_(app.store), steps_(app, ShotFields()) {}
 
   void Run() {
     app_.loop.ModeTitle = kTitle;
     app_.loop.KeyHint = " <F10=ViewPlot>";
     app_.ShowStatus();
-    entry_ = {cogo_.CurCode, cogo_.CurBearing, cogo_.CurAzimuth};
     cogo_.LastCodeText = "7";
     Step step = Step::SetupPt;
     while (step != Step::Leave) step = Do(step);
@@ -55,18 +65,8 @@ class SideshotRun {
         return Easting();
       case Step::SetupDesc:
         return SetupDescription();
-      case Step::Code:
-        return AngleCode();
-      case Step::Angle:
-        return Angle();
-      case Step::Zenith:
-        return Zenith();
-      case Step::Distance:
-        return Distance();
-      case Step::Descr:
-        return Description();
-      case Step::NextPt:
-        return NextPoint();
+      case Step::Shot:
+        return NextShot();
       case Step::Leave:
         break;
     }
@@ -139,96 +139,37 @@ class SideshotRun {
       cogo_.CurNorth = Setup().Northing();
       cogo_.CurEast = Setup().Easting();
     }
-    return Step::Code;
+    return Step::Shot;
   }
 
   // ---- A shot
 
-  Step AngleCode() {
-    app_.ShowStatus();
-    ShowHelpHint(app_);
-    for (int r = 21; r <= 23; ++r) ClearRow(app_, r);
-    ShowExitHint(app_);
-    const Exit e = EnterAngleCode(app_, 21, 1, "FS Angle Code: ", kShotCodes);
-    ClearRow(app_, 22);
-    app_.ShowStatus();
-    if (e == Exit::Esc) return Step::Leave;
-    const int code = cogo_.LastCodeText[0] - '0';
-    recalled_ = code == 5;
-    if (recalled_) {
-      const BearingEntry b = RecallBearing(app_, 21, 1);
-      if (b.status == Exit::Esc) return EndShot();
-      cogo_.CurCode = b.code;
-      cogo_.CurBearing = b.bearing;
-      cogo_.CurAzimuth = b.azimuth;
-      return AfterAngle();
-    }
-    cogo_.CurCode = static_cast<int16_t>(code);
-    return Step::Angle;
-  }
-
-  // After a recall this field sits on the recalled angle; what is typed there replaces it in
-  // the recalled quadrant.
-  Step Angle() {
-    if (EnterCourseAngle(app_, 21, 22) == Exit::Esc) return EndShot();
-    recalled_ = false;
-    return AfterAngle();
-  }
-
-  Step AfterAngle() { return app_.settings.ZenToggle ? Step::Zenith : Step::Distance; }
-
-  Step Zenith() {
-    if (EnterZenith(app_, 21, 40, zenith_) == Exit::Esc) return Step::Angle;
-    return Step::Distance;
-  }
-
-  Step Distance() {
-    const bool slope = app_.settings.ZenToggle;
-    distance_ =
-        EnterCourseDistance(app_, 22, 1, slope ? std::optional<PackedDms>(zenith_) : std::nullopt);
-    if (distance_.status == Exit::Esc) return slope ? Step::Zenith : Step::Angle;
-    return app_.settings.DescToggle ? Step::Descr : Step::NextPt;
-  }
-
-  Step Description() {
-    std::string typed = cogo_.LastDescr;
-    if (EnterDescription(app_, 22, 38, "Enter Descr: ", typed, 42) == Exit::Esc)
-      return Step::Distance;
-    shotDescr_ = typed;
-    return Step::NextPt;
-  }
-
-  Step NextPoint() {
-    NewPointField f;
-    f.row = 23;
-    f.col = 1;
-    f.label = "Next Point #: ";
-    f.defaultFrom = lastShot_ > 0 ? lastShot_ : setup_;
-    f.plus = false;
-    f.refused = {setup_};  // the shot is computed from it
-    const NewPoint next = EnterNewPoint(app_, f);
-    if (next.status == Exit::Esc) return app_.settings.DescToggle ? Step::Descr : Step::Distance;
-    Shoot(next.number);
+  Step NextShot() {
+    // The setup number is refused: the shot is computed from it.
+    shot_ = steps_.Walk(lastShot_ > 0 ? lastShot_ : setup_, {setup_});
+    if (shot_.end == CourseEnd::Left) return Step::Leave;
+    if (shot_.described) shotDescr_ = shot_.descr;
+    Shoot(shot_.point);
     return EndShot();
   }
 
   // The azimuth of the shot, from the direction in force at the start for turned angles.
   double ShotAzimuth() const {
     const int code = cogo_.CurCode;
-    if (recalled_) return cogo_.CurAzimuth;
+    if (shot_.recalled) return cogo_.CurAzimuth;
     if (code >= 6) return TurnedAzimuth(cogo_.CurAzimuth, code, cogo_.CurBearing);
     return BearingToAzimuth(code, cogo_.CurBearing, cogo_.CurAzimuth);
   }
 
   void Shoot(int n) {
-    const double d = distance_.horizontal;
+    const double d = shot_.distance.horizontal;
     const Displacement move = CourseOffset(ShotAzimuth(), d);
     const double north = Setup().Northing() + move.dN;
     const double east = Setup().Easting() + move.dE;
     if (!CheckStorable(app_, {north})) return;
     lastShot_ = n;
-    if (app_.settings.ZenToggle) ShowZenith(app_, zenith_, distance_.typed);
-    if (!recalled_) ApplyCourseDirection(app_);
+    if (shot_.zenith) ShowZenith(app_, *shot_.reading, shot_.distance.typed);
+    if (!shot_.recalled) ApplyCourseDirection(app_);
     ShowCurrentCourse(app_, d);
     // Every shot writes the run's description, so with the toggle off the point's goes blank.
     store_.StorePoint(n, north, east, true, shotDescr_);
@@ -236,32 +177,23 @@ class SideshotRun {
     ShowPoint(app_);
   }
 
-  // Back at the setup point, facing the way the command started.
+  // Back at the setup point, facing the way the command started: every shot puts back the
+  // point and direction it started from.
   Step EndShot() {
-    store_.CurPt = setup_;
-    cogo_.CurCode = entry_.code;
-    cogo_.CurBearing = entry_.bearing;
-    cogo_.CurAzimuth = entry_.azimuth;
-    return Step::Code;
+    steps_.Restore();
+    return Step::Shot;
   }
 
   App& app_;
   CogoState& cogo_;
   Store& store_;
-  struct Direction {
-    int16_t code = 0;
-    PackedDms bearing = 0;
-    double azimuth = 0;
-  };
-  Direction entry_;
   int setup_ = 0;
   bool setupLine_ = false;
   double north_ = 0, east_ = 0;
   int lastShot_ = 0;
   std::string shotDescr_;
-  bool recalled_ = false;
-  PackedDms zenith_ = 90;
-  CourseDistance distance_;
+  CourseSteps steps_;
+  CourseEntry shot_;
 };
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/coursesteps.h"
 #include "app/prompts.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
 #include "core/curvegeometry.h"
-#include "core/masks.h"
 #include "core/numtext.h"
 #include "ui/textfield.h"
 
@@ -19,18 +19,31 @@ namespace {
 constexpr const char* kTitle = "TRAVERSE";
 constexpr const char* kKeyHint = " <F4=Area> <F10=ViewPlot>";
 
+// A course: any code, the curve's "-" and code 0 among them, the help hint kept once the
+// direction is given; the description under its toggle.
+CourseLayout CourseFields() {
+  CourseLayout l;
+  l.codeLabel = "Enter Angle Code: ";
+  l.codes = kTraverseCodes;
+  l.exitHint = "(or <Esc> to Exit)";
+  l.hintAfterRecall = true;
+  l.descr.col = 30;
+  l.descr.label = "Descr:  ";
+  l.descr.clearCount = 50;
+  l.point.row = 22;
+  l.point.col = 51;
+  l.point.label = "Next Point #: ";
+  l.point.clearCount = 29;
+  return l;
+}
+
 // The prompts of the command, in the order Esc walks back through them.
 enum class Step {
   StartPt,
   Northing,
   Easting,
   StartDesc,
-  Code,
-  Angle,
-  Zenith,
-  Distance,
-  Descr,
-  NextPt,
+  Course,
   Delta,
   Radius,
   RadiusPt,
@@ -41,7 +54,8 @@ enum class Step {
 
 class TraverseRun {
  public:
-  explicit TraverseRun(App& app) : app_(app), cogo_(app.cogo), store_(app.store) {}
+  explicit TraverseRun(App& app)
+      : app_(app), cogo_(app.cogo), store_(app.store), steps_(app, CourseFields()) {}
 
   void Run() {
     app_.loop.ModeTitle = kTitle;
@@ -64,18 +78,8 @@ class TraverseRun {
         return Easting();
       case Step::StartDesc:
         return StartDescription();
-      case Step::Code:
-        return AngleCode();
-      case Step::Angle:
-        return Angle();
-      case Step::Zenith:
-        return Zenith();
-      case Step::Distance:
-        return Distance();
-      case Step::Descr:
-        return Description();
-      case Step::NextPt:
-        return NextPoint();
+      case Step::Course:
+        return NextCourse();
       case Step::Delta:
         return Delta();
       case Step::Radius:
@@ -131,7 +135,7 @@ class TraverseRun {
       cogo_.CurNorth = p.Northing();
       cogo_.CurEast = p.Easting();
       ShowPoint(app_);
-      return Step::Code;
+      return Step::Course;
     }
   }
 
@@ -168,104 +172,34 @@ class TraverseRun {
     cogo_.CurNorth = startNorth_;
     cogo_.CurEast = startEast_;
     ShowPoint(app_);
-    return Step::Code;
+    return Step::Course;
   }
 
   // ---- A course
 
-  Step AngleCode() {
-    held_ = Direction{cogo_.CurCode, cogo_.CurBearing, cogo_.CurAzimuth};
-    app_.ShowStatus();
-    ShowHelpHint(app_);
-    ClearRow(app_, 21);
-    app_.con.PutTextAt("(or <Esc> to Exit)" + std::string(61, ' '), 22, 1,
-                       app_.colours().TextColour);
-    const Exit e = EnterAngleCode(app_, 21, 1, "Enter Angle Code: ", kTraverseCodes);
-    ClearRow(app_, 22);
-    app_.ShowStatus();
-    if (e == Exit::Esc) {
-      ClearPrompts();
-      return Step::Leave;
+  Step NextCourse() {
+    course_ = steps_.Walk(kFromCurPt);
+    switch (course_.end) {
+      case CourseEnd::Left:
+        ClearPrompts();
+        return Step::Leave;
+      case CourseEnd::Curve:
+        return Step::Delta;
+      case CourseEnd::Point:
+        StoreCourse(course_.point);
+        break;
     }
-    const char code = cogo_.LastCodeText[0];
-    if (code == '0') {
-      const int prec = app_.settings.AnglPrec;
-      app_.con.PutTextAt(FreeInt(cogo_.CurCode), 21, 18, app_.colours().TextColour);
-      app_.con.PutTextAt("Angle: " + FormatUsing(AngleMask(prec), RoundDms(cogo_.CurBearing, prec)),
-                         21, 22, app_.colours().TextColour);
-      return AfterAngle();
-    }
-    if (code == '-') return Step::Delta;
-    if (code == '5') {
-      const BearingEntry b = RecallBearing(app_, 21, 1);
-      if (b.status == Exit::Esc) return Step::Code;
-      cogo_.CurCode = b.code;
-      cogo_.CurBearing = b.bearing;
-      cogo_.CurAzimuth = b.azimuth;
-      ShowHelpHint(app_);
-      return AfterAngle();
-    }
-    cogo_.CurCode = static_cast<int16_t>(code - '0');
-    return Step::Angle;
-  }
-
-  Step Angle() {
-    if (EnterCourseAngle(app_, 21, 22) == Exit::Esc) return AbandonCourse();
-    return AfterAngle();
-  }
-
-  // Back at the angle code with no course computed: the code typed for it (kept in CurCode at
-  // once), a recalled bearing, an angle typed after Esc or a curve's delta must not stay in the
-  // current direction, or the next code-0 course would be printed, or even turned, by them.
-  Step AbandonCourse() {
-    cogo_.CurCode = held_.code;
-    cogo_.CurBearing = held_.bearing;
-    cogo_.CurAzimuth = held_.azimuth;
-    return Step::Code;
-  }
-
-  Step AfterAngle() { return app_.settings.ZenToggle ? Step::Zenith : Step::Distance; }
-
-  Step Zenith() {
-    if (EnterZenith(app_, 21, 40, zenith_) == Exit::Esc) return Step::Angle;
-    return Step::Distance;
-  }
-
-  Step Distance() {
-    const bool slope = app_.settings.ZenToggle;
-    distance_ =
-        EnterCourseDistance(app_, 22, 1, slope ? std::optional<PackedDms>(zenith_) : std::nullopt);
-    if (distance_.status == Exit::Esc) return slope ? Step::Zenith : Step::Angle;
-    return app_.settings.DescToggle ? Step::Descr : Step::NextPt;
-  }
-
-  Step Description() {
-    descr_ = cogo_.LastDescr;
-    if (EnterDescription(app_, 22, 30, "Descr:  ", descr_, 50) == Exit::Esc) return Step::Distance;
-    return Step::NextPt;
-  }
-
-  Step NextPoint() {
-    NewPointField f;
-    f.row = 22;
-    f.col = 51;
-    f.label = "Next Point #: ";
-    f.defaultFrom = store_.CurPt;
-    f.clearCount = 29;
-    const NewPoint next = EnterNewPoint(app_, f);
-    if (next.status == Exit::Esc) return app_.settings.DescToggle ? Step::Descr : Step::Distance;
-    StoreCourse(next.number);
-    return Step::Code;
+    return Step::Course;
   }
 
   void StoreCourse(int pt) {
     const Settings& s = app_.settings;
     if (s.LinesToggle) store_.AddLine(store_.CurPt, pt);
     store_.CurPt = pt;
-    if (s.DescToggle) cogo_.LastDescr = descr_;
-    if (s.ZenToggle) ShowZenith(app_, zenith_, distance_.typed);
+    if (course_.described) cogo_.LastDescr = course_.descr;
+    if (course_.zenith) ShowZenith(app_, *course_.reading, course_.distance.typed);
     ApplyCourseDirection(app_);
-    const double d = distance_.horizontal;
+    const double d = course_.distance.horizontal;
     const Displacement move = CourseOffset(cogo_.CurAzimuth, d);
     cogo_.AreaSum += CourseArea(cogo_.CurEast, move.dN, move.dE);
     cogo_.CurNorth += move.dN;
@@ -284,7 +218,12 @@ class TraverseRun {
     std::string text;
     do {
       app_.con.Locate(21, 28);
-      if (Field(text, 10, ".-") == Exit::Esc) return AbandonCourse();
+      if (Field(text, 10, ".-") == Exit::Esc) {
+        // Back at the angle code with no course computed: a curve's delta held in CurBearing
+        // must not stay in the current direction.
+        steps_.Restore();
+        return Step::Course;
+      }
     } while (!Typed(text));
     ClearCells(app_, 22, 21, 20);
     // Held where the course angle lives until the curve is computed.
@@ -338,7 +277,7 @@ class TraverseRun {
         continue;
       }
       StoreCurve(ec.number);
-      return Step::Code;
+      return Step::Course;
     }
   }
 
@@ -363,16 +302,9 @@ class TraverseRun {
   CogoState& cogo_;
   Store& store_;
   int enteredAt_ = 0;
-  struct Direction {
-    int16_t code = 0;
-    PackedDms bearing = 0;
-    double azimuth = 0;
-  };
-  Direction held_;  // the current direction when the angle code was asked
   double startNorth_ = 0, startEast_ = 0;
-  PackedDms zenith_ = 90;
-  CourseDistance distance_;
-  std::string descr_;
+  CourseSteps steps_;
+  CourseEntry course_;
   int pc_ = 0, rp_ = 0;
   double radius_ = 0;
   std::string ecDescr_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/coursesteps.h"
 #include "app/prompts.h"
 #include "app/refusals.h"
 #include "app/report.h"
@@ -25,6 +26,49 @@ constexpr double kHeightLimit = 100;     // HI and rod readings are below it
 
 enum class Kind { Traverse, Radial, Stadia };
 
+// The vertical angle of a stadia shot as typed.
+std::optional<double> ReadAngle(std::string_view text) {
+  return ReadNumber(text);
+}
+
+// A foresight: codes 1-9 on bare prompt rows 21-24, the status line back once the direction is
+// given, the description always asked on row 23. Without zenith angles the vertical is a delta
+// elevation, which may be left empty; a stadia shot has a vertical angle (0 offered) and, in
+// place of the distance, the interval read off the rod (not 0, which would put the shot on the
+// setup point).
+CourseLayout ForesightFields(Kind kind) {
+  CourseLayout l;
+  l.codeLabel = "FS Angle Code: ";
+  l.codes = kShotCodes;
+  l.clearTo = 24;
+  l.bare = true;
+  l.hintAfterAngle = false;
+  VerticalField level;
+  if (kind == Kind::Stadia) {
+    level.label = "Vert Ang: ";
+    level.offered = "0";
+    level.maxLen = 8;
+    level.mustType = true;
+    level.read = ReadAngle;
+    l.interval = IntervalField{"Stadia Interval: ", 5, ""};
+  } else {
+    level.label = "Delta Elev: ";
+    level.maxLen = 7;
+    level.read = TypedDeltaElev;
+  }
+  level.allowed = ".-";
+  l.level = level;
+  l.descr.row = 23;
+  l.descr.label = "Descr:  ";
+  l.descr.always = true;
+  l.point.row = 23;
+  l.point.col = 24;
+  l.point.label = "Point #: ";
+  l.point.plus = false;
+  l.point.clearCount = 56;
+  return l;
+}
+
 // The prompts in the order Esc walks back through them.
 enum class Step {
   SetupPt,
@@ -35,13 +79,7 @@ enum class Step {
   Hi,
   BsCode,
   BsBearing,
-  FsCode,
-  FsAngle,
-  Vertical,
-  Distance,
-  Rod,
-  Descr,
-  ShotPt,
+  Foresight,
   NewSetup,
   Leave,
 };
@@ -67,7 +105,12 @@ double ShotAzimuth(const CogoState& c) {
 
 class TopoRun {
  public:
-  TopoRun(App& app, Kind kind) : app_(app), cogo_(app.cogo), store_(app.store), kind_(kind) {}
+  TopoRun(App& app, Kind kind)
+      : app_(app),
+        cogo_(app.cogo),
+        store_(app.store),
+        kind_(kind),
+        steps_(app, ForesightFields(kind), [this] { return Rod(); }) {}
 
   void Run() {
     const bool mouseShown = app_.con.MouseShown();
@@ -104,20 +147,8 @@ class TopoRun {
         return BacksightCode();
       case Step::BsBearing:
         return BacksightBearing();
-      case Step::FsCode:
-        return ForesightCode();
-      case Step::FsAngle:
-        return ForesightAngle();
-      case Step::Vertical:
-        return Vertical();
-      case Step::Distance:
-        return kind_ == Kind::Stadia ? StadiaInterval() : Distance();
-      case Step::Rod:
-        return Rod();
-      case Step::Descr:
-        return Description();
-      case Step::ShotPt:
-        return ShotPoint();
+      case Step::Foresight:
+        return Foresight();
       case Step::NewSetup:
         return NewSetup();
       case Step::Leave:
@@ -167,8 +198,6 @@ class TopoRun {
     ShowLine(app_, text, 7);
     PrintLine(app_, kLead + text);
   }
-
-  bool RodAsked() const { return kind_ == Kind::Stadia || zenith_ || delta_.has_value(); }
 
   // ---- The setup point
 
@@ -313,7 +342,6 @@ class TopoRun {
   }
 
   Step BacksightTaken() {
-    saved_ = {store_.CurPt, cogo_.CurCode, cogo_.CurBearing, cogo_.CurAzimuth};
     const int prec = app_.settings.AnglPrec;
     const bool az = app_.settings.AzToggle;
     const std::string bearing =
@@ -325,149 +353,63 @@ class TopoRun {
     ShowLine(app_, text, 7);
     ShowLine(app_, "");
     PrintBlock(app_, {kLead + text, ""});
-    return Step::FsCode;
+    return Step::Foresight;
   }
 
   // ---- A foresight
 
-  Step ForesightCode() {
-    held_ = {store_.CurPt, cogo_.CurCode, cogo_.CurBearing, cogo_.CurAzimuth};
-    app_.con.FillRect(21, 1, 24, kCols, 0);
-    ShowExitHint(app_);
-    ShowHelpHint(app_);
-    const Exit e = EnterAngleCode(app_, 21, 1, "FS Angle Code: ", kShotCodes);
-    ClearRow(app_, 22);
-    app_.ShowStatus();
-    if (e == Exit::Esc) {
-      if (kind_ == Kind::Traverse) return Step::NewSetup;
-      Restore(saved_);
-      return Step::Leave;
-    }
-    const char code = cogo_.LastCodeText[0];
-    if (code != '5') {
-      cogo_.CurCode = static_cast<int16_t>(code - '0');
-      return Step::FsAngle;
-    }
-    const BearingEntry b = RecallBearing(app_, 21, 1);
-    if (b.status == Exit::Esc) return Step::FsCode;
-    cogo_.CurCode = b.code;
-    cogo_.CurBearing = b.bearing;
-    cogo_.CurAzimuth = b.azimuth;
-    app_.ShowStatus();
-    return Step::Vertical;
-  }
-
-  Step ForesightAngle() {
-    if (EnterCourseAngle(app_, 21, 22) == Exit::Esc) {
-      // Back at the code with no shot taken: the direction is as it was.
-      Restore(held_);
-      return Step::FsCode;
-    }
-    app_.ShowStatus();
-    return Step::Vertical;
-  }
-
-  Step Vertical() {
-    // The toggle may be flipped in any field; a shot is read as its vertical was asked.
-    zenith_ = app_.settings.ZenToggle;
-    delta_.reset();
-    if (zenith_) {
-      if (EnterZenith(app_, 21, 40, reading_) == Exit::Esc) return Step::FsAngle;
-      return Step::Distance;
-    }
-    std::string text;
-    Exit e;
-    if (kind_ == Kind::Stadia) {
-      text = "0";
-      e = TypedField(21, 40, "Vert Ang: ", text, 8, ".-");
-    } else {
-      Prompt(app_, 21, 40, "Delta Elev: ");
-      e = Field(text, 7, ".-");
-    }
-    if (e == Exit::Esc) {
-      ClearCells(app_, 21, 40, 40);
-      return Step::FsAngle;
-    }
-    reading_ = ReadNumber(text);
-    if (kind_ != Kind::Stadia) delta_ = TypedDeltaElev(text);
-    return Step::Distance;
-  }
-
-  Step Distance() {
-    distance_ = EnterCourseDistance(app_, 22, 1,
-                                    zenith_ ? std::optional<PackedDms>(reading_) : std::nullopt);
-    if (distance_.status == Exit::Esc) return Step::Vertical;
-    horizontal_ = distance_.horizontal;
-    return RodAsked() ? Step::Rod : Step::Descr;
-  }
-
-  Step StadiaInterval() {
-    std::string text;
-    // An interval of 0 would put the shot on the setup point.
-    if (EnterNonZero(app_, 22, 1, "Stadia Interval: ", text, 5, "") == Exit::Esc) {
-      ClearRow(app_, 22);
-      return Step::Vertical;
-    }
-    interval_ = ReadNumber(text);
-    stadia_ = ReduceStadia(StadiaVerticalAngle(reading_, zenith_), interval_);
-    horizontal_ = stadia_.horizontal;
-    return Step::Rod;
-  }
-
-  Step Rod() {
-    if (HeightField(22, 37, "Rod: ", SingleText(rod_), 6, rod_) == Exit::Esc) {
-      ClearCells(app_, 22, 37, 43);
-      return Step::Distance;
-    }
-    return Step::Descr;
-  }
-
-  Step Description() {
-    descr_ = cogo_.LastDescr;
-    if (EnterDescription(app_, 23, 1, "Descr:  ", descr_, 0) == Exit::Esc)
-      return RodAsked() ? Step::Rod : Step::Distance;
-    return Step::ShotPt;
-  }
-
-  Step ShotPoint() {
-    NewPointField f;
-    f.row = 23;
-    f.col = 24;
-    f.label = "Point #: ";
-    f.defaultFrom = lastShot_ != 0 ? lastShot_ : store_.CurPt;
-    f.plus = false;
-    f.clearCount = 56;
+  Step Foresight() {
     // With the overwrite question's default answer the occupied point, or the one sighted,
     // would move under the shots still to come.
-    f.refused = {setupPt_};
-    if (backsightPt_ != 0) f.refused.push_back(backsightPt_);
-    const NewPoint shot = EnterNewPoint(app_, f);
-    if (shot.status == Exit::Esc) return Step::Descr;
-    return StoreShot(shot.number);
+    std::vector<int> refused = {setupPt_};
+    if (backsightPt_ != 0) refused.push_back(backsightPt_);
+    shot_ = steps_.Walk(lastShot_ != 0 ? lastShot_ : kFromCurPt, std::move(refused));
+    if (shot_.end == CourseEnd::Point) return StoreShot(shot_.point);
+    if (kind_ == Kind::Traverse) return Step::NewSetup;
+    steps_.Restore();
+    return Step::Leave;
+  }
+
+  // Asked after the distance when the vertical gave a reading.
+  Exit Rod() {
+    if (HeightField(22, 37, "Rod: ", SingleText(rod_), 6, rod_) == Exit::Esc) {
+      ClearCells(app_, 22, 37, 43);
+      return Exit::Esc;
+    }
+    return Exit::Accept;
   }
 
   // ---- Storing a shot
 
   Step StoreShot(int n) {
-    const Displacement move = CourseOffset(ShotAzimuth(cogo_), horizontal_);
+    const bool stadia = kind_ == Kind::Stadia;
+    // A stadia shot's interval is reduced by its vertical angle.
+    const StadiaShot reduced =
+        stadia
+            ? ReduceStadia(StadiaVerticalAngle(*shot_.reading, shot_.zenith), shot_.distance.typed)
+            : StadiaShot{};
+    const double horizontal = stadia ? reduced.horizontal : shot_.distance.horizontal;
+    const Displacement move = CourseOffset(ShotAzimuth(cogo_), horizontal);
     const double north = setupNorth_ + move.dN;
     const double east = setupEast_ + move.dE;
     if (!CheckStorable(app_, {north})) {
-      Restore(held_);
-      return Step::FsCode;
+      steps_.Restore();
+      return Step::Foresight;
     }
     lastShot_ = n;
-    const std::optional<double> delta = ShowVertical();
+    const std::optional<double> delta = ShowVertical(reduced);
     const float elevation = ShotElevation(ground_, hi_, delta, rod_);
     ApplyCourseDirection(app_);
-    store_.StorePoint(n, north, east, true, descr_);
+    store_.StorePoint(n, north, east, true, shot_.descr);
     store_.PointTable[static_cast<size_t>(n)].Elevation = elevation;
-    cogo_.LastDescr = descr_;
-    ShowCurrentCourse(app_, horizontal_);
+    cogo_.LastDescr = shot_.descr;
+    ShowCurrentCourse(app_, horizontal);
     ShowPoint(app_);
+    // Radial shots are all taken from the setup as sighted: each puts back the point and
+    // direction it started from.
     if (kind_ != Kind::Traverse) {
-      Restore(saved_);
-      return Step::FsCode;
+      steps_.Restore();
+      return Step::Foresight;
     }
     // The point just shot is the next setup, sighted back along the course just measured.
     cogo_.CurNorth = setupNorth_ = north;
@@ -480,20 +422,23 @@ class TopoRun {
   }
 
   // The line of the shot's vertical reading and rod; the vertical difference it gives, if any.
-  std::optional<double> ShowVertical() {
+  std::optional<double> ShowVertical(const StadiaShot& stadia) {
     const std::string rod = FormatUsing(", Rod:##.###", rod_);
     const std::string_view angleMask = AngleMask(app_.settings.AnglPrec);
+    const double typed = shot_.distance.typed;
     if (kind_ == Kind::Stadia) {
-      ShowNote((zenith_ ? "Zen. Ang:" : "Vert Ang:") + FormatUsing(angleMask, reading_) +
-               FormatUsing(", Stadia Int:#####.###", interval_) + rod);
-      return stadia_.vertical;
+      ShowNote((shot_.zenith ? "Zen. Ang:" : "Vert Ang:") + FormatUsing(angleMask, *shot_.reading) +
+               FormatUsing(", Stadia Int:#####.###", typed) + rod);
+      return stadia.vertical;
     }
-    if (zenith_) {
-      ShowZenith(app_, reading_, distance_.typed, rod);
-      return ZenithDeltaElev(reading_, distance_.typed);
+    if (shot_.zenith) {
+      ShowZenith(app_, *shot_.reading, typed, rod);
+      return ZenithDeltaElev(*shot_.reading, typed);
     }
-    if (delta_) ShowNote(FormatUsing("Delta Elev:####.###", *delta_) + rod);
-    return delta_;
+    // The "Delta Elev" typed, if it gave one.
+    const std::optional<double> delta = shot_.reading;
+    if (delta) ShowNote(FormatUsing("Delta Elev:####.###", *delta) + rod);
+    return delta;
   }
 
   // ---- A new setup (traverse)
@@ -505,20 +450,7 @@ class TopoRun {
     if (HeightField(21, 1, setup + ", HI above gr: ", "", 5, hi_) == Exit::Esc) return Step::Leave;
     rod_ = hi_;
     ShowNote(setup + FormatUsing(", HI Above Gr:##.###", hi_));
-    return Step::FsCode;
-  }
-
-  struct Direction {
-    int pt = 0;
-    int16_t code = 0;
-    PackedDms bearing = 0;
-    double azimuth = 0;
-  };
-  void Restore(const Direction& d) {
-    store_.CurPt = d.pt;
-    cogo_.CurCode = d.code;
-    cogo_.CurBearing = d.bearing;
-    cogo_.CurAzimuth = d.azimuth;
+    return Step::Foresight;
   }
 
   App& app_;
@@ -534,17 +466,8 @@ class TopoRun {
   int bsCode_ = 1;  // the quadrant of the backsight as sighted
   double backAzimuth_ = 0;
   int lastShot_ = 0;
-  Direction saved_;  // once the backsight is known
-  Direction held_;   // when the foresight's angle code was asked
-
-  bool zenith_ = false;     // the vertical of this shot is a zenith angle
-  PackedDms reading_ = 90;  // the zenith or vertical angle as typed
-  std::optional<double> delta_;
-  CourseDistance distance_;
-  double interval_ = 0;
-  StadiaShot stadia_;
-  double horizontal_ = 0;
-  std::string descr_;
+  CourseSteps steps_;
+  CourseEntry shot_;
 };
 
 }  // namespace
