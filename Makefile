@@ -15,6 +15,8 @@ DOCS := README.md COPYING $(wildcard docs/*.keys)
 KEEP_DEBUG ?=
 STRIP_FLAG := $(if $(filter-out 0,$(KEEP_DEBUG)),,-s)
 PROGRAM ?= build/platrix
+# The manual page, made by the build with the project's version in it.
+MANPAGE ?= build/platrix.1
 COMPANIONS := build/bal
 
 # The two builds the suite runs on: the normal one, and one with the sanitizers.
@@ -107,12 +109,12 @@ fuzz:
 # `sudo make install` after `make build` does not rebuild as root.
 install:
 	@for f in $(PROGRAM) $(COMPANIONS); do \
-	  test -x $$f || { $(MAKE) --no-print-directory build; break; }; \
+	  test -x $$f -a -f $(MANPAGE) || { $(MAKE) --no-print-directory build; break; }; \
 	done
 	install -d $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR) $(DESTDIR)$(LIBEXECDIR) $(DESTDIR)$(DOCDIR)
 	install -m 755 $(STRIP_FLAG) $(PROGRAM) $(DESTDIR)$(BINDIR)/platrix
 	install -m 755 $(STRIP_FLAG) $(COMPANIONS) $(DESTDIR)$(LIBEXECDIR)/
-	install -m 644 docs/platrix.1 $(DESTDIR)$(MANDIR)/platrix.1
+	install -m 644 $(MANPAGE) $(DESTDIR)$(MANDIR)/platrix.1
 	install -m 644 $(DOCS) $(DESTDIR)$(DOCDIR)/
 
 # Takes away what install put, and the folders of its own once empty; nothing installed is no

@@ -20,6 +20,7 @@
 #include "core/dosname.h"
 #include "core/inversegeometry.h"
 #include "core/masks.h"
+#include "core/version.h"
 #include "core/numtext.h"
 #include "formats/configfile.h"
 #include "platform/hostfs.h"
@@ -486,7 +487,7 @@ int BalMain(int argc, char** argv) {
     return 0;
   }
   if (cl.version) {
-    std::puts("PLATRIX BAL 1.0");
+    std::printf("PLATRIX BAL %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
     return 0;
   }
   // Whatever runs out of memory, the front end has put the terminal back on the way here.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/hostjob.h"
+#include "core/version.h"
 #include "commands/modules/modules.h"
 #include "formats/dxf.h"
 #include "main/shell.h"
@@ -134,7 +135,7 @@ int RunGuarded(int argc, char** argv) {
     return 0;
   }
   if (cl.version) {
-    std::puts("PLATRIX 1.0");
+    std::printf("PLATRIX %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
     return 0;
   }
   // The converters write files too: a write past a size limit or into a closed pipe must fail

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/version.h"
 #include "scenario.h"
 
 namespace platrix {
@@ -134,10 +135,11 @@ TEST(CommandLine, HelpAndVersionInBothForms) {
     std::vector<std::string> args;
     std::string out;
   };
+  const std::string version = "PLATRIX " + std::string(kVersion) + "\n";
   const Case cases[] = {
       {{"-h"}, help},
-      {{"--version"}, "PLATRIX 1.0\n"},
-      {{"-V"}, "PLATRIX 1.0\n"},
+      {{"--version"}, version},
+      {{"-V"}, version},
       {{"/B", "-h"}, help},
   };
   for (const auto& c : cases) {

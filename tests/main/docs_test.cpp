@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bal/bal.h"
+#include "core/version.h"
 #include "main/cli.h"
 #include "png_reader.h"
 #include "scenario.h"
@@ -45,10 +46,13 @@ TEST(ManualPage, FormatsWithoutWarningsAndCoversTheCommandLine) {
   ASSERT_EQ(std::system("command -v man >/dev/null 2>&1"), 0)
       << "man is missing: make deps installs man-db";
   test::TempDir tmp;
-  const std::string page = kSource + "/docs/platrix.1";
+  const std::string page = PLATRIX_MANUAL_PAGE;
   const std::string text = Output("MANPAGER=cat MANWIDTH=80 man --warnings=w -E UTF-8 -l '" + page +
                                   "' 2>'" + tmp.file("warnings") + "'");
   EXPECT_EQ(tmp.Read("warnings"), "") << "the formatter's warnings";
+  // The page carries the version the programs print, from the one place it is written.
+  EXPECT_NE(text.find("PLATRIX " + std::string(kVersion)), std::string::npos);
+  EXPECT_EQ(text.find("@PROJECT_VERSION@"), std::string::npos);
   for (const char* section :
        {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "SWITCHES", "ENVIRONMENT", "FILES",
         "COMPANIONS", "KEY SCRIPTS", "EXAMPLES", "EXIT STATUS"})
@@ -135,7 +139,7 @@ TEST(Primer, TheWorkedExampleRunsAsTheReadmeTellsIt) {
 std::string InstallMake(const test::TempDir& tmp, bool quiet = true) {
   return std::string(quiet ? "make -s" : "make") + " -C '" + kSource + "' DESTDIR='" + tmp.path() +
          "' PREFIX=/opt/platrix PROGRAM='" + PLATRIX_BINARY + "' COMPANIONS='" +
-         PLATRIX_BAL_BINARY + "' ";
+         PLATRIX_BAL_BINARY + "' MANPAGE='" + PLATRIX_MANUAL_PAGE + "' ";
 }
 
 // Whether a program still carries its debug information (the sections' names go with them).
@@ -154,9 +158,9 @@ TEST(Install, ProgramAndManualPageUnderDestdirAndPrefix) {
   ASSERT_EQ(std::system((make + "install >/dev/null").c_str()), 0);
   const std::string bin = tmp.file("opt/platrix/bin/platrix");
   const std::string man = tmp.file("opt/platrix/share/man/man1/platrix.1");
-  EXPECT_EQ(Output("'" + bin + "' --version"), "PLATRIX 1.0\n");
+  EXPECT_EQ(Output("'" + bin + "' --version"), "PLATRIX " + std::string(kVersion) + "\n");
   EXPECT_EQ(tmp.Read("opt/platrix/share/man/man1/platrix.1"),
-            Output("cat '" + kSource + "/docs/platrix.1'"));
+            Output(std::string("cat '") + PLATRIX_MANUAL_PAGE + "'"));
   EXPECT_FALSE(HasDebugInfo(bin));
   EXPECT_FALSE(HasDebugInfo(tmp.file("opt/platrix/libexec/platrix/bal")));
   const std::string doc = "opt/platrix/share/doc/platrix/";

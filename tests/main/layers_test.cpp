@@ -90,7 +90,9 @@ TEST(Layers, EveryIncludePointsDown) {
   for (const Include& inc : includes) {
     const std::string from = LayerOf(inc.file);
     const std::string to = LayerOf(inc.target);
-    EXPECT_TRUE(fs::exists(src / inc.target)) << inc.file << ":" << inc.line << ": " << inc.target
+    // A header the build makes (the version) stands in src/ as its template.
+    const bool there = fs::exists(src / inc.target) || fs::exists(src / (inc.target + ".in"));
+    EXPECT_TRUE(there) << inc.file << ":" << inc.line << ": " << inc.target
                                               << " is not a header under src/";
     EXPECT_TRUE(MayInclude(from, to))
         << inc.file << ":" << inc.line << ": " << from << " may not include " << inc.target;
