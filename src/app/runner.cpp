@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include <array>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,65 +82,78 @@ bool ReadScript(const std::string& file, std::string& text, std::string& reason)
 
 }  // namespace
 
+namespace {
+
+enum FrontendOption { kKeys, kSnapDir, kPrinter, kNow, kMemory, kDisplay, kNoMouse };
+
+constexpr std::array<OptionSpec, 7> kFrontendOptions = {{
+    {kKeys, "--keys", "FILE", "run without a terminal, typing the key script (- = stdin)"},
+    {kSnapDir, "--snap-dir", "DIR", "where snapshots are written (default: here)"},
+    {kPrinter, "--printer", "DEST", "the printer: a file, or \"|command\" (default REPORT.PRN)"},
+    {kNow, "--now", "YYYY-MM-DDTHH:MM:SS", "the date and time the clock starts at"},
+    {kMemory, "--memory", "BYTES", "the free-memory figure that sizes the point store"},
+    {kDisplay, "--display", "mono|cga|ega|vga", "the display the console reports"},
+    {kNoMouse, "--no-mouse", "", "report no mouse"},
+}};
+
+}  // namespace
+
+std::span<const OptionSpec> FrontendOptionTable() {
+  return kFrontendOptions;
+}
+
 OptionTaken TakeFrontendOption(const std::vector<std::string>& args, size_t& i,
                                FrontendOptions& out, std::string& error) {
-  const std::string& a = args[i];
-  auto value = [&](std::string& v) {
-    if (i + 1 >= args.size()) {
-      error = "option " + a + " needs a value";
-      return false;
+  const OptionSpec* o = nullptr;
+  std::vector<std::string> values;
+  const OptionTaken taken = TakeOption(args, i, kFrontendOptions, o, values, error);
+  if (taken != OptionTaken::Yes) return taken;
+  const std::string v = values.empty() ? std::string() : values[0];
+  switch (o->id) {
+    case kKeys:
+      out.keysFile = v;
+      out.headless = true;
+      break;
+    case kSnapDir:
+      out.snapDir = v;
+      break;
+    case kPrinter:
+      out.printer = v;
+      break;
+    case kNow:
+      if (!ParseNow(v, out.now)) {
+        error = "--now wants YYYY-MM-DDTHH:MM:SS, not \"" + v + "\"";
+        return OptionTaken::Error;
+      }
+      out.haveNow = true;
+      break;
+    case kMemory:
+      if (!ParseLong(v, out.memory) || out.memory < 0) {
+        error = "--memory wants a number of bytes, not \"" + v + "\"";
+        return OptionTaken::Error;
+      }
+      break;
+    case kDisplay: {
+      static constexpr std::pair<std::string_view, int> kDisplays[] = {
+          {"mono", 0}, {"cga", 3}, {"ega", 5}, {"vga", 7}};
+      out.display = -1;
+      for (const auto& [name, kind] : kDisplays)
+        if (v == name) out.display = kind;
+      if (out.display < 0) {
+        error = "--display wants mono, cga, ega or vga, not \"" + v + "\"";
+        return OptionTaken::Error;
+      }
+      break;
     }
-    v = args[++i];
-    return true;
-  };
-  std::string v;
-  if (a == "--keys") {
-    if (!value(out.keysFile)) return OptionTaken::Error;
-    out.headless = true;
-  } else if (a == "--snap-dir") {
-    if (!value(out.snapDir)) return OptionTaken::Error;
-  } else if (a == "--printer") {
-    if (!value(out.printer)) return OptionTaken::Error;
-  } else if (a == "--now") {
-    if (!value(v)) return OptionTaken::Error;
-    if (!ParseNow(v, out.now)) {
-      error = "--now wants YYYY-MM-DDTHH:MM:SS, not \"" + v + "\"";
-      return OptionTaken::Error;
-    }
-    out.haveNow = true;
-  } else if (a == "--memory") {
-    if (!value(v)) return OptionTaken::Error;
-    if (!ParseLong(v, out.memory) || out.memory < 0) {
-      error = "--memory wants a number of bytes, not \"" + v + "\"";
-      return OptionTaken::Error;
-    }
-  } else if (a == "--display") {
-    if (!value(v)) return OptionTaken::Error;
-    static constexpr std::pair<std::string_view, int> kDisplays[] = {
-        {"mono", 0}, {"cga", 3}, {"ega", 5}, {"vga", 7}};
-    out.display = -1;
-    for (const auto& [name, kind] : kDisplays)
-      if (v == name) out.display = kind;
-    if (out.display < 0) {
-      error = "--display wants mono, cga, ega or vga, not \"" + v + "\"";
-      return OptionTaken::Error;
-    }
-  } else if (a == "--no-mouse") {
-    out.noMouse = true;
-  } else {
-    return OptionTaken::No;
+    case kNoMouse:
+      out.noMouse = true;
+      break;
   }
   return OptionTaken::Yes;
 }
 
 std::string FrontendUsage() {
-  return "  --keys FILE        run without a terminal, typing the key script (- = stdin)\n"
-         "  --snap-dir DIR     where snapshots are written (default: here)\n"
-         "  --printer DEST     the printer: a file, or \"|command\" (default REPORT.PRN)\n"
-         "  --now YYYY-MM-DDTHH:MM:SS  the date and time the clock starts at\n"
-         "  --memory BYTES     the free-memory figure that sizes the point store\n"
-         "  --display mono|cga|ega|vga  the display the console reports\n"
-         "  --no-mouse         report no mouse\n";
+  return OptionUsage(kFrontendOptions);
 }
 
 void IgnoreWriteSignals() {

@@ -5,8 +5,11 @@
 
 #include <ctime>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "app/options.h"
 
 namespace platrix {
 
@@ -24,7 +27,8 @@ struct FrontendOptions {
   bool noMouse = false;
 };
 
-enum class OptionTaken { No, Yes, Error };
+// The front-end options' table, for the help and the manual page.
+std::span<const OptionSpec> FrontendOptionTable();
 
 // Takes args[i] when it is a front-end option, moving i past its value; Error with the reason
 // when its value is missing or malformed.

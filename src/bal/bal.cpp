@@ -432,7 +432,7 @@ std::string BalUsageText() {
   return "usage: bal [options] [/E] [/V] [/B] [/L] [JOB.QPF]\n"
          "  Balances a traverse of the job named on the command line, else of the job named\n"
          "  in zvtrnsfr.tmp (when started by PLATRIX).\n" +
-         FrontendUsage() + "  -h, --help, -V, --version\n";
+         FrontendUsage() + OptionUsage(CommonOptionTable());
 }
 
 namespace {
@@ -453,13 +453,14 @@ bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& o
   out = BalCommandLine{};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    const OptionSpec* o = nullptr;
+    std::vector<std::string> values;
     if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;
-    } else if (a == "--help" || a == "-h") {
-      out.help = true;
-    } else if (a == "--version" || a == "-V") {
-      out.version = true;
-    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+    } else if (const OptionTaken c = TakeOption(args, i, CommonOptionTable(), o, values, error);
+               c != OptionTaken::No) {
+      (o->id == kHelpOption ? out.help : out.version) = true;
+    } else if (UnknownOption(a)) {
       error = "unknown option " + a;
       return false;
     } else if (SwitchWord(a)) {
@@ -479,7 +480,7 @@ int BalMain(int argc, char** argv) {
   BalCommandLine cl;
   std::string error;
   if (!ParseBalCommandLine(args, cl, error)) {
-    std::fprintf(stderr, "bal: %s\n%s", error.c_str(), BalUsageText().c_str());
+    std::fputs(BadCommandLine("bal", error).c_str(), stderr);
     return 2;
   }
   if (cl.help) {

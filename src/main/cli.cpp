@@ -1,5 +1,6 @@
 #include "main/cli.h"
 
+#include <array>
 #include <cstdio>
 #include <new>
 
@@ -11,17 +12,27 @@
 #include "ui/console.h"
 
 namespace platrix {
+namespace {
+
+enum PlatrixOption { kPlotPng, kExportDxf };
+
+constexpr std::array<OptionSpec, 2> kPlatrixOptions = {{
+    {kPlotPng, "--plot-png", "OUT.png FILE.QPF", "draw a coordinate file into a PNG and exit"},
+    {kExportDxf, "--export-dxf", "OUT.DXF FILE.QPF", "write a coordinate file as a DXF drawing, exit"},
+}};
+
+}  // namespace
+
+std::span<const OptionSpec> PlatrixOptionTable() {
+  return kPlatrixOptions;
+}
 
 std::string UsageText() {
   return "usage: platrix [options] [/E] [/V] [/B] [/L]\n"
          "PLATRIX: land-surveying coordinate geometry (COGO) on an 80 x 25 terminal.\n"
          "\n"
          "Options:\n" +
-         FrontendUsage() +
-         "  --plot-png OUT.png FILE.QPF  draw a coordinate file into a PNG and exit\n"
-         "  --export-dxf OUT.DXF FILE.QPF  write a coordinate file as a DXF drawing, exit\n"
-         "  -h, --help         show this help and exit\n"
-         "  -V, --version      show the version and exit\n"
+         FrontendUsage() + OptionUsage(PlatrixOptionTable()) + OptionUsage(CommonOptionTable()) +
          "\n"
          "Switches (anywhere after the options, in either case):\n"
          "  /E   the EGA plot canvas (640 x 350)\n"
@@ -59,36 +70,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& v) {
-      if (i + 1 >= args.size()) {
-        error = "option " + a + " needs a value";
-        return false;
-      }
-      v = args[++i];
-      return true;
-    };
+    const OptionSpec* o = nullptr;
+    std::vector<std::string> values;
     if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;
-    } else if (a == "--plot-png") {
+    } else if (const OptionTaken t = TakeOption(args, i, kPlatrixOptions, o, values, error);
+               t != OptionTaken::No) {
+      if (t == OptionTaken::Error) return false;
       // Its two words; whatever follows is the command tail as ever.
-      if (!value(out.plotPng)) return false;
-      if (i + 1 >= args.size()) {
-        error = "option --plot-png needs a picture and a coordinate file";
-        return false;
-      }
-      out.plotQpf = args[++i];
-    } else if (a == "--export-dxf") {
-      if (!value(out.exportDxf)) return false;
-      if (i + 1 >= args.size()) {
-        error = "option --export-dxf needs a drawing and a coordinate file";
-        return false;
-      }
-      out.exportQpf = args[++i];
-    } else if (a == "--help" || a == "-h") {
-      out.help = true;
-    } else if (a == "--version" || a == "-V") {
-      out.version = true;
-    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+      std::string& target = o->id == kPlotPng ? out.plotPng : out.exportDxf;
+      std::string& job = o->id == kPlotPng ? out.plotQpf : out.exportQpf;
+      target = values[0];
+      job = values[1];
+    } else if (const OptionTaken t = TakeOption(args, i, CommonOptionTable(), o, values, error);
+               t != OptionTaken::No) {
+      (o->id == kHelpOption ? out.help : out.version) = true;
+    } else if (UnknownOption(a)) {
       error = "unknown option " + a;
       return false;
     } else {
@@ -127,7 +124,7 @@ int RunGuarded(int argc, char** argv) {
   CommandLine cl;
   std::string error;
   if (!ParseCommandLine(args, cl, error)) {
-    std::fprintf(stderr, "platrix: %s\n%s", error.c_str(), UsageText().c_str());
+    std::fputs(BadCommandLine("platrix", error).c_str(), stderr);
     return 2;
   }
   if (cl.help) {

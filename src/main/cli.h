@@ -1,6 +1,7 @@
 // The command line: options for the front ends, and the DOS-style command tail.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct CommandLine : FrontendOptions {
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 std::string UsageText();
+// PLATRIX's own options, after the front-end ones, for the help and the manual page.
+std::span<const OptionSpec> PlatrixOptionTable();
 
 // The whole program: parse, set up the front end, run, restore. Returns the exit status.
 int RunPlatrix(int argc, char** argv);

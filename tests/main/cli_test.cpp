@@ -2,6 +2,7 @@
 #include "main/cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -72,7 +73,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheReason) {
       {{"--memory", "12x"}, "--memory"},
       {{"--memory", "-5"}, "--memory"},
       {{"--display", "VGA2"}, "mono, cga, ega or vga"},
-      {{"--export-dxf", "OUT.DXF"}, "needs a drawing and a coordinate file"},
+      {{"--export-dxf", "OUT.DXF"}, "--export-dxf needs OUT.DXF FILE.QPF"},
   };
   for (const auto& c : cases) {
     CommandLine cl;
@@ -120,6 +121,31 @@ TEST(Headless, BadInputStopsWithStatusTwoAndTheReason) {
 
 // The short and long forms print and end at once (no full-screen start, nothing written); the
 // help names the switches, the environment and the key-script tokens.
+// A bad command line gets one line naming the fault and where the help is, not the whole help,
+// from PLATRIX and from its companion alike.
+TEST(CommandLine, ABadOptionIsOneLineAndThePointerToTheHelp) {
+  test::TempDir tmp;
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {PLATRIX_BINARY, {"--bogus"}, "platrix: unknown option --bogus\nTry 'platrix --help'\n"},
+      {PLATRIX_BINARY, {"--plot-png", "x.png"},
+       "platrix: option --plot-png needs OUT.png FILE.QPF\nTry 'platrix --help'\n"},
+      {PLATRIX_BAL_BINARY, {"--keys"}, "bal: option --keys needs a value\nTry 'bal --help'\n"},
+  };
+  for (const Case& c : cases) {
+    std::string command = "cd '" + tmp.path() + "' && '" + c.program + "'";
+    for (const std::string& a : c.args) command += " '" + a + "'";
+    command += " 2>err.txt </dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.args[0];
+    EXPECT_EQ(tmp.Read("err.txt"), c.err);
+  }
+}
+
 TEST(CommandLine, HelpAndVersionInBothForms) {
   test::TempDir tmp;
   const std::string help = RunIn(tmp, {"--help"}).err;

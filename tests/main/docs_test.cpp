@@ -14,6 +14,8 @@
 
 #include "bal/bal.h"
 #include "core/version.h"
+#include "app/options.h"
+#include "app/runner.h"
 #include "main/cli.h"
 #include "png_reader.h"
 #include "scenario.h"
@@ -66,24 +68,36 @@ TEST(ManualPage, FormatsWithoutWarningsAndCoversTheCommandLine) {
                            "STORE BALANCED COORDINATES?", "NO MISCLOSURE", "zvtrnsfr.tmp",
                            "cogo.ini", "BalPrecision", "REPORT.PRN", "PLATRIX_PRINTER"})
     EXPECT_NE(companions.find(word), std::string::npos) << word;
-  const std::string balHelp = BalUsageText();
-  for (size_t at = 0; (at = balHelp.find("--", at)) != std::string::npos;) {
-    const size_t end = balHelp.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
-    const std::string option = balHelp.substr(at, end - at);
-    EXPECT_NE(companions.find(option), std::string::npos) << option;
-    at = end;
+  for (auto table : {FrontendOptionTable(), CommonOptionTable()})
+    for (const OptionSpec& o : table)
+      EXPECT_NE(companions.find(std::string(o.LongName())), std::string::npos) << o.names;
+  // The page's OPTIONS are the programs' option tables: every option with the words it takes,
+  // and no option the tables do not have.
+  const size_t optionsAt = text.find("\nOPTIONS\n");
+  const std::string options =
+      optionsAt == std::string::npos ? ""
+                                     : text.substr(optionsAt, text.find("\nSWITCHES\n") - optionsAt);
+  std::vector<OptionSpec> tables;
+  for (auto table : {FrontendOptionTable(), PlatrixOptionTable(), CommonOptionTable()})
+    tables.insert(tables.end(), table.begin(), table.end());
+  for (const OptionSpec& o : tables) {
+    std::string shown(o.names);
+    if (!o.args.empty()) shown = std::string(o.LongName()) + " " + std::string(o.args);
+    EXPECT_NE(options.find(shown), std::string::npos) << shown;
   }
-  // Every option and environment variable of the help is in the page as well.
+  for (size_t from = 0, nl; (nl = options.find('\n', from)) != std::string::npos; from = nl + 1) {
+    const std::string line = options.substr(from, nl - from);
+    if (line.rfind("       -", 0) != 0) continue;  // a tagged paragraph's tag
+    const std::string name = line.substr(7, line.find_first_of(" ,", 7) - 7);
+    const bool known = std::any_of(tables.begin(), tables.end(),
+                                   [&](const OptionSpec& o) { return o.Named(name); });
+    EXPECT_TRUE(known) << name << " is in the page but in no option table";
+  }
+  // And every environment variable of the help.
   const std::string help = UsageText();
-  for (size_t at = 0; (at = help.find_first_of("-P", at)) != std::string::npos;) {
-    const size_t end =
-        help.find_first_not_of("-_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", at);
-    const std::string word = help.substr(at, end - at);
-    const bool option = word.size() > 2 && word.compare(0, 2, "--") == 0;
-    const bool variable = word.compare(0, 8, "PLATRIX_") == 0;
-    if (option || variable) {
-      EXPECT_NE(text.find(word), std::string::npos) << word;
-    }
+  for (size_t at = 0; (at = help.find("PLATRIX_", at)) != std::string::npos;) {
+    const size_t end = help.find_first_not_of("_ABCDEFGHIJKLMNOPQRSTUVWXYZ", at);
+    EXPECT_NE(text.find(help.substr(at, end - at)), std::string::npos) << help.substr(at, end - at);
     at = end;
   }
 }
