@@ -1,11 +1,15 @@
 #include "main/cli.h"
 
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <new>
 
 #include "app/hostjob.h"
 #include "commands/modules/modules.h"
 #include "formats/dxf.h"
+#include "formats/exchange.h"
+#include "formats/landxml.h"
 #include "main/shell.h"
 #include "ui/console.h"
 
@@ -19,6 +23,13 @@ std::string UsageText() {
          FrontendUsage() +
          "  --plot-png OUT.png FILE.QPF  draw a coordinate file into a PNG and exit\n"
          "  --export-dxf OUT.DXF FILE.QPF  write a coordinate file as a DXF drawing, exit\n"
+         "  --export-landxml OUT.XML FILE.QPF  write a coordinate file as LandXML, exit\n"
+         "  --import-landxml IN.XML FILE.QPF  make a job (FILE.QPF and its .LAY) of the\n"
+         "                     points, lines and curves of a LandXML file, exit\n"
+         "  --force            with --import-landxml: replace a job that is there\n"
+         "  --export-csv OUT.CSV FILE.QPF  write the points as CSV with a header, exit\n"
+         "  --order ORDER      with --export-csv: the columns, PNEZD (the default),\n"
+         "                     PENZD or NEZD\n"
          "  -h, --help         show this help and exit\n"
          "  -V, --version      show the version and exit\n"
          "\n"
@@ -83,6 +94,24 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       out.exportQpf = args[++i];
+    } else if (a == "--export-landxml" || a == "--import-landxml" || a == "--export-csv") {
+      std::string& file = a == "--export-landxml"   ? out.exportLandXml
+                          : a == "--import-landxml" ? out.importLandXml
+                                                    : out.exportCsv;
+      if (!value(file)) return false;
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a file and a coordinate file";
+        return false;
+      }
+      out.jobQpf = args[++i];
+    } else if (a == "--order") {
+      if (!value(out.csvOrder)) return false;
+      if (!CsvOrderNamed(out.csvOrder)) {
+        error = "option --order takes PNEZD, PENZD or NEZD, not " + out.csvOrder;
+        return false;
+      }
+    } else if (a == "--force") {
+      out.force = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
     } else if (a == "--version" || a == "-V") {
@@ -120,6 +149,114 @@ bool ExportDxfFile(const std::string& qpfPath, const std::string& dxfPath, std::
       message);
 }
 
+// The date and time the LandXML file says it was made: --now when given.
+LandXmlHeader LandXmlHeaderFor(const CommandLine& cl) {
+  LandXmlHeader header;
+  header.project = std::filesystem::path(cl.jobQpf).stem().string();
+  std::tm when = cl.now;
+  if (!cl.haveNow) {
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &when);
+  }
+  char date[32], time[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &when);
+  std::strftime(time, sizeof time, "%H:%M:%S", &when);
+  header.date = date;
+  header.time = time;
+  return header;
+}
+
+// --export-landxml and --export-csv: the converters' run, with what the layout left out.
+int ExportJob(const CommandLine& cl) {
+  std::string note, message;
+  const bool landXml = !cl.exportLandXml.empty();
+  const bool written = ConvertJob(
+      cl.jobQpf, landXml ? cl.exportLandXml : cl.exportCsv, landXml ? "LandXML file" : "CSV file",
+      [&](const Store& job, std::string& bytes, std::string&) {
+        if (!landXml) {
+          bytes = WriteHeadedCsv(job, *CsvOrderNamed(cl.csvOrder));
+          return true;
+        }
+        LandXmlWritten out = WriteLandXml(job, LandXmlHeaderFor(cl));
+        bytes = std::move(out.bytes);
+        if (out.linesLeftOut + out.curvesLeftOut > 0)
+          note = std::to_string(out.linesLeftOut) + " lines and " +
+                 std::to_string(out.curvesLeftOut) +
+                 " curves to numbers that hold no point were left out";
+        return true;
+      },
+      message);
+  if (written && !note.empty()) message += (message.empty() ? "" : "; ") + note;
+  if (!message.empty()) std::fprintf(stderr, "platrix: %s\n", message.c_str());
+  return written ? 0 : 2;
+}
+
+// What the reading of a LandXML file left out, for the line the import ends with.
+std::string LeftOut(const LandXmlRead& read) {
+  std::string text;
+  auto add = [&text](const std::string& part) { text += (text.empty() ? "" : "; ") + part; };
+  if (!read.pointsLeftOut.empty()) {
+    constexpr size_t kNamed = 10;
+    std::string names;
+    for (size_t i = 0; i < read.pointsLeftOut.size() && i < kNamed; ++i)
+      names += (i ? ", " : "") + ("\"" + read.pointsLeftOut[i] + "\"");
+    if (read.pointsLeftOut.size() > kNamed)
+      names += " and " + std::to_string(read.pointsLeftOut.size() - kNamed) + " more";
+    add(std::to_string(read.pointsLeftOut.size()) +
+        " points not numbered 1 to 4000 or without coordinates: " + names);
+  }
+  if (read.linesLeftOut + read.curvesLeftOut > 0)
+    add(std::to_string(read.linesLeftOut) + " lines and " + std::to_string(read.curvesLeftOut) +
+        " curves without both ends among the points");
+  if (read.unknownLayers > 0)
+    add(std::to_string(read.unknownLayers) + " points of a layer the job has not, on layer 1");
+  return text;
+}
+
+// --import-landxml: the file read whole, the job made in memory and written as one set.
+int ImportLandXmlFile(const CommandLine& cl) {
+  const std::string& in = cl.importLandXml;
+  std::string bytes, why;
+  if (!ReadWholeFile(in, bytes, why)) {
+    std::fprintf(stderr, "platrix: cannot read the LandXML file %s: %s\n", in.c_str(), why.c_str());
+    return 2;
+  }
+  Store job(kMaxPtsLimit);
+  const LandXmlRead read = ReadLandXml(bytes, job);
+  std::string refusal;
+  switch (read.refusal) {
+    case LandXmlRefusal::NotXml:
+      refusal = in + " is not an XML file: " + read.detail;
+      break;
+    case LandXmlRefusal::NoPoints:
+      refusal = in + " holds no LandXML points (CgPoints)";
+      break;
+    case LandXmlRefusal::DuplicatePoint:
+      refusal = in + " names point " + read.detail + " twice with different coordinates";
+      break;
+    case LandXmlRefusal::CurveOffRadius:
+      refusal =
+          "the curve " + read.detail + " of " + in + " has an end more than 0.01 ft off its radius";
+      break;
+    case LandXmlRefusal::None:
+      if (read.points == 0) refusal = in + " holds no point numbered 1 to 4000";
+      break;
+  }
+  std::string message;
+  if (refusal.empty()) {
+    job.BuildPlotList();
+    if (!WriteJobToHost(cl.jobQpf, job, cl.force, message)) refusal = message;
+  }
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "platrix: %s\n", refusal.c_str());
+    return 2;
+  }
+  std::printf("imported %d points, %d lines and %d curves from %s into %s\n", read.points,
+              read.lines, read.curves, in.c_str(), cl.jobQpf.c_str());
+  if (const std::string left = LeftOut(read); !left.empty())
+    std::printf("left out: %s\n", left.c_str());
+  return 0;
+}
 
 int RunGuarded(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -139,7 +276,9 @@ int RunGuarded(int argc, char** argv) {
   }
   // The converters write files too: a write past a size limit or into a closed pipe must fail
   // and be reported, not end the program halfway.
-  if (!cl.plotPng.empty() || !cl.exportDxf.empty()) IgnoreWriteSignals();
+  const bool exchange =
+      !cl.exportLandXml.empty() || !cl.importLandXml.empty() || !cl.exportCsv.empty();
+  if (!cl.plotPng.empty() || !cl.exportDxf.empty() || exchange) IgnoreWriteSignals();
   if (!cl.plotPng.empty()) return PlotToPng(cl);
 
   if (!cl.exportDxf.empty()) {
@@ -148,6 +287,8 @@ int RunGuarded(int argc, char** argv) {
     if (!message.empty()) std::fprintf(stderr, "platrix: %s\n", message.c_str());
     return written ? 0 : 2;
   }
+  if (!cl.importLandXml.empty()) return ImportLandXmlFile(cl);
+  if (exchange) return ExportJob(cl);
   cl.executable = RunningExecutable();
   return RunOnFrontend(cl, "platrix", [&cl](Console& con) { return RunApplication(con, cl); });
 }
