@@ -486,11 +486,8 @@ void WriteDrawing(DL_Dxf& dxf, DL_WriterA& dw, const Store& s) {
     const double z = FileElevation(p.Elevation);
     dxf.writePoint(dw, DL_PointData(p.Easting(), p.Northing(), z),
                    DL_Attributes(kPointLayer, 256, 0, "BYLAYER", 1.0));
-    std::string elevation;
-    if (p.Elevation != 0.0f) AppendFixed(elevation, 4, 3, z);
-    const size_t start = elevation.find_first_not_of(" %");
     const std::string values[] = {std::to_string(n),
-                                  start == std::string::npos ? "" : elevation.substr(start),
+                                  p.Elevation == 0.0f ? "" : FigureUsing("####.###", z),
                                   DrawingText(Trimmed(p.Description))};
     WritePointInsert(dw, LayerOf(s, n, names), p.Easting(), p.Northing(), z, size, values);
   }

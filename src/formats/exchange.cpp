@@ -132,6 +132,7 @@ Elevation ReadElevation(std::string_view text) {
 struct LineFields {
   std::string_view number[kNumericFields];
   std::string_view description;
+  bool unquoted = false;  // the description's quotes were taken away already (RFC 4180)
 };
 
 LineFields SplitLine(std::string_view line) {
@@ -166,24 +167,16 @@ LineFields SplitLine(std::string_view line) {
   return out;
 }
 
-std::string CleanDescription(std::string_view raw) {
+std::string CleanDescription(std::string_view raw, bool unquoted) {
   std::string_view trimmed = TrimBlanks(raw);
-  if (!trimmed.empty() && trimmed.front() == '"') trimmed.remove_prefix(1);
-  if (!trimmed.empty() && trimmed.back() == '"') trimmed.remove_suffix(1);
+  if (!unquoted && !trimmed.empty() && trimmed.front() == '"') trimmed.remove_prefix(1);
+  if (!unquoted && !trimmed.empty() && trimmed.back() == '"') trimmed.remove_suffix(1);
   std::string text(TrimBlanks(trimmed));
   for (char& c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (u <= ' ' || u == 0x7F) c = '.';
   }
   return text.substr(0, std::min<size_t>(text.size(), kDescriptionWidth));
-}
-
-// The value through a mask, without the mask's leading blanks and without the "%" it puts
-// before a value too wide for it.
-std::string Figure(std::string_view mask, double value) {
-  std::string text = FormatUsing(mask, value);
-  const size_t start = text.find_first_not_of(" %");
-  return start == std::string::npos ? std::string() : text.substr(start);
 }
 
 // One line's record into the store; false when it is left out.
@@ -213,7 +206,7 @@ bool TakeRecord(const LineFields& f, Store& store, ExchangeReadResult& result) {
   p.Elevation = elevation.value == kNoValue || std::fabs(elevation.value) < kElevationRounding
                     ? 0.0f
                     : static_cast<float>(elevation.value);
-  store.SetDescription(n, CleanDescription(f.description));
+  store.SetDescription(n, CleanDescription(f.description, f.unquoted));
   store.HighPt = std::max(store.HighPt, n);
   ++result.Stored;
   return true;
@@ -361,6 +354,7 @@ bool TakeHeadedRecord(std::string_view line, const Header& h, Store& store,
   LineFields f;
   for (size_t c = 0; c < kNumericFields; ++c) f.number[c] = TrimBlanks(value[c]);
   f.description = value[kDescription];
+  f.unquoted = true;
   return TakeRecord(f, store, result);
 }
 
@@ -403,11 +397,11 @@ std::string WriteHeadedCsv(const Store& store, CsvOrder order) {
   for (int n = 1; n <= high; ++n) {
     if (!store.PointExists(n)) continue;
     const PointRecord& p = store.PointTable[static_cast<size_t>(n)];
-    const std::string north = Figure("#######.########", p.Northing());
-    const std::string east = Figure("#######.########", p.Easting());
+    const std::string north = FigureUsing("#######.########", p.Northing());
+    const std::string east = FigureUsing("#######.########", p.Easting());
     if (order != CsvOrder::NEZD) out += std::to_string(n) + ",";
     out += order == CsvOrder::PENZD ? east + "," + north : north + "," + east;
-    out += "," + (p.Elevation == 0.0f ? std::string() : Figure("####.###", p.Elevation)) + ",";
+    out += "," + (p.Elevation == 0.0f ? std::string() : FigureUsing("####.###", p.Elevation)) + ",";
     const char lead = p.Description.empty() ? '\0' : p.Description.front();
     if (lead != '\0' && lead != ' ') {
       const size_t end = p.Description.find_last_not_of(' ');
@@ -441,9 +435,10 @@ std::string WriteExchange(const Store& store, ExportChoice choice, int first, in
         !(p.Layer >= 1 && p.Layer <= kUserLayers && store.LayerVisible[p.Layer]))
       continue;
     out += std::to_string(n) + ",";
-    out += Figure("#######.########", p.Northing()) + ",";
-    out += Figure("#######.########", p.Easting()) + ",";
-    out += (p.Elevation == 0.0f ? std::string("-999999") : Figure("####.###", p.Elevation)) + ",";
+    out += FigureUsing("#######.########", p.Northing()) + ",";
+    out += FigureUsing("#######.########", p.Easting()) + ",";
+    out +=
+        (p.Elevation == 0.0f ? std::string("-999999") : FigureUsing("####.###", p.Elevation)) + ",";
     const char lead = p.Description.empty() ? '\0' : p.Description.front();
     if (lead != '\0' && lead != ' ') {
       const size_t end = p.Description.find_last_not_of(' ');

@@ -35,14 +35,9 @@ constexpr const char* kOwnFeature = "PLATRIX";
 constexpr std::string_view kCoordinateMask = "#######.########";
 constexpr std::string_view kElevationMask = "####.###";
 constexpr std::string_view kRadiusMask = "#######.########";
-// Half the last digit the elevation mask shows: nearer 0 is no elevation.
-constexpr double kElevationRounding = 0.0005;
 
-// A value through a mask, without its leading blanks and the "%" of a value too wide for it.
-std::string Figure(std::string_view mask, double value) {
-  const std::string text = FormatUsing(mask, value);
-  const size_t start = text.find_first_not_of(" %");
-  return start == std::string::npos ? std::string() : text.substr(start);
+bool WrittenAsZero(std::string_view figure) {
+  return figure.find_first_not_of("-0.") == std::string_view::npos;
 }
 
 std::string Trimmed(std::string_view text) {
@@ -56,11 +51,9 @@ std::array<std::string, kUserLayers + 1> LayerRefs(const Store& s) {
   for (int layer = 1; layer <= kUserLayers; ++layer) {
     std::string name = Trimmed(s.LayerName[static_cast<size_t>(layer)]);
     if (name.empty()) name = "LAYER" + std::to_string(layer);
-    for (int earlier = 1; earlier < layer; ++earlier)
-      if (refs[static_cast<size_t>(earlier)] == name) {
-        name += "_" + std::to_string(layer);
-        break;
-      }
+    // Until no earlier layer has it: "A", "A_3", "A" gives "A", "A_3", "A_3_3".
+    while (std::find(refs.begin() + 1, refs.begin() + layer, name) != refs.begin() + layer)
+      name += "_" + std::to_string(layer);
     refs[static_cast<size_t>(layer)] = name;
   }
   return refs;
@@ -68,8 +61,8 @@ std::array<std::string, kUserLayers + 1> LayerRefs(const Store& s) {
 
 std::string PointText(const PointRecord& p) {
   std::string text =
-      Figure(kCoordinateMask, p.Northing()) + " " + Figure(kCoordinateMask, p.Easting());
-  if (p.Elevation != 0.0f) text += " " + Figure(kElevationMask, p.Elevation);
+      FigureUsing(kCoordinateMask, p.Northing()) + " " + FigureUsing(kCoordinateMask, p.Easting());
+  if (p.Elevation != 0.0f) text += " " + FigureUsing(kElevationMask, p.Elevation);
   return text;
 }
 
@@ -338,7 +331,7 @@ LandXmlWritten WriteLandXml(const Store& s, const LandXmlHeader& header) {
     SetAttribute(feature, "name", "C" + std::to_string(++curveCount));
     pugi::xml_node curve = feature.append_child("CoordGeom").append_child("Curve");
     SetAttribute(curve, "rot", cross < 0 ? "cw" : "ccw");
-    SetAttribute(curve, "radius", Figure(kRadiusMask, Distance(start, centre)));
+    SetAttribute(curve, "radius", FigureUsing(kRadiusMask, Distance(start, centre)));
     PointElement(curve, "Start", s, a);
     PointElement(curve, "Center", s, c);
     PointElement(curve, "End", s, b);
@@ -380,8 +373,7 @@ LandXmlRead ReadLandXml(std::string_view bytes, Store& s) {
       result.pointsLeftOut.emplace_back(name);
       return;
     }
-    const double z = xyz->size() == 3 && std::fabs((*xyz)[2]) >= kElevationRounding ? (*xyz)[2] : 0;
-    const TakenPoint point{(*xyz)[0], (*xyz)[1], z};
+    const TakenPoint point{(*xyz)[0], (*xyz)[1], xyz->size() == 3 ? (*xyz)[2] : 0};
     if (const auto it = taken.find(n); it != taken.end()) {
       if (it->second.n != point.n || it->second.e != point.e || it->second.z != point.z) {
         result.refusal = LandXmlRefusal::DuplicatePoint;
@@ -392,7 +384,9 @@ LandXmlRead ReadLandXml(std::string_view bytes, Store& s) {
     taken[n] = point;
     s.SetCoordinates(n, point.n, point.e);
     PointRecord& p = s.PointTable[static_cast<size_t>(n)];
+    // An elevation the files write as 0.000 is none: the store could not tell it apart.
     p.Elevation = static_cast<float>(point.z);
+    if (WrittenAsZero(FigureUsing(kElevationMask, p.Elevation))) p.Elevation = 0.0f;
     pugi::xml_attribute code = e.attribute("code");
     if (!code) code = e.attribute("desc");
     s.SetDescription(n, Description(code.value()));
