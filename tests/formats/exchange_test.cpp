@@ -439,6 +439,9 @@ TEST(ReadExchange, HeaderOrdersTheColumns) {
       {"quoted description with commas and quotes",
        "P,N,E,Z,D\r\n7,5000,4000.5,12.5,\"5/8\"\" IPF, CAP\"\r\n", "5/8\".IPF..CA"},
       {"quoted numbers", "P,N,E,Z,D\r\n\"7\",\"5000\",\"4000.5\",\"12.5\",IPF\r\n", "IPF"},
+      // RFC 4180 takes the field's quotes; the description's own stay.
+      {"quotes of the description's own", "P,N,E,Z,D\r\n7,5000,4000.5,12.5,\"\"\"Q\"\"\"\r\n",
+       "\"Q\""},
       {"tabs", "P\tN\tE\tZ\tD\n7\t5000\t4000.5\t12.5\tIPF, CAP\n", "IPF..CAP"},
   };
   for (const auto& c : cases) {

@@ -69,6 +69,28 @@ TEST(LandXml, JobComesBackByteForByte) {
   EXPECT_EQ(WriteLay(back), lay);
 }
 
+// Layer names that make the references collide one way or another still give each layer its
+// own, so that every point comes back on its layer.
+TEST(LandXml, LayersComeBackWhateverTheirNames) {
+  const std::vector<std::vector<std::string>> nameSets = {
+      {"A", "A_3", "A", "A", "", "LAYER5", "a"},
+      {"", "", "LAYER1", "LAYER1_2", "X", "X", "X_6"},
+  };
+  for (const auto& names : nameSets) {
+    Store job(20);
+    for (int layer = 1; layer <= kUserLayers; ++layer) {
+      job.SetLayerName(layer, names[static_cast<size_t>(layer - 1)]);
+      job.SetCoordinates(layer, 5000.0 + layer, 4000.0);
+      job.PointTable[static_cast<size_t>(layer)].Layer = static_cast<int16_t>(layer);
+      job.HighPt = layer;
+    }
+    Store back(20);
+    const LandXmlRead read = ReadLandXml(WriteLandXml(job, kHeader).bytes, back);
+    EXPECT_EQ(read.unknownLayers, 0) << names[0];
+    EXPECT_EQ(WriteLay(back), WriteLay(job)) << names[0];
+  }
+}
+
 TEST(LandXml, WhatTheFileSays) {
   Store job = RichJob();
   const std::string xml = WriteLandXml(job, kHeader).bytes;
