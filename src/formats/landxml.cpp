@@ -358,6 +358,7 @@ LandXmlRead ReadLandXml(std::string_view bytes, Store& s) {
     return result;
   }
 
+  if (const pugi::xml_node units = Child(root, "Units")) result.metric = Child(units, "Metric");
   const bool own = ReadLayerFeature(root, s);
   const std::array<std::string, kUserLayers + 1> refs = LayerRefs(s);
   std::map<int, TakenPoint> taken;

@@ -48,6 +48,8 @@ struct LandXmlRead {
   int linesLeftOut = 0, curvesLeftOut = 0;
   // Points whose featureRef names no layer of the job: they are on layer 1.
   int unknownLayers = 0;
+  // The file says its lengths are metric (Units/Metric); they are taken as they are.
+  bool metric = false;
 };
 
 // How far the two ends of a curve, and its radius attribute, may lie apart, in feet.

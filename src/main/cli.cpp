@@ -67,6 +67,7 @@ std::string UsageText() {
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
   out = CommandLine{};
   std::vector<std::string> rest;
+  bool orderGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -105,6 +106,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       }
       out.jobQpf = args[++i];
     } else if (a == "--order") {
+      orderGiven = true;
       if (!value(out.csvOrder)) return false;
       if (!CsvOrderNamed(out.csvOrder)) {
         error = "option --order takes PNEZD, PENZD or NEZD, not " + out.csvOrder;
@@ -124,6 +126,24 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
   }
   for (size_t i = 0; i < rest.size(); ++i) out.tail += (i ? " " : "") + rest[i];
+  // One converter a run, and the options that go with one only with it.
+  const int converters = !out.plotPng.empty() + !out.exportDxf.empty() +
+                         !out.exportLandXml.empty() + !out.importLandXml.empty() +
+                         !out.exportCsv.empty();
+  if (converters > 1) {
+    error =
+        "give one of --plot-png, --export-dxf, --export-landxml, --import-landxml and "
+        "--export-csv at a time";
+    return false;
+  }
+  if (out.force && out.importLandXml.empty()) {
+    error = "option --force goes with --import-landxml";
+    return false;
+  }
+  if (orderGiven && out.exportCsv.empty()) {
+    error = "option --order goes with --export-csv";
+    return false;
+  }
   return true;
 }
 
@@ -253,6 +273,8 @@ int ImportLandXmlFile(const CommandLine& cl) {
   }
   std::printf("imported %d points, %d lines and %d curves from %s into %s\n", read.points,
               read.lines, read.curves, in.c_str(), cl.jobQpf.c_str());
+  if (read.metric)
+    std::printf("note: %s gives its lengths in meters; they were taken as they are\n", in.c_str());
   if (const std::string left = LeftOut(read); !left.empty())
     std::printf("left out: %s\n", left.c_str());
   return 0;

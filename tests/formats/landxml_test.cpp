@@ -65,6 +65,7 @@ TEST(LandXml, JobComesBackByteForByte) {
   EXPECT_EQ(read.curves, 2);
   EXPECT_TRUE(read.pointsLeftOut.empty());
   EXPECT_EQ(read.unknownLayers, 0);
+  EXPECT_FALSE(read.metric);
   EXPECT_EQ(WriteQpf(back), qpf);
   EXPECT_EQ(WriteLay(back), lay);
 }
@@ -134,6 +135,7 @@ TEST(LandXml, LineworkToNoPointIsLeftOutAndCounted) {
 TEST(LandXml, FileOfAnotherProgram) {
   const std::string xml = R"(<?xml version="1.0"?>
 <lx:LandXML xmlns:lx="http://www.landxml.org/schema/LandXML-1.2" version="1.2">
+  <lx:Units><lx:Metric linearUnit="meter"/></lx:Units>
   <lx:CgPoints>
     <lx:CgPoint name="1" code="IPF 5/8" featureRef="topo"> 5000.0  4000.0 101.2346 </lx:CgPoint>
     <lx:CgPoints name="inner">
@@ -160,6 +162,7 @@ TEST(LandXml, FileOfAnotherProgram) {
   EXPECT_EQ(read.lines, 1);
   EXPECT_EQ(read.linesLeftOut, 2);
   EXPECT_EQ(read.unknownLayers, 1);
+  EXPECT_TRUE(read.metric) << "said, not converted";
   EXPECT_EQ(s.PointTable[1].Layer, 2) << "TOPO in any case";
   EXPECT_EQ(s.PointTable[3].Layer, 1);
   EXPECT_FLOAT_EQ(s.PointTable[1].Elevation, 101.2346f);
