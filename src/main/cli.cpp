@@ -186,6 +186,11 @@ LandXmlHeader LandXmlHeaderFor(const CommandLine& cl) {
   return header;
 }
 
+// "1 point", "2 points".
+std::string Count(int n, const std::string& what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 // --export-landxml and --export-csv: the converters' run, with what the layout left out.
 int ExportJob(const CommandLine& cl) {
   std::string note, message;
@@ -200,15 +205,24 @@ int ExportJob(const CommandLine& cl) {
         LandXmlWritten out = WriteLandXml(job, LandXmlHeaderFor(cl));
         bytes = std::move(out.bytes);
         if (out.linesLeftOut + out.curvesLeftOut > 0)
-          note = std::to_string(out.linesLeftOut) + " lines and " +
-                 std::to_string(out.curvesLeftOut) +
-                 " curves to numbers that hold no point were left out";
+          note = Count(out.linesLeftOut, "line") + " and " + Count(out.curvesLeftOut, "curve") +
+                 " to numbers that hold no point left out";
         return true;
       },
       message);
   if (written && !note.empty()) message += (message.empty() ? "" : "; ") + note;
   if (!message.empty()) std::fprintf(stderr, "platrix: %s\n", message.c_str());
   return written ? 0 : 2;
+}
+
+// A name from the file as the message shows it: control characters (a line end, a terminal's
+// escape) as "?", and at most 24 characters.
+std::string Printable(const std::string& name) {
+  constexpr size_t kLongest = 24;
+  std::string out = name.substr(0, kLongest);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return name.size() > kLongest ? out + "..." : out;
 }
 
 // What the reading of a LandXML file left out, for the line the import ends with.
@@ -219,17 +233,17 @@ std::string LeftOut(const LandXmlRead& read) {
     constexpr size_t kNamed = 10;
     std::string names;
     for (size_t i = 0; i < read.pointsLeftOut.size() && i < kNamed; ++i)
-      names += (i ? ", " : "") + ("\"" + read.pointsLeftOut[i] + "\"");
+      names += (i ? ", " : "") + ("\"" + Printable(read.pointsLeftOut[i]) + "\"");
     if (read.pointsLeftOut.size() > kNamed)
       names += " and " + std::to_string(read.pointsLeftOut.size() - kNamed) + " more";
-    add(std::to_string(read.pointsLeftOut.size()) +
-        " points not numbered 1 to 4000 or without coordinates: " + names);
+    add(Count(static_cast<int>(read.pointsLeftOut.size()), "point") +
+        " not numbered 1 to 4000 or without coordinates: " + names);
   }
   if (read.linesLeftOut + read.curvesLeftOut > 0)
-    add(std::to_string(read.linesLeftOut) + " lines and " + std::to_string(read.curvesLeftOut) +
-        " curves without both ends among the points");
+    add(Count(read.linesLeftOut, "line") + " and " + Count(read.curvesLeftOut, "curve") +
+        " without both ends among the points");
   if (read.unknownLayers > 0)
-    add(std::to_string(read.unknownLayers) + " points of a layer the job has not, on layer 1");
+    add(Count(read.unknownLayers, "point") + " of a layer the job has not, on layer 1");
   return text;
 }
 
@@ -271,8 +285,9 @@ int ImportLandXmlFile(const CommandLine& cl) {
     std::fprintf(stderr, "platrix: %s\n", refusal.c_str());
     return 2;
   }
-  std::printf("imported %d points, %d lines and %d curves from %s into %s\n", read.points,
-              read.lines, read.curves, in.c_str(), cl.jobQpf.c_str());
+  std::printf("imported %s, %s and %s from %s into %s\n", Count(read.points, "point").c_str(),
+              Count(read.lines, "line").c_str(), Count(read.curves, "curve").c_str(), in.c_str(),
+              cl.jobQpf.c_str());
   if (read.metric)
     std::printf("note: %s gives its lengths in meters; they were taken as they are\n", in.c_str());
   if (const std::string left = LeftOut(read); !left.empty())

@@ -184,6 +184,21 @@ TEST_F(Outputs, LandXmlRoundTripMakesTheSameJob) {
   EXPECT_EQ(RunProgram(dir, {"--export-csv", "PTS.CSV", "JOB.QPF", "--order", "PNE"}).status, 2);
 }
 
+// What the import leaves out is named on one line, the file's control characters shown as "?".
+TEST_F(Outputs, LandXmlImportNamesWhatItLeftOut) {
+  dir.Write("IN.XML",
+            "<LandXML><CgPoints><CgPoint name=\"1\">5000 4000</CgPoint><CgPoint "
+            "name=\"A\x1b[2J\">5000 4100</CgPoint><CgPoint name=\"2\">5100 4000</CgPoint>"
+            "</CgPoints><Line><Start pntRef=\"1\"/><End pntRef=\"A&#27;[2J\"/></Line>"
+            "<Line><Start pntRef=\"1\"/><End pntRef=\"2\"/></Line></LandXML>");
+  const ProcessRun run = RunProgram(dir, {"--import-landxml", "IN.XML", "NEW.QPF"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "imported 2 points, 1 line and 0 curves from IN.XML into NEW.QPF\n"
+            "left out: 1 point not numbered 1 to 4000 or without coordinates: \"A?[2J\"; 1 line "
+            "and 0 curves without both ends among the points\n");
+}
+
 // A file that gives no job: one line, status 2, and no file made.
 TEST_F(Outputs, LandXmlThatGivesNoJobWritesNothing) {
   auto landXml = [](const std::string& body) {
