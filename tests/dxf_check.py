@@ -28,9 +28,14 @@ POINTS = {
     22: (5600.0, 5000.0 - 200 * math.cos(math.radians(30)), 0.0, b"", 6),
     # Not a number a float holds: the drawing must give the job's 3 decimals, not the float's.
     30: (5300.0, 5300.0, 1234.567, b"5%%D%", 7),  # CAD codes: %%D is a degree sign
+    # A curve whose ends have elevations: a breakline rising along its arc.
+    40: (5800.0, 5000.0, 0.0, b"", 2),
+    41: (5800.0, 5100.0, 10.0, b"", 2),
+    42: (5900.0, 5000.0, 20.5, b"", 2),
 }
 LINES = [(1, 2), (2, 3), (3, 4), (4, 1), (12, 21), (1, 9)]  # 9 holds no point
-CURVES = [(11, 10, 12), (13, 10, 14), (21, 20, 22), (11, 31, 12)]  # 31 holds no point
+CURVES = [(11, 10, 12), (13, 10, 14), (21, 20, 22), (11, 31, 12),  # 31 holds no point
+          (42, 40, 41)]  # clockwise
 # Layers 1..7: name in the layer file and linetype.
 LAYERS = [("CONTROL", 1), ("TOPO", 2), ("LOT LINE", 3), ("EASEMENT", 4), ("STREET", 5),
           ("STREET", 6), ("UTILITY", 1)]
@@ -168,26 +173,69 @@ class ExportedJob(unittest.TestCase):
                 self.assertEqual(pattern, dash_runs(MASKS[linetype]))
                 self.assertEqual([t.value for t in tags if t.code == 40], [16.0])
 
-    def test_every_point_with_its_label_on_its_layer(self):
+    def test_every_point_as_a_bare_point_on_pnts(self):
         points = {(round(e.dxf.location.x, 6), round(e.dxf.location.y, 6)): e
                   for e in self.entities("POINT")}
         self.assertEqual(len(points), len(POINTS))
-        texts = {cad_text(e.dxf.text): e for e in self.entities("TEXT")}
-        self.assertEqual(len(texts), len(POINTS))
+        self.assertEqual(self.entities("TEXT"), [])
         for n, (north, east, elev, desc, layer) in POINTS.items():
             with self.subTest(point=n):
                 p = points[(round(east, 6), round(north, 6))]
                 # The elevation as the job's file writes it, to the last digit.
                 self.assertEqual(p.dxf.location.z, elev)
-                self.assertEqual(p.dxf.layer, EXPECTED_LAYER_NAMES[layer - 1])
-                label = str(n) + (" " + desc.decode("cp437") if desc else "")
+                self.assertEqual(p.dxf.layer, "PNTS")
+        self.assertEqual(self.doc.header["$PDMODE"], 34)
+        self.assertGreater(self.doc.header["$PDSIZE"], 0)
+
+    def test_every_point_as_a_symbol_with_its_attributes_on_its_layer(self):
+        block = self.doc.blocks.get("POINT")
+        self.assertEqual(sorted(e.dxftype() for e in block if e.dxftype() != "ATTDEF"),
+                         ["CIRCLE", "LINE", "LINE"])
+        self.assertEqual([a.dxf.tag for a in block.attdefs()], ["PNT", "ELEV", "DESC"])
+        inserts = {int(e.get_attrib_text("PNT")): e for e in self.entities("INSERT")}
+        self.assertEqual(sorted(inserts), sorted(POINTS))
+        for n, (north, east, elev, desc, layer) in POINTS.items():
+            with self.subTest(point=n):
+                i = inserts[n]
+                self.assertEqual(i.dxf.name, "POINT")
+                self.assertEqual(i.dxf.layer, EXPECTED_LAYER_NAMES[layer - 1])
+                self.assertAlmostEqual(i.dxf.insert.x, east, places=6)
+                self.assertAlmostEqual(i.dxf.insert.y, north, places=6)
+                self.assertEqual(i.dxf.insert.z, elev)
+                self.assertEqual(i.get_attrib_text("ELEV"), "%.3f" % elev if elev else "")
                 # As a CAD program shows it: a description's own "%%D" is no degree sign.
-                t = texts[label]
-                self.assertEqual(t.dxf.insert.z, elev)
-                self.assertEqual(t.dxf.layer, p.dxf.layer)
-                # Beside the point: within a few label heights.
-                self.assertLess(math.hypot(t.dxf.insert.x - east, t.dxf.insert.y - north),
-                                5 * t.dxf.height)
+                self.assertEqual(cad_text(i.get_attrib_text("DESC")), desc.decode("cp437"))
+                for a in i.attribs:
+                    self.assertEqual(a.dxf.layer, i.dxf.layer)
+                    # Beside the point: within a few label heights.
+                    self.assertLess(math.hypot(a.dxf.insert.x - east, a.dxf.insert.y - north),
+                                    5 * a.dxf.height)
+
+    def test_linework_with_elevations_as_3d_polylines(self):
+        polylines = self.entities("POLYLINE")
+        for p in polylines:
+            self.assertTrue(p.is_3d_polyline)
+        elevated = lambda ns: all(n in POINTS and POINTS[n][2] != 0 for n in ns)
+        lines = [l for l in LINES if elevated(l)]
+        curves = [c for c in CURVES if elevated((c[0], c[2])) and c[1] in POINTS]
+        self.assertEqual((len(lines), len(curves)), (1, 1))
+        self.assertEqual(len(polylines), len(lines) + len(curves))
+        for (a, b), p in zip(lines, polylines):
+            self.assertEqual(p.dxf.layer, EXPECTED_LAYER_NAMES[POINTS[a][4] - 1] + "-3D")
+            self.assertEqual([tuple(v.dxf.location) for v in p.vertices],
+                             [(POINTS[n][1], POINTS[n][0], POINTS[n][2]) for n in (a, b)])
+        for (a, c, b), p in zip(curves, polylines[len(lines):]):
+            self.assertEqual(p.dxf.layer, EXPECTED_LAYER_NAMES[POINTS[a][4] - 1] + "-3D")
+            v = [tuple(v.dxf.location) for v in p.vertices]
+            self.assertGreater(len(v), 2)
+            self.assertEqual(v[0], (POINTS[a][1], POINTS[a][0], POINTS[a][2]))
+            self.assertEqual(v[-1], (POINTS[b][1], POINTS[b][0], POINTS[b][2]))
+            radius = math.hypot(POINTS[a][0] - POINTS[c][0], POINTS[a][1] - POINTS[c][1])
+            for x, y, z in v:
+                self.assertAlmostEqual(math.hypot(x - POINTS[c][1], y - POINTS[c][0]), radius,
+                                       places=6)
+            zs = [z for _, _, z in v]
+            self.assertEqual(zs, sorted(zs, reverse=POINTS[a][2] > POINTS[b][2]))
 
     def test_lines_between_existing_points_on_the_first_points_layer(self):
         expected = sorted((POINTS[a][1], POINTS[a][0], POINTS[b][1], POINTS[b][0],

@@ -101,4 +101,46 @@ bool ConvertJob(const std::string& qpfPath, const std::string& outPath, const st
   return true;
 }
 
+bool WriteJobToHost(const std::string& qpfPath, Store& store, bool replace, std::string& message) {
+  namespace fs = std::filesystem;
+  message.clear();
+  const fs::path qpf(qpfPath);
+  std::string ext = qpf.extension().string();
+  const bool lower = ext == ".qpf";
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (ext != ".QPF" || qpf.stem().empty()) {
+    message = "the job " + qpfPath + " must be named as a coordinate file, NAME.QPF";
+    return false;
+  }
+  const std::optional<fs::path> found = LayerFileFor(qpf);
+  // Named beside the job as the job is named, so that messages show the path as given.
+  const fs::path layName =
+      found ? found->filename() : fs::path(qpf.stem().string() + (lower ? ".lay" : ".LAY"));
+  const std::string lay = (qpf.parent_path() / layName).string();
+  std::error_code ec;
+  for (const std::string& path : {qpfPath, lay})
+    if (!replace && fs::symlink_status(path, ec).type() != fs::file_type::not_found) {
+      message = path + " exists; --force replaces it";
+      return false;
+    }
+  if (!replace) {
+    const Claim claim = ClaimNewFiles({qpfPath, lay});
+    if (claim != Claim::Made) {
+      message = claim == Claim::Taken ? qpfPath + " exists; --force replaces it"
+                                      : "cannot make the job " + qpfPath;
+      return false;
+    }
+  }
+  const std::string qpfBytes = WriteQpf(store);
+  if (!ReplaceFiles({{qpfPath, qpfBytes}, {lay, WriteLay(store)}})) {
+    if (!replace) {
+      fs::remove(qpfPath, ec);
+      fs::remove(lay, ec);
+    }
+    message = "cannot write the job " + qpfPath;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace platrix

@@ -1,5 +1,6 @@
 // A job read straight from host paths, without the screen: the coordinate file and the layer
-// file beside it. The converters of the command line (--plot-png, --export-dxf) read jobs so.
+// file beside it. The converters of the command line (--plot-png, --export-dxf and the others)
+// read jobs so, and --import-landxml writes one.
 #pragma once
 
 #include <filesystem>
@@ -36,5 +37,13 @@ using JobRenderer = std::function<bool(const Store& job, std::string& bytes, std
 // the reason in `message`; true with what the reading left out, if anything.
 bool ConvertJob(const std::string& qpfPath, const std::string& outPath, const std::string& what,
                 const JobRenderer& render, std::string& message);
+
+// The other way: a job made from another program's file written as a coordinate file and its
+// layer file. The path must name a .QPF file (in any case); the layer file is the one
+// LayerFileFor finds beside it, or the same name with LAY (lay for a lower-case qpf). Unless
+// `replace`, neither may exist already: they are claimed as new files, so that a job made
+// meanwhile is not replaced either. Both are written as one set through ReplaceFiles. False
+// with the reason in `message`, and then nothing was written.
+bool WriteJobToHost(const std::string& qpfPath, Store& store, bool replace, std::string& message);
 
 }  // namespace platrix

@@ -45,7 +45,11 @@ std::string OptionUsage(std::span<const OptionSpec> table) {
     std::string left = "  " + std::string(o.names);
     if (!o.args.empty()) left += " " + std::string(o.args);
     left += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "  ";
-    out += left + std::string(o.help) + "\n";
+    // A help of more than one line goes on under the first.
+    std::string help(o.help);
+    for (size_t nl = 0; (nl = help.find('\n', nl)) != std::string::npos; nl += kHelpColumn + 1)
+      help.insert(nl + 1, std::string(kHelpColumn, ' '));
+    out += left + help + "\n";
   }
   return out;
 }

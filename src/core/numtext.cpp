@@ -382,4 +382,10 @@ std::string FormatUsing(std::string_view mask, std::initializer_list<double> val
   return out;
 }
 
+std::string FigureUsing(std::string_view mask, double value) {
+  const std::string text = FormatUsing(mask, value);
+  const size_t start = text.find_first_not_of(" %");
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
 }  // namespace platrix

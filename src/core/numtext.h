@@ -42,6 +42,10 @@ inline std::string FormatUsing(std::string_view mask, double value) {
   return FormatUsing(mask, {value});
 }
 
+// A value through a mask as the exchange layouts write it: without the mask's leading blanks
+// and without the "%" before a value too wide for it, so that other programs read the digits.
+std::string FigureUsing(std::string_view mask, double value);
+
 // For the file writers, which format thousands of numbers: the same bytes as FileInt(value) and
 // as FormatUsing of a mask of intPositions "#", a point and decimals "#" (at least one), appended
 // to out without the strings those build on the way.

@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -37,6 +38,27 @@ constexpr double kPlotAspect = 1.334;
 // What the plot shows of a single point: 1600 feet across.
 constexpr double kSinglePointWidth = 1600.0;
 constexpr double kTextPixels = 6.0;
+
+// The point symbol: a block of a cross and a circle one unit across, inserted at the size of a
+// label, with the point's number, elevation and description as attributes beside it.
+constexpr const char* kPointBlock = "POINT";
+constexpr const char* kPointLayer = "PNTS";  // the bare POINT entities, for entity-only readers
+constexpr const char* k3dSuffix = "-3D";     // the layer of a layer's breaklines
+constexpr int kPdMode = 34;                  // a circle around a plus
+constexpr double kSymbolRadius = 0.35;
+// An attribute's tag, prompt, place in block units and height.
+struct AttributeSlot {
+  const char* tag;
+  const char* prompt;
+  double x, y, height;
+};
+constexpr AttributeSlot kAttributes[] = {
+    {"PNT", "Point number", 0.75, 0.15, 1.0},
+    {"ELEV", "Elevation", 0.75, -1.05, 0.8},
+    {"DESC", "Description", 0.75, -2.05, 0.8},
+};
+// The arcs of breaklines are cut into chords of at most this many degrees.
+constexpr double kChordDegrees = 5.0;
 
 // A real as the drawing holds it: to eight decimals, the precision the coordinate file keeps its
 // coordinates in, without trailing zeros but with a point and at least one decimal, as DXF
@@ -156,6 +178,7 @@ struct Box {
 // An arc as DXF draws it: counterclockwise from angle1 to angle2, in degrees.
 struct Arc {
   double cx, cy, radius, angle1, angle2;
+  bool reversed;  // angle1 is at the curve's end point (a curve that runs clockwise)
 };
 
 double DirectionDegrees(double dy, double dx) {
@@ -174,8 +197,8 @@ std::optional<Arc> CurveArc(const Store& s, int start, int centre, int end) {
   const double a1 = DirectionDegrees(p1.Northing() - c.Northing(), p1.Easting() - c.Easting());
   const double a2 = DirectionDegrees(p2.Northing() - c.Northing(), p2.Easting() - c.Easting());
   const double ccw = std::fmod(a2 - a1 + 720.0, 360.0);
-  if (ccw <= 180.0) return Arc{c.Easting(), c.Northing(), radius, a1, a2};
-  return Arc{c.Easting(), c.Northing(), radius, a2, a1};
+  if (ccw <= 180.0) return Arc{c.Easting(), c.Northing(), radius, a1, a2, false};
+  return Arc{c.Easting(), c.Northing(), radius, a2, a1, true};
 }
 
 void AddArc(Box& box, const Arc& a) {
@@ -271,14 +294,18 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, const Store& s,
   }
   dw.tableEnd();
 
-  dw.tableLayers(kUserLayers + 1);
+  // "0", the seven layers, their breakline layers, and PNTS.
+  dw.tableLayers(2 * kUserLayers + 2);
   dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
-  for (int layer = 1; layer <= kUserLayers; ++layer) {
-    const int lt = s.LayerLinetype[static_cast<size_t>(layer)];
-    dxf.writeLayer(dw, DL_LayerData(names[static_cast<size_t>(layer)], 0),
-                   DL_Attributes("", kLayerAci[static_cast<size_t>(layer)], 0,
-                                 LinetypeName(lt >= 1 && lt <= kLinetypes ? lt : 1), 1.0));
+  for (const char* suffix : {"", k3dSuffix}) {
+    for (int layer = 1; layer <= kUserLayers; ++layer) {
+      const int lt = s.LayerLinetype[static_cast<size_t>(layer)];
+      dxf.writeLayer(dw, DL_LayerData(names[static_cast<size_t>(layer)] + suffix, 0),
+                     DL_Attributes("", kLayerAci[static_cast<size_t>(layer)], 0,
+                                   LinetypeName(lt >= 1 && lt <= kLinetypes ? lt : 1), 1.0));
+    }
   }
+  dxf.writeLayer(dw, DL_LayerData(kPointLayer, 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
   dw.tableEnd();
 
   dw.tableStyle(1);
@@ -291,6 +318,118 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, const Store& s,
   dxf.writeAppid(dw, "ACAD");
   dw.tableEnd();
   dw.sectionEnd();
+}
+
+// The block of the point symbol: a cross and a circle about the insertion point on layer 0 (so
+// that they take the layer of each insert), and the three attribute definitions.
+void WritePointBlock(DL_Dxf& dxf, DL_WriterA& dw) {
+  dw.sectionBlocks();
+  dxf.writeBlock(dw, DL_BlockData(kPointBlock, 2, 0.0, 0.0, 0.0));  // 2: it has attributes
+  const DL_Attributes byBlock("0", 0, 0, "BYBLOCK", 1.0);
+  dxf.writeLine(dw, DL_LineData(-0.5, 0, 0, 0.5, 0, 0), byBlock);
+  dxf.writeLine(dw, DL_LineData(0, -0.5, 0, 0, 0.5, 0), byBlock);
+  dxf.writeCircle(dw, DL_CircleData(0, 0, 0, kSymbolRadius), byBlock);
+  for (const AttributeSlot& a : kAttributes) {
+    dw.dxfString(0, "ATTDEF");
+    dw.dxfString(8, "0");
+    dw.coord(10, a.x, a.y, 0.0);
+    dw.dxfReal(40, a.height);
+    dw.dxfString(1, "");
+    dw.dxfString(3, a.prompt);
+    dw.dxfString(2, a.tag);
+    dw.dxfInt(70, 0);
+  }
+  dxf.writeEndBlock(dw, kPointBlock);
+  dw.sectionEnd();
+}
+
+// One point as an insert of the symbol, `size` feet across, with its attribute values.
+void WritePointInsert(DL_WriterA& dw, const std::string& layer, double x, double y, double z,
+                      double size, const std::string (&values)[std::size(kAttributes)]) {
+  dw.dxfString(0, "INSERT");
+  dw.dxfString(8, layer);
+  dw.dxfInt(66, 1);  // attributes follow
+  dw.dxfString(2, kPointBlock);
+  dw.coord(10, x, y, z);
+  dw.dxfReal(41, size);
+  dw.dxfReal(42, size);
+  dw.dxfReal(43, size);
+  for (size_t i = 0; i < std::size(kAttributes); ++i) {
+    const AttributeSlot& a = kAttributes[i];
+    dw.dxfString(0, "ATTRIB");
+    dw.dxfString(8, layer);
+    dw.coord(10, x + a.x * size, y + a.y * size, z);
+    dw.dxfReal(40, a.height * size);
+    dw.dxfString(1, values[i]);
+    dw.dxfString(2, a.tag);
+    dw.dxfInt(70, 0);
+  }
+  dw.dxfString(0, "SEQEND");
+  dw.dxfString(8, layer);
+}
+
+struct Vertex3d {
+  double x, y, z;
+};
+
+void WritePolyline3d(DL_WriterA& dw, const std::string& layer, const std::vector<Vertex3d>& v) {
+  dw.dxfString(0, "POLYLINE");
+  dw.dxfString(8, layer);
+  dw.dxfInt(66, 1);
+  dw.coord(10, 0.0, 0.0, 0.0);
+  dw.dxfInt(70, 8);  // a 3D polyline
+  for (const Vertex3d& p : v) {
+    dw.dxfString(0, "VERTEX");
+    dw.dxfString(8, layer);
+    dw.coord(10, p.x, p.y, p.z);
+    dw.dxfInt(70, 32);  // a vertex of a 3D polyline
+  }
+  dw.dxfString(0, "SEQEND");
+  dw.dxfString(8, layer);
+}
+
+// Lines and curves whose ends both have elevations, once more as 3D polylines at those
+// elevations (a curve's rising evenly along its arc), on the breakline layer of the first
+// point's layer: CAD programs build surfaces from them.
+void WriteBreaklines(DL_WriterA& dw, const Store& s,
+                     const std::array<std::string, kUserLayers + 1>& names) {
+  auto hasElevation = [&s](int n) {
+    return s.PointTable[static_cast<size_t>(n)].Elevation != 0.0f;
+  };
+  auto vertex = [&s](int n) {
+    const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
+    return Vertex3d{p.Easting(), p.Northing(), FileElevation(p.Elevation)};
+  };
+  for (int slot = 1; slot < s.LineList.NextLine; ++slot) {
+    if (!LiveLine(s, slot)) continue;
+    const int a = s.LineList.FromPt[static_cast<size_t>(slot)];
+    const int b = s.LineList.ToPt[static_cast<size_t>(slot)];
+    if (hasElevation(a) && hasElevation(b))
+      WritePolyline3d(dw, LayerOf(s, a, names) + k3dSuffix, {vertex(a), vertex(b)});
+  }
+  for (int slot = 1; slot < s.CurveList.NextCurve; ++slot) {
+    if (!LiveCurve(s, slot)) continue;
+    const int a = s.CurveList.StartPt[static_cast<size_t>(slot)];
+    const int b = s.CurveList.EndPt[static_cast<size_t>(slot)];
+    if (!hasElevation(a) || !hasElevation(b)) continue;
+    const std::optional<Arc> arc =
+        CurveArc(s, a, s.CurveList.RadiusPt[static_cast<size_t>(slot)], b);
+    if (!arc) continue;
+    const double sweep = std::fmod(arc->angle2 - arc->angle1 + 360.0, 360.0);
+    const int chords = std::max(1, static_cast<int>(std::ceil(sweep / kChordDegrees)));
+    Vertex3d from = vertex(a), to = vertex(b);
+    if (arc->reversed) std::swap(from, to);
+    std::vector<Vertex3d> points = {from};
+    for (int k = 1; k < chords; ++k) {
+      const double t = static_cast<double>(k) / chords;
+      const double angle = (arc->angle1 + sweep * t) * std::numbers::pi / 180.0;
+      points.push_back({arc->cx + arc->radius * std::cos(angle),
+                        arc->cy + arc->radius * std::sin(angle), from.z + (to.z - from.z) * t});
+    }
+    points.push_back(to);
+    if (arc->reversed) std::reverse(points.begin(), points.end());
+    WritePolyline3d(dw, LayerOf(s, a, names) + k3dSuffix, points);
+  }
 }
 
 void WriteDrawing(DL_Dxf& dxf, DL_WriterA& dw, const Store& s) {
@@ -329,25 +468,28 @@ void WriteDrawing(DL_Dxf& dxf, DL_WriterA& dw, const Store& s) {
   dw.coord(10, box.highX, box.highY, box.highZ);
   dw.dxfString(9, "$LTSCALE");
   dw.dxfReal(40, pixel);
+  // POINT entities drawn as a circle around a plus, the size of a label.
+  dw.dxfString(9, "$PDMODE");
+  dw.dxfInt(70, kPdMode);
+  dw.dxfString(9, "$PDSIZE");
+  dw.dxfReal(40, pixel * kTextPixels);
   dw.sectionEnd();
 
   WriteTables(dxf, dw, s, names);
+  WritePointBlock(dxf, dw);
 
   dw.sectionEntities();
+  const double size = pixel * kTextPixels;
   for (int n = 1; n <= s.HighPt && n <= s.MaxPts; ++n) {
     if (!s.PointExists(n)) continue;
     const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
-    const DL_Attributes on(LayerOf(s, n, names), 256, 0, "BYLAYER", 1.0);
     const double z = FileElevation(p.Elevation);
-    dxf.writePoint(dw, DL_PointData(p.Easting(), p.Northing(), z), on);
-    std::string label = std::to_string(n);
-    const std::string description = Trimmed(p.Description);
-    if (!description.empty()) label += " " + DrawingText(description);
-    const double x = p.Easting() + pixel * 3, y = p.Northing() + pixel;
-    dxf.writeText(
-        dw,
-        DL_TextData(x, y, z, x, y, z, pixel * kTextPixels, 1.0, 0, 0, 0, label, "STANDARD", 0.0),
-        on);
+    dxf.writePoint(dw, DL_PointData(p.Easting(), p.Northing(), z),
+                   DL_Attributes(kPointLayer, 256, 0, "BYLAYER", 1.0));
+    const std::string values[] = {std::to_string(n),
+                                  p.Elevation == 0.0f ? "" : FigureUsing("####.###", z),
+                                  DrawingText(Trimmed(p.Description))};
+    WritePointInsert(dw, LayerOf(s, n, names), p.Easting(), p.Northing(), z, size, values);
   }
   for (int slot = 1; slot < s.LineList.NextLine; ++slot) {
     if (!LiveLine(s, slot)) continue;
@@ -361,6 +503,7 @@ void WriteDrawing(DL_Dxf& dxf, DL_WriterA& dw, const Store& s) {
   for (const auto& [start, a] : arcs)
     dxf.writeArc(dw, DL_ArcData(a.cx, a.cy, 0, a.radius, a.angle1, a.angle2),
                  DL_Attributes(LayerOf(s, start, names), 256, 0, "BYLAYER", 1.0));
+  WriteBreaklines(dw, s, names);
   dw.sectionEnd();
   dw.dxfEOF();
 }

@@ -1,6 +1,8 @@
 // A job as a DXF drawing that CAD programs open: each layer with its line type and plot colour,
-// every point as a POINT with its number and description beside it, every line as a LINE and
-// every curve as an ARC, in feet, with the extents of the job.
+// every point as an insert of the block POINT with its number, elevation and description as
+// attributes (and a bare POINT on the layer PNTS), every line as a LINE and every curve as an
+// ARC, linework whose ends have elevations also as 3D polylines on the layer's "-3D" layer, in
+// feet, with the extents of the job.
 #pragma once
 
 #include <string>

@@ -1,11 +1,13 @@
 #include "formats/exchange.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "core/cp437.h"
 #include "core/numtext.h"
@@ -130,6 +132,7 @@ Elevation ReadElevation(std::string_view text) {
 struct LineFields {
   std::string_view number[kNumericFields];
   std::string_view description;
+  bool unquoted = false;  // the description's quotes were taken away already (RFC 4180)
 };
 
 LineFields SplitLine(std::string_view line) {
@@ -164,24 +167,16 @@ LineFields SplitLine(std::string_view line) {
   return out;
 }
 
-std::string CleanDescription(std::string_view raw) {
+std::string CleanDescription(std::string_view raw, bool unquoted) {
   std::string_view trimmed = TrimBlanks(raw);
-  if (!trimmed.empty() && trimmed.front() == '"') trimmed.remove_prefix(1);
-  if (!trimmed.empty() && trimmed.back() == '"') trimmed.remove_suffix(1);
+  if (!unquoted && !trimmed.empty() && trimmed.front() == '"') trimmed.remove_prefix(1);
+  if (!unquoted && !trimmed.empty() && trimmed.back() == '"') trimmed.remove_suffix(1);
   std::string text(TrimBlanks(trimmed));
   for (char& c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (u <= ' ' || u == 0x7F) c = '.';
   }
   return text.substr(0, std::min<size_t>(text.size(), kDescriptionWidth));
-}
-
-// The value through a mask, without the mask's leading blanks and without the "%" it puts
-// before a value too wide for it.
-std::string Figure(std::string_view mask, double value) {
-  std::string text = FormatUsing(mask, value);
-  const size_t start = text.find_first_not_of(" %");
-  return start == std::string::npos ? std::string() : text.substr(start);
 }
 
 // One line's record into the store; false when it is left out.
@@ -211,7 +206,7 @@ bool TakeRecord(const LineFields& f, Store& store, ExchangeReadResult& result) {
   p.Elevation = elevation.value == kNoValue || std::fabs(elevation.value) < kElevationRounding
                     ? 0.0f
                     : static_cast<float>(elevation.value);
-  store.SetDescription(n, CleanDescription(f.description));
+  store.SetDescription(n, CleanDescription(f.description, f.unquoted));
   store.HighPt = std::max(store.HighPt, n);
   ++result.Stored;
   return true;
@@ -242,7 +237,180 @@ std::string Cp437Text(std::string_view bytes) {
   return out;
 }
 
+// ---- Files with a header
+
+// The columns a header may name, in the order of LineFields: the four numbers, then the
+// description.
+enum Column { kPoint, kNorthing, kEasting, kElevation, kDescription, kColumns };
+constexpr std::array<std::string_view, kColumns> kColumnLetter = {"P", "N", "E", "Z", "D"};
+
+struct ColumnName {
+  std::string_view name;
+  Column column;
+};
+constexpr ColumnName kColumnNames[] = {
+    {"P", kPoint},          {"PT", kPoint},
+    {"POINT", kPoint},      {"NAME", kPoint},
+    {"NUMBER", kPoint},     {"N", kNorthing},
+    {"NORTH", kNorthing},   {"NORTHING", kNorthing},
+    {"Y", kNorthing},       {"E", kEasting},
+    {"EAST", kEasting},     {"EASTING", kEasting},
+    {"X", kEasting},        {"Z", kElevation},
+    {"ELEV", kElevation},   {"ELEVATION", kElevation},
+    {"H", kElevation},      {"D", kDescription},
+    {"DESC", kDescription}, {"DESCRIPTION", kDescription},
+    {"CODE", kDescription},
+};
+
+// The column a header field names, or -1.
+int ColumnNamed(std::string_view field) {
+  const std::string_view name = TrimBlanks(Unquoted(TrimBlanks(field)));
+  for (const ColumnName& c : kColumnNames) {
+    if (c.name.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i) {
+      const char ch =
+          name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+      same = ch == c.name[i];
+    }
+    if (same) return c.column;
+  }
+  return -1;
+}
+
+// The fields of a line as RFC 4180 writes them: a field that opens with a double quote (after
+// blanks) runs to the closing one, a doubled quote inside it standing for one.
+std::vector<std::string> CsvFields(std::string_view line, char separator) {
+  std::vector<std::string> fields;
+  size_t i = 0;
+  for (;;) {
+    std::string field;
+    size_t open = i;
+    while (open < line.size() && line[open] == ' ') ++open;
+    if (open < line.size() && line[open] == '"') {
+      for (i = open + 1; i < line.size(); ++i) {
+        if (line[i] != '"') {
+          field += line[i];
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    }
+    while (i < line.size() && line[i] != separator) field += line[i++];
+    fields.push_back(std::move(field));
+    if (i >= line.size()) return fields;
+    ++i;
+  }
+}
+
+struct Header {
+  char separator = ',';
+  std::array<int, kColumns> index;  // the field of each column, -1 when the header lacks it
+};
+
+// The header a first line is, when it is one; a header refused leaves its reason in result.
+std::optional<Header> DetectHeader(std::string_view line, ExchangeReadResult& result) {
+  Header h;
+  const bool tabs =
+      line.find('\t') != std::string_view::npos && line.find(',') == std::string_view::npos;
+  h.separator = tabs ? '\t' : ',';
+  const std::vector<std::string> fields = CsvFields(line, h.separator);
+  const std::string_view first = TrimBlanks(fields.front());
+  if (PlainNumber(Unquoted(first)) || ColumnNamed(first) < 0) return std::nullopt;
+  h.index.fill(-1);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const int column = ColumnNamed(fields[i]);
+    if (column < 0) continue;
+    if (h.index[static_cast<size_t>(column)] >= 0) {
+      result.Refusal = HeaderRefusal::RepeatedColumn;
+      result.Columns = kColumnLetter[static_cast<size_t>(column)];
+      return std::nullopt;
+    }
+    h.index[static_cast<size_t>(column)] = static_cast<int>(i);
+  }
+  for (Column needed : {kPoint, kNorthing, kEasting})
+    if (h.index[needed] < 0)
+      result.Columns += (result.Columns.empty() ? "" : ", ") + std::string(kColumnLetter[needed]);
+  if (!result.Columns.empty()) {
+    result.Refusal = HeaderRefusal::MissingColumns;
+    return std::nullopt;
+  }
+  return h;
+}
+
+bool TakeHeadedRecord(std::string_view line, const Header& h, Store& store,
+                      ExchangeReadResult& result) {
+  const std::vector<std::string> fields = CsvFields(line, h.separator);
+  std::array<std::string, kColumns> value;
+  for (size_t c = 0; c < kColumns; ++c)
+    if (h.index[c] >= 0 && static_cast<size_t>(h.index[c]) < fields.size())
+      value[c] = fields[static_cast<size_t>(h.index[c])];
+  // The coordinate file cannot hold a comma in a description.
+  std::replace(value[kDescription].begin(), value[kDescription].end(), ',', '.');
+  LineFields f;
+  for (size_t c = 0; c < kNumericFields; ++c) f.number[c] = TrimBlanks(value[c]);
+  f.description = value[kDescription];
+  f.unquoted = true;
+  return TakeRecord(f, store, result);
+}
+
+// A field of a CSV export, quoted as RFC 4180 asks when it holds a separator, a quote or a
+// line end.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
 }  // namespace
+
+std::optional<CsvOrder> CsvOrderNamed(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (upper == "PNEZD") return CsvOrder::PNEZD;
+  if (upper == "PENZD") return CsvOrder::PENZD;
+  if (upper == "NEZD") return CsvOrder::NEZD;
+  return std::nullopt;
+}
+
+std::string WriteHeadedCsv(const Store& store, CsvOrder order) {
+  std::string out;
+  switch (order) {
+    case CsvOrder::PNEZD:
+      out = "Point,Northing,Easting,Elevation,Description";
+      break;
+    case CsvOrder::PENZD:
+      out = "Point,Easting,Northing,Elevation,Description";
+      break;
+    case CsvOrder::NEZD:
+      out = "Northing,Easting,Elevation,Description";
+      break;
+  }
+  out += kLineEnd;
+  const int high = std::min(store.HighPt, store.MaxPts);
+  for (int n = 1; n <= high; ++n) {
+    if (!store.PointExists(n)) continue;
+    const PointRecord& p = store.PointTable[static_cast<size_t>(n)];
+    const std::string north = FigureUsing("#######.########", p.Northing());
+    const std::string east = FigureUsing("#######.########", p.Easting());
+    if (order != CsvOrder::NEZD) out += std::to_string(n) + ",";
+    out += order == CsvOrder::PENZD ? east + "," + north : north + "," + east;
+    out += "," + (p.Elevation == 0.0f ? std::string() : FigureUsing("####.###", p.Elevation)) + ",";
+    const char lead = p.Description.empty() ? '\0' : p.Description.front();
+    if (lead != '\0' && lead != ' ') {
+      const size_t end = p.Description.find_last_not_of(' ');
+      out += CsvField(Cp437ToUtf8(p.Description.substr(0, end + 1)));
+    }
+    out += kLineEnd;
+  }
+  return out;
+}
 
 bool ReadsAsUtf8(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find(kEndOfFile));
@@ -267,9 +435,10 @@ std::string WriteExchange(const Store& store, ExportChoice choice, int first, in
         !(p.Layer >= 1 && p.Layer <= kUserLayers && store.LayerVisible[p.Layer]))
       continue;
     out += std::to_string(n) + ",";
-    out += Figure("#######.########", p.Northing()) + ",";
-    out += Figure("#######.########", p.Easting()) + ",";
-    out += (p.Elevation == 0.0f ? std::string("-999999") : Figure("####.###", p.Elevation)) + ",";
+    out += FigureUsing("#######.########", p.Northing()) + ",";
+    out += FigureUsing("#######.########", p.Easting()) + ",";
+    out +=
+        (p.Elevation == 0.0f ? std::string("-999999") : FigureUsing("####.###", p.Elevation)) + ",";
     const char lead = p.Description.empty() ? '\0' : p.Description.front();
     if (lead != '\0' && lead != ' ') {
       const size_t end = p.Description.find_last_not_of(' ');
@@ -292,12 +461,24 @@ ExchangeReadResult ReadExchange(std::string_view bytes, Store& store) {
     bytes = decoded;
   }
   ExchangeReadResult result;
+  std::optional<Header> header;
+  bool firstRecord = true;
   for (int lineNumber = 1; !bytes.empty(); ++lineNumber) {
     const size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
     bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (EmptyLine(line) || TakeRecord(SplitLine(line), store, result)) continue;
+    if (EmptyLine(line)) continue;
+    if (firstRecord) {
+      firstRecord = false;
+      header = DetectHeader(line, result);
+      if (result.Refusal != HeaderRefusal::None) return result;
+      result.Headed = header.has_value();
+      if (header) continue;
+    }
+    if (header ? TakeHeadedRecord(line, *header, store, result)
+               : TakeRecord(SplitLine(line), store, result))
+      continue;
     if (result.Skipped++ == 0) result.FirstSkippedLine = lineNumber;
   }
   return result;

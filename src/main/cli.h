@@ -13,11 +13,17 @@ namespace platrix {
 struct CommandLine : FrontendOptions {
   bool help = false;
   bool version = false;
-  std::string plotPng;    // --plot-png OUT FILE: the picture
-  std::string plotQpf;    // and the coordinate file drawn into it
-  std::string exportDxf;  // --export-dxf OUT FILE: the drawing
-  std::string exportQpf;  // and the coordinate file written into it
-  std::string tail;       // what remains, joined with blanks
+  std::string plotPng;             // --plot-png OUT FILE: the picture
+  std::string plotQpf;             // and the coordinate file drawn into it
+  std::string exportDxf;           // --export-dxf OUT FILE: the drawing
+  std::string exportQpf;           // and the coordinate file written into it
+  std::string exportLandXml;       // --export-landxml OUT FILE
+  std::string importLandXml;       // --import-landxml IN FILE
+  std::string exportCsv;           // --export-csv OUT FILE
+  std::string jobQpf;              // the coordinate file of those three
+  std::string csvOrder = "PNEZD";  // --order
+  bool force = false;              // --force: the import may replace a job
+  std::string tail;                // what remains, joined with blanks
   // The running program's executable, beside which its companions are found; not an option.
   std::string executable;
 };

@@ -243,7 +243,8 @@ TEST(ReadExchange, RecordsLeftOut) {
       {"two points", "7,1.2.3,300,3,X"},
       {"exponent without digits", "7,100,3e,3,X"},
       {"quote never closed", "7,\"100,300,3,X"},
-      {"words", "PT,NORTH,EAST,ELEV,DESC"},
+      // Words that name no column are no header either.
+      {"words", "PTS,NORTHS,EASTS,ELEV,DESC"},
       // Only -999999 empties a number; a northing the store cannot keep is no record.
       {"northing 0", "7,0,300,3,X"},
       {"northing that reads back as 0", "7,0.000000001,300,3,X"},
@@ -403,6 +404,128 @@ TEST(ReadExchange, ReplacesPointsOnTheCurrentLayerKeepingTheRest) {
   EXPECT_EQ(p.Layer, 6);
   EXPECT_EQ(s.CurPt, 3);
   EXPECT_TRUE(s.HasLine(3, 4));
+}
+
+}  // namespace
+}  // namespace platrix
+
+namespace platrix {
+namespace {
+
+// ---- Files with a header
+
+// Each headed file is read into an empty store of 50: point 7 at 5000 / 4000.5, elevation
+// 12.5, the description given.
+TEST(ReadExchange, HeaderOrdersTheColumns) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string description;
+  } cases[] = {
+      {"PNEZD", "P,N,E,Z,D\r\n7,5000,4000.5,12.5,IPF\r\n", "IPF"},
+      {"PENZD in words, any case",
+       "point,easting,northing,elevation,description\n"
+       "7,4000.5,5000,12.5,IPF\n",
+       "IPF"},
+      {"blanks and quotes around the names",
+       " \"Pt\" , \"Y\" ,X , H, Code\r\n"
+       "7,5000,4000.5,12.5,IPF\r\n",
+       "IPF"},
+      {"unknown columns passed over",
+       "NAME,Layer,NORTH,EAST,ELEV,Note,DESC\r\n"
+       "7,TOPO,5000,4000.5,12.5,x,IPF\r\n",
+       "IPF"},
+      {"no description column", "NUMBER,N,E,Z\r\n7,5000,4000.5,12.5\r\n", ""},
+      {"quoted description with commas and quotes",
+       "P,N,E,Z,D\r\n7,5000,4000.5,12.5,\"5/8\"\" IPF, CAP\"\r\n", "5/8\".IPF..CA"},
+      {"quoted numbers", "P,N,E,Z,D\r\n\"7\",\"5000\",\"4000.5\",\"12.5\",IPF\r\n", "IPF"},
+      // RFC 4180 takes the field's quotes; the description's own stay.
+      {"quotes of the description's own", "P,N,E,Z,D\r\n7,5000,4000.5,12.5,\"\"\"Q\"\"\"\r\n",
+       "\"Q\""},
+      {"tabs", "P\tN\tE\tZ\tD\n7\t5000\t4000.5\t12.5\tIPF, CAP\n", "IPF..CAP"},
+  };
+  for (const auto& c : cases) {
+    Store s(50);
+    const ExchangeReadResult r = ReadExchange(c.bytes, s);
+    EXPECT_TRUE(r.Headed) << c.name;
+    EXPECT_EQ(r.Stored, 1) << c.name;
+    EXPECT_EQ(r.Skipped, 0) << c.name;
+    const PointRecord& p = s.PointTable[7];
+    EXPECT_DOUBLE_EQ(p.Northing(), 5000.0) << c.name;
+    EXPECT_DOUBLE_EQ(p.Easting(), 4000.5) << c.name;
+    EXPECT_FLOAT_EQ(p.Elevation, 12.5f) << c.name;
+    EXPECT_EQ(p.Description, PadText(c.description, 12)) << c.name;
+  }
+}
+
+TEST(ReadExchange, HeaderThatCannotPlaceThePointsStoresNothing) {
+  const struct {
+    std::string header;
+    HeaderRefusal refusal;
+    std::string columns;
+  } cases[] = {
+      {"P,Z,D", HeaderRefusal::MissingColumns, "N, E"},
+      {"Name,Northing,Elev", HeaderRefusal::MissingColumns, "E"},
+      {"Northing,Easting,Elevation,Description", HeaderRefusal::MissingColumns, "P"},
+      {"P,N,E,Y", HeaderRefusal::RepeatedColumn, "N"},
+      {"Code,P,N,E,Desc", HeaderRefusal::RepeatedColumn, "D"},
+  };
+  for (const auto& c : cases) {
+    Store s(50);
+    s.StorePoint(7, 10.0, 20.0, true, "KEEP");
+    const ExchangeReadResult r = ReadExchange(c.header + "\r\n7,1,2,3,X\r\n8,1,2,3,X\r\n", s);
+    EXPECT_EQ(r.Refusal, c.refusal) << c.header;
+    EXPECT_EQ(r.Columns, c.columns) << c.header;
+    EXPECT_EQ(r.Stored + r.Skipped, 0) << c.header;
+    EXPECT_DOUBLE_EQ(s.PointTable[7].Northing(), 10.0) << c.header;
+    EXPECT_FALSE(s.PointExists(8)) << c.header;
+  }
+  // A first record that is a point, or words that name no column, is no header.
+  for (const std::string first : {"7,1,2,3,P", "7 1 2 3 NAME", "Station,North,East"}) {
+    Store s(50);
+    EXPECT_FALSE(ReadExchange(first + "\r\n8,1,2,3,X\r\n", s).Headed) << first;
+    EXPECT_TRUE(s.PointExists(8)) << first;
+  }
+}
+
+// The CSV export in each order, with quoting; what it writes in an order with the number reads
+// back into the same job.
+TEST(WriteHeadedCsv, EachOrderAndBack) {
+  Store s = SmallJob();
+  s.SetDescription(2, "5/8\"IPF");
+  s.SetDescription(3, "\x82LM");  // e acute in code page 437
+  const std::string rows2 = "5100.12500000,-250.75000000,100.250,\"5/8\"\"IPF\"\r\n";
+  EXPECT_EQ(WriteHeadedCsv(s, CsvOrder::PNEZD),
+            "Point,Northing,Easting,Elevation,Description\r\n"
+            "1,5000.00000000,4000.50000000,,\r\n"
+            "2," +
+                rows2 +
+                "3,12345678.50000000,0.50000000,12345.500,\xC3\xA9LM\r\n"
+                "5,4999.87500000,4100.00000000,-0.500,OLD FENCE\r\n");
+  EXPECT_TRUE(WriteHeadedCsv(s, CsvOrder::PENZD)
+                  .starts_with("Point,Easting,Northing,Elevation,Description\r\n"
+                               "1,4000.50000000,5000.00000000,,\r\n"));
+  EXPECT_TRUE(WriteHeadedCsv(s, CsvOrder::NEZD)
+                  .starts_with("Northing,Easting,Elevation,Description\r\n"
+                               "5000.00000000,4000.50000000,,\r\n" +
+                               rows2));
+  for (CsvOrder order : {CsvOrder::PNEZD, CsvOrder::PENZD}) {
+    Store back(50);
+    back.CurLayer = 2;
+    const ExchangeReadResult r = ReadExchange(WriteHeadedCsv(s, order), back);
+    EXPECT_EQ(r.Stored, 4);
+    EXPECT_EQ(r.Skipped, 0);
+    for (int n : {1, 2, 3, 5}) {
+      EXPECT_DOUBLE_EQ(back.PointTable[n].Northing(), s.PointTable[n].Northing()) << n;
+      EXPECT_DOUBLE_EQ(back.PointTable[n].Easting(), s.PointTable[n].Easting()) << n;
+      EXPECT_EQ(back.PointTable[n].Elevation, s.PointTable[n].Elevation) << n;
+    }
+    EXPECT_EQ(back.PointTable[2].Description, PadText("5/8\"IPF", 12));
+    EXPECT_EQ(back.PointTable[3].Description, PadText("\x82LM", 12));
+    EXPECT_EQ(back.PointTable[5].Description, PadText("OLD.FENCE", 12));
+  }
+  EXPECT_EQ(CsvOrderNamed("penzd"), CsvOrder::PENZD);
+  EXPECT_EQ(CsvOrderNamed("PNE"), std::nullopt);
 }
 
 }  // namespace

@@ -314,8 +314,8 @@ TEST(ReadQpf, DamagedFiles) {
       {"nothing at all", "", 0, 1, 1, 0},
       {"Ctrl-Z ends the file", "4,0,0\r\n 1 1 1\r\n\x1A 2 2 2\r\n", 1, 1, 1, 0},
       // Would be written back as 0.00000000 and vanish: no point, and no ghost of one.
-      {"northing the file cannot keep", Lines({"4,0,0", " 3 0.000000001 5", " 4 0 5", "0 0 0"}),
-       0, 1, 1, 2},
+      {"northing the file cannot keep", Lines({"4,0,0", " 3 0.000000001 5", " 4 0 5", "0 0 0"}), 0,
+       1, 1, 2},
   };
   for (const Case& c : cases) {
     Store store(10);

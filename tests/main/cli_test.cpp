@@ -74,6 +74,12 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheReason) {
       {{"--memory", "-5"}, "--memory"},
       {{"--display", "VGA2"}, "mono, cga, ega or vga"},
       {{"--export-dxf", "OUT.DXF"}, "--export-dxf needs OUT.DXF FILE.QPF"},
+      {{"--export-landxml", "OUT.XML"}, "--export-landxml needs OUT.XML FILE.QPF"},
+      {{"--import-landxml", "IN.XML"}, "--import-landxml needs IN.XML FILE.QPF"},
+      {{"--export-csv", "A.CSV", "A.QPF", "--order", "ENZ"}, "PNEZD, PENZD or NEZD, not ENZ"},
+      {{"--export-csv", "A.CSV", "A.QPF", "--export-dxf", "A.DXF", "A.QPF"}, "one of"},
+      {{"--force", "--export-csv", "A.CSV", "A.QPF"}, "--force goes with --import-landxml"},
+      {{"--order", "NEZD", "--export-landxml", "A.XML", "A.QPF"}, "--order goes with"},
   };
   for (const auto& c : cases) {
     CommandLine cl;
@@ -181,7 +187,7 @@ TEST(Headless, ARunWritesTheFinalSnapshot) {
   fs::create_directory(tmp.file("snaps"));
   tmp.Write("keys.txt", "<Snap about>");
   test::ProcessRun run = RunIn(tmp, {"--keys", "keys.txt", "--snap-dir", "snaps", "--now",
-                              "2026-12-22T09:00:00", "--memory", "212000"});
+                                     "2026-12-22T09:00:00", "--memory", "212000"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   for (const char* name : {"about.txt", "about.attr", "final.txt", "final.attr"})

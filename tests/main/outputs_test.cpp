@@ -1,8 +1,10 @@
-// What the converters (--export-dxf, --plot-png) and the printed report write beside the jobs
+// What the converters (--export-dxf, --plot-png, --export-landxml, --export-csv, and
+// --import-landxml the other way) and the printed report write beside the jobs
 // they read, run as a user runs them: the outputs they refuse, the files they refuse to read as
 // jobs, and what a write that fails leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,7 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kConverters[] = {"--export-dxf", "--plot-png"};
+constexpr const char* kConverters[] = {"--export-dxf", "--plot-png", "--export-landxml",
+                                       "--export-csv"};
 
 // Every entry of a directory but the program's captured output: a link by where it leads, a
 // file by its bytes, a directory by what it holds.
@@ -149,6 +152,88 @@ TEST_F(Outputs, WriteCutShortIsAMessageAndLeavesNoFileAnywhere) {
     ASSERT_EQ(RunProgram(dir, {converter, "NEW", "JOB.QPF"}).status, 0) << converter;
     EXPECT_GT(fs::file_size(dir.file("NEW")), static_cast<uintmax_t>(kLimit)) << converter;
     fs::remove(dir.file("NEW"));
+  }
+}
+
+// Out as LandXML and back in as another job: the same coordinate and layer files; a job that
+// is there is replaced only with --force.
+TEST_F(Outputs, LandXmlRoundTripMakesTheSameJob) {
+  ASSERT_EQ(RunProgram(dir, {"--export-landxml", "JOB.XML", "JOB.QPF"}).status, 0);
+  ProcessRun run = RunProgram(dir, {"--import-landxml", "JOB.XML", "NEW.QPF"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "imported 300 points, 299 lines and 0 curves from JOB.XML into NEW.QPF\n");
+  EXPECT_EQ(dir.Read("NEW.QPF"), qpf);
+  EXPECT_EQ(dir.Read("NEW.LAY"), lay);
+
+  dir.Write("NEW.QPF", "old");
+  std::map<std::string, std::string> before = Listing(dir.path());
+  run = RunProgram(dir, {"--import-landxml", "JOB.XML", "NEW.QPF"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "platrix: NEW.QPF exists; --force replaces it\n");
+  EXPECT_EQ(Changes(before, Listing(dir.path())), "");
+  fs::remove(dir.file("NEW.QPF"));
+  run = RunProgram(dir, {"--import-landxml", "JOB.XML", "NEW.QPF"});
+  EXPECT_EQ(run.err, "platrix: NEW.LAY exists; --force replaces it\n") << "its layer file too";
+  EXPECT_EQ(RunProgram(dir, {"--force", "--import-landxml", "JOB.XML", "NEW.QPF"}).status, 0);
+  EXPECT_EQ(dir.Read("NEW.QPF"), qpf);
+
+  // The CSV export of the same job, in the order asked for.
+  ASSERT_EQ(RunProgram(dir, {"--export-csv", "PTS.CSV", "JOB.QPF", "--order", "nezd"}).status, 0);
+  EXPECT_TRUE(dir.Read("PTS.CSV").starts_with(
+      "Northing,Easting,Elevation,Description\r\n5037.00000000,5011.00000000,,\r\n"));
+  EXPECT_EQ(RunProgram(dir, {"--export-csv", "PTS.CSV", "JOB.QPF", "--order", "PNE"}).status, 2);
+}
+
+// What the import leaves out is named on one line, the file's control characters shown as "?".
+TEST_F(Outputs, LandXmlImportNamesWhatItLeftOut) {
+  dir.Write("IN.XML",
+            "<LandXML><CgPoints><CgPoint name=\"1\">5000 4000</CgPoint><CgPoint "
+            "name=\"A\x1b[2J\">5000 4100</CgPoint><CgPoint name=\"2\">5100 4000</CgPoint>"
+            "</CgPoints><Line><Start pntRef=\"1\"/><End pntRef=\"A&#27;[2J\"/></Line>"
+            "<Line><Start pntRef=\"1\"/><End pntRef=\"2\"/></Line></LandXML>");
+  const ProcessRun run = RunProgram(dir, {"--import-landxml", "IN.XML", "NEW.QPF"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "imported 2 points, 1 line and 0 curves from IN.XML into NEW.QPF\n"
+            "left out: 1 point not numbered 1 to 4000 or without coordinates: \"A?[2J\"; 1 line "
+            "and 0 curves without both ends among the points\n");
+}
+
+// A file that gives no job: one line, status 2, and no file made.
+TEST_F(Outputs, LandXmlThatGivesNoJobWritesNothing) {
+  auto landXml = [](const std::string& body) {
+    return "<?xml version=\"1.0\"?><LandXML><CgPoints>" + body + "</CgPoints></LandXML>";
+  };
+  const std::string p1 = "<CgPoint name=\"1\">5000 4000</CgPoint>";
+  const struct {
+    std::string bytes;
+    std::vector<std::string> extra;
+    const char* message;
+  } cases[] = {
+      {"1,5000,4000,,IPF\r\n", {}, "IN.XML is not an XML file: "},
+      {"<LandXML/>", {}, "IN.XML holds no LandXML points (CgPoints)"},
+      {landXml("<CgPoint name=\"A\">5000 4000</CgPoint>"), {}, "holds no point numbered 1 to"},
+      {landXml(p1 + "<CgPoint name=\"1\">5000 4001</CgPoint>"),
+       {},
+       "IN.XML names point 1 twice with different coordinates"},
+      {landXml(p1 + "<CgPoint name=\"2\">5100 4000</CgPoint><CgPoint name=\"3\">5000 "
+                    "4100.5</CgPoint></CgPoints><Curve rot=\"cw\"><Start pntRef=\"2\"/><Center "
+                    "pntRef=\"1\"/><End pntRef=\"3\"/></Curve><CgPoints>"),
+       {},
+       "the curve 2-1-3 of IN.XML has an end more than 0.01 ft off its radius"},
+      {landXml(p1), {"--force"}, "the job OUT.TXT must be named as a coordinate file"},
+  };
+  for (const auto& c : cases) {
+    dir.Write("IN.XML", c.bytes);
+    const std::map<std::string, std::string> before = Listing(dir.path());
+    std::vector<std::string> args = {"--import-landxml", "IN.XML",
+                                     c.extra.empty() ? "OUT.QPF" : "OUT.TXT"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ProcessRun run = RunProgram(dir, args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(Changes(before, Listing(dir.path())), "") << c.message;
   }
 }
 

@@ -1,5 +1,4 @@
 #include "commands/file/exchangecmds.h"
-#include "core/dosname.h"
 
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include "app/app.h"
 #include "app/jobio.h"
 #include "app/report.h"
+#include "core/dosname.h"
 #include "core/keys.h"
 #include "core/numtext.h"
 #include "formats/exchange.h"
@@ -136,7 +136,17 @@ bool MergeExchange(App& app, const std::string& path, const std::string& name) {
     ShowError(app.ui, " IMPORT FILE NOT READ ");
     return false;
   }
-  ReportImport(app, ReadExchange(*bytes, app.store));
+  const ExchangeReadResult read = ReadExchange(*bytes, app.store);
+  // A header the columns cannot be told from: nothing was read, and the user learns why.
+  if (read.Refusal == HeaderRefusal::MissingColumns) {
+    ShowError(app.ui, " HEADER LACKS COLUMN " + read.Columns + ", NOTHING IMPORTED ");
+    return false;
+  }
+  if (read.Refusal == HeaderRefusal::RepeatedColumn) {
+    ShowError(app.ui, " HEADER NAMES COLUMN " + read.Columns + " TWICE, NOTHING IMPORTED ");
+    return false;
+  }
+  ReportImport(app, read);
   return true;
 }
 

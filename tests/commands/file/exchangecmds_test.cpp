@@ -75,7 +75,7 @@ TEST(ImportFile, MergesTheChosenFileAndNamesTheCurrentFile) {
 }
 
 // A record it cannot read is left out, never taken as a point at 0; the user is told how many
-// and where the first one is.
+// and where the first one is. The first line is a header: it is no record left out.
 TEST(ImportFile, SaysWhatItLeftOut) {
   InScratch t("txt<Enter><Enter>",
               {{"PTS.TXT", Lines({"PT,N,E,Z,D", "1,5000,4000,100,A", "2,\"5,100.00\",4000,,B",
@@ -83,7 +83,7 @@ TEST(ImportFile, SaysWhatItLeftOut) {
   t.store().StorePoint(2, 10.0, 20.0, true, "KEEP");
   t.store().AddLine(2, 1);
   ImportFile(t.app());
-  const std::string line = "IMPORTED 2 POINTS, 3 RECORDS LEFT OUT, FIRST LEFT OUT: LINE 1";
+  const std::string line = "IMPORTED 2 POINTS, 2 RECORDS LEFT OUT, FIRST LEFT OUT: LINE 3";
   EXPECT_EQ(t.row(19), " " + line + std::string(79 - line.size(), ' ')) << t.row(19);
   EXPECT_EQ(t.printed(), "\n    MERGING IMPORT FILE NAMED PTS.TXT\n\n " + line + "\n");
   const Store& s = t.store();
@@ -91,6 +91,33 @@ TEST(ImportFile, SaysWhatItLeftOut) {
   EXPECT_TRUE(s.HasLine(2, 1));
   EXPECT_DOUBLE_EQ(s.PointTable[3].Northing(), 5200.0);
   EXPECT_FALSE(s.PointExists(4));
+}
+
+// A spreadsheet's file: its header orders the columns and the result line is the same; a
+// header that cannot say where the points are is refused with the reason and stores nothing.
+TEST(ImportFile, HeaderChoosesTheColumnsOrRefusesTheFile) {
+  InScratch t("csv<Enter><Enter>",
+              {{"PTS.CSV", Lines({"Easting,Point,Northing,Code", "4000,1,5000,\"IPF, 5/8\""})}});
+  ImportFile(t.app());
+  EXPECT_EQ(t.row(19), " IMPORTED 1 POINTS, 0 RECORDS LEFT OUT" + std::string(42, ' '));
+  EXPECT_DOUBLE_EQ(t.store().PointTable[1].Northing(), 5000.0);
+  EXPECT_EQ(t.store().PointTable[1].Description, "IPF..5/8    ");
+  EXPECT_EQ(t.store().CurFile, "PTS.QPF");
+
+  const struct {
+    std::string header;
+    std::string message;
+  } refused[] = {
+      {"Point,Elev,Desc", " HEADER LACKS COLUMN N, E, NOTHING IMPORTED "},
+      {"P,N,E,North", " HEADER NAMES COLUMN N TWICE, NOTHING IMPORTED "},
+  };
+  for (const auto& r : refused) {
+    InScratch u("csv<Enter><Enter><Snap refused>", {{"PTS.CSV", Lines({r.header, "1,5000,4000"})}});
+    ImportFile(u.app());
+    EXPECT_TRUE(StartsWith(u.snap("refused", 25), r.message)) << u.snap("refused", 25);
+    EXPECT_EQ(u.store().HighPt, 0) << r.header;
+    EXPECT_EQ(u.store().CurFile, "") << r.header;
+  }
 }
 
 TEST(ImportFile, RefusedExtensionsAreAskedAgain) {
