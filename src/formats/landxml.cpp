@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "core/cp437.h"
+#include "core/version.h"
 #include "core/numtext.h"
 
 // How the file is laid out and read back:
@@ -275,7 +276,7 @@ LandXmlWritten WriteLandXml(const Store& s, const LandXmlHeader& header) {
   pugi::xml_node app = root.append_child("Application");
   SetAttribute(app, "name", "PLATRIX");
   SetAttribute(app, "manufacturer", "PLATRIX");
-  SetAttribute(app, "version", "1.0");
+  SetAttribute(app, "version", std::string(kVersion));
 
   const std::array<std::string, kUserLayers + 1> refs = LayerRefs(s);
   pugi::xml_node points = root.append_child("CgPoints");
