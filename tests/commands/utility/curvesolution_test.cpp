@@ -69,29 +69,43 @@ TEST(SolveCurveElements, Refusals) {
   struct Case {
     const char* name;
     CurveElements given;
-    std::string_view message;
+    CurveSolutionRefusal refusal;
   } cases[] = {
-      {"nothing", {0, 0, 0, 0, 0, 0}, kDeltaOrRadius},
-      {"an arc alone", {0, 0, 50, 0, 0, 0}, kDeltaOrRadius},
-      {"radius alone", {0, 100, 0, 0, 0, 0}, kTwoKnowns},
-      {"half circle and tangent", {180, 0, 0, 50, 0, 0}, kNoRadius},
-      {"half circle within rounding and external", {180.000000001, 0, 0, 0, 0, 50}, kNoRadius},
-      {"full circle and chord", {360, 0, 0, 0, 10, 0}, kNoRadius},
-      {"more than a full circle and chord", {400, 0, 0, 0, 10, 0}, kNoRadius},
+      {"nothing", {0, 0, 0, 0, 0, 0}, CurveSolutionRefusal::DeltaOrRadius},
+      {"an arc alone", {0, 0, 50, 0, 0, 0}, CurveSolutionRefusal::DeltaOrRadius},
+      {"radius alone", {0, 100, 0, 0, 0, 0}, CurveSolutionRefusal::TwoKnowns},
+      {"half circle and tangent", {180, 0, 0, 50, 0, 0}, CurveSolutionRefusal::NoRadius},
+      {"half circle within rounding and external",
+       {180.000000001, 0, 0, 0, 0, 50},
+       CurveSolutionRefusal::NoRadius},
+      {"full circle and chord", {360, 0, 0, 0, 10, 0}, CurveSolutionRefusal::NoRadius},
+      {"more than a full circle and chord", {400, 0, 0, 0, 10, 0}, CurveSolutionRefusal::NoRadius},
       // A full circle has no tangent length, so a tangent gives no radius.
-      {"full circle and tangent", {360, 0, 0, 50, 0, 0}, kNoRadius},
-      {"full circle within rounding and tangent", {359.999999999, 0, 0, 50, 0, 0}, kNoRadius},
-      {"two full circles and tangent", {720, 0, 0, 50, 0, 0}, kNoRadius},
-      {"two full circles and external", {720, 0, 0, 0, 0, 50}, kNoRadius},
+      {"full circle and tangent", {360, 0, 0, 50, 0, 0}, CurveSolutionRefusal::NoRadius},
+      {"full circle within rounding and tangent",
+       {359.999999999, 0, 0, 50, 0, 0},
+       CurveSolutionRefusal::NoRadius},
+      {"two full circles and tangent", {720, 0, 0, 50, 0, 0}, CurveSolutionRefusal::NoRadius},
+      {"two full circles and external", {720, 0, 0, 0, 0, 50}, CurveSolutionRefusal::NoRadius},
       // An arc longer than its circle: 700 ft round a radius of 100 is 401 degrees.
-      {"arc longer than the circle", {0, 100, 700, 0, 0, 0}, kPastFullCircle},
-      {"arc just past the circle", {0, 100, 628.3186, 0, 0, 0}, kPastFullCircle},
-      {"delta past a full circle and radius", {401.07, 100, 0, 0, 0, 0}, kPastFullCircle},
-      {"delta past a full circle and arc", {401.07, 0, 700, 0, 0, 0}, kPastFullCircle},
-      {"delta past a full circle and tangent", {450, 0, 0, 100, 0, 0}, kPastFullCircle},
-      {"delta past a full circle and external", {401.07, 0, 0, 0, 0, 50}, kPastFullCircle},
+      {"arc longer than the circle", {0, 100, 700, 0, 0, 0}, CurveSolutionRefusal::PastFullCircle},
+      {"arc just past the circle",
+       {0, 100, 628.3186, 0, 0, 0},
+       CurveSolutionRefusal::PastFullCircle},
+      {"delta past a full circle and radius",
+       {401.07, 100, 0, 0, 0, 0},
+       CurveSolutionRefusal::PastFullCircle},
+      {"delta past a full circle and arc",
+       {401.07, 0, 700, 0, 0, 0},
+       CurveSolutionRefusal::PastFullCircle},
+      {"delta past a full circle and tangent",
+       {450, 0, 0, 100, 0, 0},
+       CurveSolutionRefusal::PastFullCircle},
+      {"delta past a full circle and external",
+       {401.07, 0, 0, 0, 0, 50},
+       CurveSolutionRefusal::PastFullCircle},
   };
-  for (const Case& c : cases) EXPECT_EQ(SolveCurveElements(c.given).message, c.message) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(SolveCurveElements(c.given).refusal, c.refusal) << c.name;
 }
 
 // ---- The dialogue
