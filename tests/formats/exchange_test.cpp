@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cases.h"
 #include "scenario.h"
 
 namespace platrix {
@@ -41,37 +42,29 @@ const std::string kLine3 = "3,12345678.50000000,0.50000000,12345.500,CTR.LINE";
 const std::string kLine5 = "5,4999.87500000,4100.00000000,-0.500,OLD FENCE";
 
 TEST(WriteExchange, EachChoiceAsBytes) {
-  struct Case {
-    const char* name;
+  struct Export {
     ExportChoice choice;
     int first, last;
     std::vector<int> hiddenLayers;
-    std::string bytes;
   };
-  const Case cases[] = {
-      {"all points", ExportChoice::AllPoints, 0, 0, {}, Lines({kLine1, kLine2, kLine3, kLine5})},
+  const test::Case<Export, std::string> cases[] = {
+      {"all points", {ExportChoice::AllPoints, 0, 0, {}}, Lines({kLine1, kLine2, kLine3, kLine5})},
       {"all points ignores hidden layers",
-       ExportChoice::AllPoints,
-       0,
-       0,
-       {2},
+       {ExportChoice::AllPoints, 0, 0, {2}},
        Lines({kLine1, kLine2, kLine3, kLine5})},
-      {"layers on", ExportChoice::LayersOn, 0, 0, {3}, Lines({kLine1, kLine2, kLine5})},
-      {"layers on, all hidden", ExportChoice::LayersOn, 0, 0, {1, 2, 3, 4, 5, 6, 7}, ""},
-      {"range inside", ExportChoice::RangeOfPoints, 2, 4, {}, Lines({kLine2, kLine3})},
+      {"layers on", {ExportChoice::LayersOn, 0, 0, {3}}, Lines({kLine1, kLine2, kLine5})},
+      {"layers on, all hidden", {ExportChoice::LayersOn, 0, 0, {1, 2, 3, 4, 5, 6, 7}}, ""},
+      {"range inside", {ExportChoice::RangeOfPoints, 2, 4, {}}, Lines({kLine2, kLine3})},
       {"range past the points and the store",
-       ExportChoice::RangeOfPoints,
-       5,
-       400,
-       {},
+       {ExportChoice::RangeOfPoints, 5, 400, {}},
        Lines({kLine5})},
-      {"range of a free number", ExportChoice::RangeOfPoints, 4, 4, {}, ""},
+      {"range of a free number", {ExportChoice::RangeOfPoints, 4, 4, {}}, ""},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     Store s = SmallJob();
-    for (int layer : c.hiddenLayers) s.LayerVisible[layer] = false;
-    EXPECT_EQ(WriteExchange(s, c.choice, c.first, c.last), c.bytes) << c.name;
-  }
+    for (int layer : c.input.hiddenLayers) s.LayerVisible[layer] = false;
+    EXPECT_EQ(WriteExchange(s, c.input.choice, c.input.first, c.input.last), c.want);
+  });
 }
 
 TEST(ReadExchange, WhatAnExportWritesComesBack) {
