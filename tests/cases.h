@@ -27,27 +27,37 @@
 
 namespace platrix::test {
 
+// The want of a row whose check holds for every input alike.
+struct NoWant {};
+
 // One row: what the case is called, what it gives, what it should come to.
-template <typename Input, typename Want>
+template <typename Input, typename Want = NoWant>
 struct Case {
-  std::string_view name;
+  const char* name;
   Input input;
-  Want want;
+  Want want = {};
 };
 
 // A row whose index is name enough.
-template <typename Input, typename Want>
+template <typename Input, typename Want = NoWant>
 struct Row {
   Input input;
-  Want want;
+  Want want = {};
 };
+
+inline std::string_view NameOf(const char* name) {
+  return name ? std::string_view(name) : std::string_view();
+}
+inline std::string_view NameOf(std::string_view name) {
+  return name;
+}
 
 // The trace of row index: "case 3: name", or "case 3" for a row with no name.
 template <typename Row>
 std::string CaseTrace(const Row& row, size_t index) {
   std::string trace = "case " + std::to_string(index);
   if constexpr (requires { std::string_view(row.name); }) {
-    const std::string_view name(row.name);
+    const std::string_view name = NameOf(row.name);
     if (!name.empty()) trace.append(": ").append(name);
   }
   return trace;
