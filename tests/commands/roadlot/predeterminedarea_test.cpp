@@ -39,7 +39,7 @@ TEST(RotateForArea, TheTriangleHasTheDesiredArea) {
     Position pivot, end;
     double azimuth, area;
   };
-  // The want, want: worked out by hand where given (north 0: not given)
+  // The want: worked out by hand where given (north 0: not given)
   const test::Case<Given, Position> cases[] = {
       // Pivot 100 ft west of the bearing end, the new line due north: L = 2 * 2500 / 100.
       {"north from the east end", {{1000, 1000}, {1000, 1100}, 0, 2500}, {1050, 1100}},
