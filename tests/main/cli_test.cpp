@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "cases.h"
 #include "scenario.h"
 
 namespace platrix {
@@ -54,10 +55,8 @@ TEST(CommandLine, OptionsComeOutAndTheRestIsTheTail) {
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithTheReason) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* message;  // a part of the message
-  } cases[] = {
+  // The want, message: a part of the message
+  const test::Row<std::vector<std::string>, const char*> cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
       {{"/E", "--keys"}, "--keys needs a value"},
       {{"--snap-dir"}, "--snap-dir needs a value"},
@@ -73,12 +72,12 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheReason) {
       {{"--display", "VGA2"}, "mono, cga, ega or vga"},
       {{"--export-dxf", "OUT.DXF"}, "needs a drawing and a coordinate file"},
   };
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     CommandLine cl;
     std::string error;
-    EXPECT_FALSE(ParseCommandLine(c.args, cl, error)) << c.args[0];
-    EXPECT_NE(error.find(c.message), std::string::npos) << c.args[0] << " gave: " << error;
-  }
+    EXPECT_FALSE(ParseCommandLine(c.input, cl, error)) << c.input[0];
+    EXPECT_NE(error.find(c.want), std::string::npos) << c.input[0] << " gave: " << error;
+  });
 }
 
 // The program run in dir with the arguments: its exit status and what it wrote on stderr.
@@ -93,10 +92,7 @@ TEST(Headless, BadInputStopsWithStatusTwoAndTheReason) {
   tmp.Write("ok.txt", "<Esc>");
   tmp.Write("bad.txt", "x\n<Enter><Frob>");
   fs::create_directory(tmp.file("adir"));
-  struct Case {
-    std::vector<std::string> args;
-    const char* message;
-  } cases[] = {
+  const test::Row<std::vector<std::string>, const char*> cases[] = {
       {{"--keys", "ok.txt", "--frobnicate"}, "unknown option --frobnicate"},
       {{"--keys", "bad.txt"}, "line 2: unknown token <Frob>"},
       {{"--keys", "missing.txt"}, "cannot read the key script missing.txt: No such file"},
@@ -104,17 +100,17 @@ TEST(Headless, BadInputStopsWithStatusTwoAndTheReason) {
       {{"--keys", "ok.txt", "--snap-dir", "nowhere"}, "nowhere: No such file or directory"},
       {{"--keys", "ok.txt", "--snap-dir", "ok.txt"}, "ok.txt: not a directory"},
   };
-  for (const auto& c : cases) {
-    test::ProcessRun run = RunIn(tmp, c.args);
-    EXPECT_EQ(run.status, 2) << c.message;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << " gave: " << run.err;
+  test::ForEachCase(cases, [&](const auto& c) {
+    test::ProcessRun run = RunIn(tmp, c.input);
+    EXPECT_EQ(run.status, 2) << c.want;
+    EXPECT_NE(run.err.find(c.want), std::string::npos) << c.want << " gave: " << run.err;
     // Nothing ran: no snapshot, no settings file.
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(tmp.path()))
       names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"adir", "bad.txt", "ok.txt"})) << c.message;
-  }
+    EXPECT_EQ(names, (std::vector<std::string>{"adir", "bad.txt", "ok.txt"})) << c.want;
+  });
 }
 
 // The short and long forms print and end at once (no full-screen start, nothing written); the
@@ -130,21 +126,18 @@ TEST(CommandLine, HelpAndVersionInBothForms) {
   for (size_t from = 0, nl; (nl = help.find('\n', from)) != std::string::npos; from = nl + 1)
     longest = std::max(longest, nl - from);
   EXPECT_LE(longest, 80u) << "the help fits a terminal";
-  struct Case {
-    std::vector<std::string> args;
-    std::string out;
-  };
-  const Case cases[] = {
+
+  const test::Row<std::vector<std::string>, std::string> cases[] = {
       {{"-h"}, help},
       {{"--version"}, "PLATRIX 1.0\n"},
       {{"-V"}, "PLATRIX 1.0\n"},
       {{"/B", "-h"}, help},
   };
-  for (const auto& c : cases) {
-    test::ProcessRun run = RunIn(tmp, c.args);
-    EXPECT_EQ(run.status, 0) << c.args.back();
-    EXPECT_EQ(run.err, c.out) << c.args.back();
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    test::ProcessRun run = RunIn(tmp, c.input);
+    EXPECT_EQ(run.status, 0) << c.input.back();
+    EXPECT_EQ(run.err, c.want) << c.input.back();
+  });
   EXPECT_TRUE(fs::is_empty(tmp.path()));
 }
 
@@ -153,7 +146,7 @@ TEST(Headless, ARunWritesTheFinalSnapshot) {
   fs::create_directory(tmp.file("snaps"));
   tmp.Write("keys.txt", "<Snap about>");
   test::ProcessRun run = RunIn(tmp, {"--keys", "keys.txt", "--snap-dir", "snaps", "--now",
-                              "2026-12-22T09:00:00", "--memory", "212000"});
+                                     "2026-12-22T09:00:00", "--memory", "212000"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   for (const char* name : {"about.txt", "about.attr", "final.txt", "final.attr"})
