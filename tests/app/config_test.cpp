@@ -79,11 +79,7 @@ TEST(ConfigText, TheCompanionsLinesAfterTheEighthAreKept) {
 
 TEST(ConfigText, CompanionSettingsAreFoundByKeyAfterTheEighthLine) {
   const std::string base = Ini("OFF", "OFF", "OFF", "OFF");
-  const struct {
-    const char* name;
-    std::string text;
-    std::optional<std::string> value;
-  } cases[] = {
+  const test::Case<std::string, std::optional<std::string>> cases[] = {
       {"none", base, std::nullopt},
       {"by key", base + "Other,1\r\nBalPrecision, 10000 \r\n", "10000"},
       {"in any case", base + "balprecision,7\r\n", "7"},
@@ -91,10 +87,9 @@ TEST(ConfigText, CompanionSettingsAreFoundByKeyAfterTheEighthLine) {
       {"a key with no value", base + "BalPrecision\r\n", std::nullopt},
       {"not among the program's own lines", "BalPrecision,3\r\n" + base, std::nullopt},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(CompanionSetting(c.text, "BalPrecision"), c.value);
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(CompanionSetting(c.input, "BalPrecision"), c.want);
+  });
 }
 
 TEST(ConfigText, RoundTripKeepsEverySavedSetting) {
