@@ -133,20 +133,15 @@ TEST(Balance, RulesShareTheMisclosure) {
 }
 
 TEST(Balance, RefusesWhatCannotBeBalanced) {
-  const struct {
-    std::string name;
-    std::vector<Station> points;
-    BalanceStatus status;
-  } cases[] = {
+  const test::Case<std::vector<Station>, BalanceStatus> cases[] = {
       {"no course", {}, BalanceStatus::TooFewCourses},
       {"one course", {{1100, 1000}}, BalanceStatus::TooFewCourses},
       {"courses of no length", {{1000, 1000}, {1000, 1000}}, BalanceStatus::NoLength},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Balance({1000, 1000}, c.points, {1000, 1000}, BalanceRule::Compass, true).status,
-              c.status);
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(Balance({1000, 1000}, c.input, {1000, 1000}, BalanceRule::Compass, true).status,
+              c.want);
+  });
 }
 
 }  // namespace
@@ -156,32 +151,32 @@ namespace platrix {
 namespace {
 
 TEST(PointList, RangesAndListsAsTyped) {
-  const struct {
-    const char* text;
+  struct Want {
     bool ok;
     std::vector<int> numbers;
-  } cases[] = {
-      {"101-104,115", true, {101, 102, 103, 104, 115}},
-      {" 5 , 7-6 ", true, {5, 7, 6}},
-      {"3 4 9", true, {3, 4, 9}},
-      {"12", true, {12}},
-      {"4000", true, {4000}},
-      {"4001", false, {}},
-      {"0-3", false, {}},
-      {"", false, {}},
-      {"101-", false, {}},
-      {"101,,102", false, {}},
-      {"101,", false, {}},
-      {"-5", false, {}},
-      {"1-2-3", false, {}},
   };
-  for (const auto& c : cases) {
+  const test::Row<const char*, Want> cases[] = {
+      {"101-104,115", {true, {101, 102, 103, 104, 115}}},
+      {" 5 , 7-6 ", {true, {5, 7, 6}}},
+      {"3 4 9", {true, {3, 4, 9}}},
+      {"12", {true, {12}}},
+      {"4000", {true, {4000}}},
+      {"4001", {false, {}}},
+      {"0-3", {false, {}}},
+      {"", {false, {}}},
+      {"101-", {false, {}}},
+      {"101,,102", {false, {}}},
+      {"101,", {false, {}}},
+      {"-5", {false, {}}},
+      {"1-2-3", {false, {}}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     std::vector<int> numbers;
-    EXPECT_EQ(ParsePointList(c.text, 4000, numbers), c.ok) << '"' << c.text << '"';
-    if (c.ok) {
-      EXPECT_EQ(numbers, c.numbers) << '"' << c.text << '"';
+    EXPECT_EQ(ParsePointList(c.input, 4000, numbers), c.want.ok) << '"' << c.input << '"';
+    if (c.want.ok) {
+      EXPECT_EQ(numbers, c.want.numbers) << '"' << c.input << '"';
     }
-  }
+  });
 }
 
 }  // namespace
