@@ -367,18 +367,15 @@ TEST(SetLayerName, CutsAndPadsToNine) {
 // Names come from files the program did not write; each must read back from the layer file
 // as it stands in the store.
 TEST(SetLayerName, KeepsOnlyWhatTheLayerFileCanHold) {
-  const struct {
-    const char* given;
-    const char* kept;
-  } cases[] = {
+  const test::Row<const char*, const char*> cases[] = {
       {"ROADS", "ROADS    "},  {" ROADS", "ROADS    "},     {"A,B", "A.B      "},
       {"X\x01Y", "X.Y      "}, {"LONGERNAME", "LONGERNAM"}, {"   ", "         "},
   };
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     Store store(5);
-    store.SetLayerName(3, c.given);
-    EXPECT_EQ(store.LayerName[3], c.kept) << c.given;
-  }
+    store.SetLayerName(3, c.input);
+    EXPECT_EQ(store.LayerName[3], c.want) << c.input;
+  });
 }
 
 // Unsaved work is what differs from the job as last loaded or saved, whichever way it changed.
