@@ -89,32 +89,32 @@ TEST(CompanionPath, TheCurrentDirectoryFirstThenWhereTheProgramIsInstalled) {
             (std::vector<std::string>{"/usr/local/bin", "/usr/local/libexec/platrix"}));
   EXPECT_TRUE(CompanionDirectories("").empty());
 
-  const struct {
-    const char* name;
-    std::vector<std::string> here, beside, libexec;  // the executables each place holds
-    std::string found;                               // "here", "beside" or "libexec" + name
-  } cases[] = {
-      {"only the current directory", {"bal"}, {}, {}, "bal"},
-      {"the current directory wins", {"bal.exe"}, {"bal"}, {"bal"}, "bal.exe"},
-      {"beside the program", {}, {"bal"}, {"bal"}, "beside/bal"},
-      {"the installed libexec", {}, {}, {"bal.exe"}, "libexec/bal.exe"},
-      {"nowhere", {}, {}, {}, ""},
+  struct Given {
+    // the executables each place holds
+    std::vector<std::string> here, beside, libexec;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  // The want, found: "here", "beside" or "libexec" + name
+  const test::Case<Given, std::string> cases[] = {
+      {"only the current directory", {{"bal"}, {}, {}}, "bal"},
+      {"the current directory wins", {{"bal.exe"}, {"bal"}, {"bal"}}, "bal.exe"},
+      {"beside the program", {{}, {"bal"}, {"bal"}}, "beside/bal"},
+      {"the installed libexec", {{}, {}, {"bal.exe"}}, "libexec/bal.exe"},
+      {"nowhere", {{}, {}, {}}, ""},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     AppInDir t("");
     fs::create_directory(t.dir().file("beside"));
     fs::create_directory(t.dir().file("libexec"));
-    for (const auto& n : c.here) Executable(t.dir(), n, kStubCompanion);
-    for (const auto& n : c.beside) Executable(t.dir(), "beside/" + n, kStubCompanion);
-    for (const auto& n : c.libexec) Executable(t.dir(), "libexec/" + n, kStubCompanion);
+    for (const auto& n : c.input.here) Executable(t.dir(), n, kStubCompanion);
+    for (const auto& n : c.input.beside) Executable(t.dir(), "beside/" + n, kStubCompanion);
+    for (const auto& n : c.input.libexec) Executable(t.dir(), "libexec/" + n, kStubCompanion);
     const std::vector<std::string> dirs = {t.dir().file("beside"), t.dir().file("libexec")};
     const std::string found = CompanionPath(t.con(), "bal", dirs);
-    EXPECT_EQ(found, c.found.find('/') == std::string::npos ? c.found : t.dir().file(c.found));
+    EXPECT_EQ(found, c.want.find('/') == std::string::npos ? c.want : t.dir().file(c.want));
     t.app().companionDirs = dirs;
     RecomputeDisabled(t.app());
-    EXPECT_EQ(t.app().menu.MenuDisabled[1][7], c.found.empty());
-  }
+    EXPECT_EQ(t.app().menu.MenuDisabled[1][7], c.want.empty());
+  });
 }
 
 TEST(RunModule, EmptyStoreSavesNothingAndHandsOverNoName) {
