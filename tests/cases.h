@@ -13,8 +13,9 @@
 //   });
 //
 // Input and Want are a plain value, or a small struct whose fields name the parts of a row
-// that has several. A Row has no name and is traced by its index, as is a Case with an empty
-// name.
+// that has several; a table whose check holds for every input alike leaves Want out. A Row has
+// no name and is traced by its index, as is a Case with an empty name. A fatal assertion in the
+// check ends its row; the rows after it still run.
 #pragma once
 
 #include <gtest/gtest.h>
