@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "cases.h"
 #include "core/inversegeometry.h"
 #include "main/shell.h"
 #include "platform/headless.h"
@@ -16,16 +17,13 @@ namespace platrix {
 namespace {
 
 TEST(AreaLine, SquareFeetAndAcres) {
-  struct Case {
-    double area;
-    const char* line;
-  } cases[] = {
+  const test::Row<double, const char*> cases[] = {
       {10000, "AREA =    10000.0 S.F.,    0.230 ACRES"},  // 0.22957 acres
       {43560, "AREA =    43560.0 S.F.,    1.000 ACRES"},
       {0, "AREA =        0.0 S.F.,    0.000 ACRES"},
       {1234567.89, "AREA =  1234567.9 S.F.,   28.342 ACRES"},  // 28.34178
   };
-  for (const Case& c : cases) EXPECT_EQ(AreaLine(c.area), c.line) << c.area;
+  test::ForEachCase(cases, [&](const auto& c) { EXPECT_EQ(AreaLine(c.input), c.want) << c.input; });
 }
 
 // An App on a headless console with no keys, its printer a file in a scratch directory.
@@ -58,28 +56,28 @@ TEST_F(AreaCommand, FromTheMenu) {
 
 TEST_F(AreaCommand, PrintedBlockAndItsPageRule) {
   const std::string block = "\n AREA =    10000.0 S.F.,    0.230 ACRES\n\n";
-  struct Case {
-    int lineCount;
+  struct Want {
     bool newPage;
     int after;
-  } cases[] = {
-      {10, false, 13}, {59, false, 62}, {60, true, 5},  // header (2 lines) and the block
   };
-  for (const Case& c : cases) {
+  const test::Row<int, Want> cases[] = {
+      {10, {false, 13}}, {59, {false, 62}}, {60, {true, 5}},  // header (2 lines) and the block
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     SetUp();
     app->settings.PrToggle = true;
-    app->report.LineCount = static_cast<int16_t>(c.lineCount);
+    app->report.LineCount = static_cast<int16_t>(c.input);
     app->cogo.AreaSum = -10000;
     Area(*app);
     const std::string printed = Printed();
-    if (c.newPage) {
-      EXPECT_EQ(printed.substr(0, 2), "\f\n") << c.lineCount;
-      EXPECT_EQ(printed.substr(printed.size() - block.size()), block) << c.lineCount;
+    if (c.want.newPage) {
+      EXPECT_EQ(printed.substr(0, 2), "\f\n") << c.input;
+      EXPECT_EQ(printed.substr(printed.size() - block.size()), block) << c.input;
     } else {
-      EXPECT_EQ(printed, block) << c.lineCount;
+      EXPECT_EQ(printed, block) << c.input;
     }
-    EXPECT_EQ(app->report.LineCount, c.after) << c.lineCount;
-  }
+    EXPECT_EQ(app->report.LineCount, c.want.after) << c.input;
+  });
 }
 
 TEST_F(AreaCommand, NothingPrintedWithThePrinterOff) {

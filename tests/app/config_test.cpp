@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 
+#include "cases.h"
 #include "core/dosname.h"
 #include "core/store.h"
 #include "formats/configfile.h"
@@ -78,11 +79,7 @@ TEST(ConfigText, TheCompanionsLinesAfterTheEighthAreKept) {
 
 TEST(ConfigText, CompanionSettingsAreFoundByKeyAfterTheEighthLine) {
   const std::string base = Ini("OFF", "OFF", "OFF", "OFF");
-  const struct {
-    const char* name;
-    std::string text;
-    std::optional<std::string> value;
-  } cases[] = {
+  const test::Case<std::string, std::optional<std::string>> cases[] = {
       {"none", base, std::nullopt},
       {"by key", base + "Other,1\r\nBalPrecision, 10000 \r\n", "10000"},
       {"in any case", base + "balprecision,7\r\n", "7"},
@@ -90,10 +87,9 @@ TEST(ConfigText, CompanionSettingsAreFoundByKeyAfterTheEighthLine) {
       {"a key with no value", base + "BalPrecision\r\n", std::nullopt},
       {"not among the program's own lines", "BalPrecision,3\r\n" + base, std::nullopt},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(CompanionSetting(c.text, "BalPrecision"), c.value);
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(CompanionSetting(c.input, "BalPrecision"), c.want);
+  });
 }
 
 TEST(ConfigText, RoundTripKeepsEverySavedSetting) {
@@ -122,21 +118,18 @@ TEST(ConfigText, RoundTripKeepsEverySavedSetting) {
 }
 
 TEST(ConfigText, OnlyOffExactlyTurnsAToggleOff) {
-  struct Case {
-    std::string value;
-    bool on;
-  } cases[] = {
+  const test::Row<std::string, bool> cases[] = {
       {"OFF", false}, {"  OFF  ", false}, {"ON", true}, {"on", true},   {"off", true},
       {"Off", true},  {"yes", true},      {"", true},   {"OF F", true},
   };
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     Settings s;
-    ParseConfig(Ini(c.value, c.value, c.value, c.value), s);
-    EXPECT_EQ(s.AzToggle, c.on) << '"' << c.value << '"';
-    EXPECT_EQ(s.DescToggle, c.on) << '"' << c.value << '"';
-    EXPECT_EQ(s.PrToggle, c.on) << '"' << c.value << '"';
-    EXPECT_EQ(s.ZenToggle, c.on) << '"' << c.value << '"';
-  }
+    ParseConfig(Ini(c.input, c.input, c.input, c.input), s);
+    EXPECT_EQ(s.AzToggle, c.want) << '"' << c.input << '"';
+    EXPECT_EQ(s.DescToggle, c.want) << '"' << c.input << '"';
+    EXPECT_EQ(s.PrToggle, c.want) << '"' << c.input << '"';
+    EXPECT_EQ(s.ZenToggle, c.want) << '"' << c.input << '"';
+  });
 }
 
 TEST(ConfigText, ReadByPositionNotByKey) {
@@ -149,41 +142,45 @@ TEST(ConfigText, ReadByPositionNotByKey) {
 }
 
 TEST(ConfigText, DamagedFilesKeepEverySettingInRange) {
-  struct Case {
-    const char* name;
-    std::string text;
+  struct Want {
     int16_t angl, dist;
     const char* qpf;
     bool az, zen;
-  } cases[] = {
-      {"empty", "", 1, 3, "", false, false},
-      {"three lines", "QPFPath,C:\\A\\\r\nImpPath,\r\nAnglPrec, 2 \r\n", 2, 3, "C:\\A\\", false,
-       false},
-      {"no commas keep the defaults", "QPFPath\r\nImpPath\r\nAnglPrec 2\r\nDistPrec 1\r\nON\r\n", 1,
-       3, "", false, false},
-      {"precisions out of range", "Q,\r\nI,\r\nA, 3 \r\nD, 0 \r\n", 1, 3, "", false, false},
-      {"precisions too large", "Q,\r\nI,\r\nA, -1 \r\nD, 99999999999999999999 \r\n", 1, 3, "",
-       false, false},
-      {"precisions not numbers", "Q,\r\nI,\r\nA,two\r\nD,x\r\n", 1, 3, "", false, false},
-      {"fraction rounds", "Q,\r\nI,\r\nA, 1.6 \r\nD, 2.4 \r\n", 2, 2, "", false, false},
-      {"path with extension", "QPFPath,C:\\JOBS.OLD\\\r\n", 1, 3, "", false, false},
-      {"path with a blank inside", "QPFPath,C:\\MY JOBS\r\n", 1, 3, "", false, false},
-      {"path without backslash gets one", "QPFPath,  C:\\JOBS  \r\n", 1, 3, "C:\\JOBS\\", false,
-       false},
-      {"LF only", "Q,\nI,\nA, 2 \nD, 4 \nAz,ON\nDe,OFF\nPr,OFF\nZe,ON\n", 2, 4, "", true, true},
-      {"no last line ending", "Q,\r\nI,\r\nA,1\r\nD,3\r\nAz,OFF\r\nDe,OFF\r\nPr,OFF\r\nZe,ON", 1, 3,
-       "", false, true},
   };
-  for (const auto& c : cases) {
+  const test::Case<std::string, Want> cases[] = {
+      {"empty", "", {1, 3, "", false, false}},
+      {"three lines",
+       "QPFPath,C:\\A\\\r\nImpPath,\r\nAnglPrec, 2 \r\n",
+       {2, 3, "C:\\A\\", false, false}},
+      {"no commas keep the defaults",
+       "QPFPath\r\nImpPath\r\nAnglPrec 2\r\nDistPrec 1\r\nON\r\n",
+       {1, 3, "", false, false}},
+      {"precisions out of range", "Q,\r\nI,\r\nA, 3 \r\nD, 0 \r\n", {1, 3, "", false, false}},
+      {"precisions too large",
+       "Q,\r\nI,\r\nA, -1 \r\nD, 99999999999999999999 \r\n",
+       {1, 3, "", false, false}},
+      {"precisions not numbers", "Q,\r\nI,\r\nA,two\r\nD,x\r\n", {1, 3, "", false, false}},
+      {"fraction rounds", "Q,\r\nI,\r\nA, 1.6 \r\nD, 2.4 \r\n", {2, 2, "", false, false}},
+      {"path with extension", "QPFPath,C:\\JOBS.OLD\\\r\n", {1, 3, "", false, false}},
+      {"path with a blank inside", "QPFPath,C:\\MY JOBS\r\n", {1, 3, "", false, false}},
+      {"path without backslash gets one",
+       "QPFPath,  C:\\JOBS  \r\n",
+       {1, 3, "C:\\JOBS\\", false, false}},
+      {"LF only", "Q,\nI,\nA, 2 \nD, 4 \nAz,ON\nDe,OFF\nPr,OFF\nZe,ON\n", {2, 4, "", true, true}},
+      {"no last line ending",
+       "Q,\r\nI,\r\nA,1\r\nD,3\r\nAz,OFF\r\nDe,OFF\r\nPr,OFF\r\nZe,ON",
+       {1, 3, "", false, true}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     Settings s;
-    ParseConfig(c.text, s);
-    EXPECT_EQ(s.AnglPrec, c.angl) << c.name;
-    EXPECT_EQ(s.DistPrec, c.dist) << c.name;
-    EXPECT_EQ(s.QPFPath, c.qpf) << c.name;
-    EXPECT_EQ(s.AzToggle, c.az) << c.name;
-    EXPECT_EQ(s.ZenToggle, c.zen) << c.name;
+    ParseConfig(c.input, s);
+    EXPECT_EQ(s.AnglPrec, c.want.angl);
+    EXPECT_EQ(s.DistPrec, c.want.dist);
+    EXPECT_EQ(s.QPFPath, c.want.qpf);
+    EXPECT_EQ(s.AzToggle, c.want.az);
+    EXPECT_EQ(s.ZenToggle, c.want.zen);
     ExpectInRange(s);
-  }
+  });
 }
 
 TEST(ConfigText, BinaryJunkNeverLeavesARangeOrBreaksTheFormat) {
@@ -215,10 +212,7 @@ TEST(ConfigText, BinaryJunkNeverLeavesARangeOrBreaksTheFormat) {
 }
 
 TEST(ConfigText, FieldsAsBasicInputReadsThem) {
-  struct Case {
-    std::string line;
-    std::vector<std::string> fields;
-  } cases[] = {
+  const test::Row<std::string, std::vector<std::string>> cases[] = {
       {"", {""}},
       {"a", {"a"}},
       {" a , b ,c", {"a", "b", "c"}},
@@ -228,7 +222,8 @@ TEST(ConfigText, FieldsAsBasicInputReadsThem) {
       {"\"open", {"open"}},
       {"\"a\" junk,b", {"a", "b"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(SplitFields(c.line), c.fields) << c.line;
+  test::ForEachCase(cases,
+                    [&](const auto& c) { EXPECT_EQ(SplitFields(c.input), c.want) << c.input; });
 }
 
 TEST(PlotIni, NamesAndLinetypesReachTheLayerTable) {
@@ -290,20 +285,20 @@ TEST(ConfigStart, WritesTheDefaultsWhenMissing) {
 }
 
 TEST(ConfigStart, ToggleValuesShowOnTheStatusLine) {
-  struct Case {
+  struct Given {
     std::string az, desc, pr, zen;
-    const char* letters;
-  } cases[] = {
-      {"OFF", "OFF", "OFF", "OFF", "     "},
-      {"ON", "on", "OFF", "yes", "ADZ  "},
-      {"OFF", "off", "OFF", "OFF", "D    "},
   };
-  for (const auto& c : cases) {
-    const std::string ini = Ini(c.az, c.desc, c.pr, c.zen);
+  const test::Row<Given, const char*> cases[] = {
+      {{"OFF", "OFF", "OFF", "OFF"}, "     "},
+      {{"ON", "on", "OFF", "yes"}, "ADZ  "},
+      {{"OFF", "off", "OFF", "OFF"}, "D    "},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const std::string ini = Ini(c.input.az, c.input.desc, c.input.pr, c.input.zen);
     Scenario s("", WithFiles({{"cogo.ini", ini}}));
-    EXPECT_EQ(s.cells(25, 41, 5), c.letters) << ini;
+    EXPECT_EQ(s.cells(25, 41, 5), c.want) << ini;
     EXPECT_EQ(s.dir().Read("cogo.ini"), ini) << "read, never written back";
-  }
+  });
 }
 
 TEST(ConfigStart, DamagedFileIsReadInRangeAndLeftAsItWas) {

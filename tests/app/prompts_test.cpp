@@ -9,6 +9,7 @@
 
 #include "app/storedialogs.h"
 #include "app_fixture.h"
+#include "cases.h"
 #include "main/shell.h"
 #include "platform/headless.h"
 
@@ -65,35 +66,35 @@ struct Prompts : ::testing::Test, test::AppOnScript<> {
 };
 
 TEST_F(Prompts, EnterExistingPoint) {
-  struct Case {
-    const char* name;
-    const char* keys;
+  struct Want {
     Exit status;
     const char* text;
-    bool noPoint;  // " POINT DOES NOT EXIST " was shown
+    // " POINT DOES NOT EXIST " was shown
+    bool noPoint;
     int tones;
-  } cases[] = {
-      {"an existing point", "1<Enter>", Exit::Accept, "1", false, 0},
-      {"trailing blanks go", "<Right>1<Enter>", Exit::Accept, "1", false, 0},
-      {"a missing point, then another", "2<Enter>3<Enter>", Exit::Accept, "3", true, 1},
-      {"above MaxPts beeps", "101<Enter>1<Enter>", Exit::Accept, "1", false, 1},
-      {"0 and empty stay open", "0<Enter><Enter>1<Enter>", Exit::Accept, "1", false, 0},
-      {"Esc", "<Esc>", Exit::Esc, "", false, 0},
   };
-  for (const auto& c : cases) {
-    Start(c.keys);
+  const test::Case<const char*, Want> cases[] = {
+      {"an existing point", "1<Enter>", {Exit::Accept, "1", false, 0}},
+      {"trailing blanks go", "<Right>1<Enter>", {Exit::Accept, "1", false, 0}},
+      {"a missing point, then another", "2<Enter>3<Enter>", {Exit::Accept, "3", true, 1}},
+      {"above MaxPts beeps", "101<Enter>1<Enter>", {Exit::Accept, "1", false, 1}},
+      {"0 and empty stay open", "0<Enter><Enter>1<Enter>", {Exit::Accept, "1", false, 0}},
+      {"Esc", "<Esc>", {Exit::Esc, "", false, 0}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input);
     con->Locate(21, 30);
     std::string text;
     Exit status = Exit::Back;
     Run([&] { status = EnterExistingPoint(*app, text); });
-    EXPECT_FALSE(ended) << c.name;
-    EXPECT_EQ(status, c.status) << c.name;
-    if (c.status == Exit::Accept) {
-      EXPECT_EQ(text, c.text) << c.name;
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(status, c.want.status);
+    if (c.want.status == Exit::Accept) {
+      EXPECT_EQ(text, c.want.text);
     }
-    EXPECT_EQ(Shown(kNoPointMessage), c.noPoint) << c.name;
-    EXPECT_EQ(con->ToneCount(), c.tones) << c.name;
-  }
+    EXPECT_EQ(Shown(kNoPointMessage), c.want.noPoint);
+    EXPECT_EQ(con->ToneCount(), c.want.tones);
+  });
 }
 
 TEST_F(Prompts, EnterExistingPointReopensEmptyAtTheSamePlace) {
@@ -106,33 +107,32 @@ TEST_F(Prompts, EnterExistingPointReopensEmptyAtTheSamePlace) {
 }
 
 TEST_F(Prompts, ConfirmOverwrite) {
-  struct Case {
-    const char* name;
+  struct Given {
     const char* keys;
     int point;
-    Exit status;
-  } cases[] = {
-      {"Enter takes the default Y", "<Snap q><Enter>", 1, Exit::Accept},
-      {"y", "<Snap q>y", 1, Exit::Accept},
-      {"n refuses", "<Snap q>n", 1, Exit::Esc},
-      {"Esc refuses too", "<Snap q><Esc>", 1, Exit::Esc},
-      {"Up asks again", "<Snap q><Up>n", 1, Exit::Esc},
-      {"a free number asks nothing", "", 2, Exit::Accept},
   };
-  for (const auto& c : cases) {
-    Start(c.keys);
+  const test::Case<Given, Exit> cases[] = {
+      {"Enter takes the default Y", {"<Snap q><Enter>", 1}, Exit::Accept},
+      {"y", {"<Snap q>y", 1}, Exit::Accept},
+      {"n refuses", {"<Snap q>n", 1}, Exit::Esc},
+      {"Esc refuses too", {"<Snap q><Esc>", 1}, Exit::Esc},
+      {"Up asks again", {"<Snap q><Up>n", 1}, Exit::Esc},
+      {"a free number asks nothing", {"", 2}, Exit::Accept},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input.keys);
     Exit status = Exit::Accept;
-    Run([&] { ConfirmOverwrite(*app, std::to_string(c.point), status); });
-    EXPECT_FALSE(ended) << c.name;
-    EXPECT_EQ(status, c.status) << c.name;
-    if (c.point == 1) {
-      EXPECT_EQ(Snap("q", 25).substr(0, 30), " OVERWRITE EXISTING POINT?  Y ") << c.name;
-      EXPECT_EQ(con->ToneCount(), 1) << c.name;
+    Run([&] { ConfirmOverwrite(*app, std::to_string(c.input.point), status); });
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(status, c.want);
+    if (c.input.point == 1) {
+      EXPECT_EQ(Snap("q", 25).substr(0, 30), " OVERWRITE EXISTING POINT?  Y ");
+      EXPECT_EQ(con->ToneCount(), 1);
       EXPECT_EQ(Cells(25, 33, 8), "Toggles:") << c.name << ": the status line is back";
     } else {
-      EXPECT_EQ(con->ToneCount(), 0) << c.name;
+      EXPECT_EQ(con->ToneCount(), 0);
     }
-  }
+  });
 }
 
 TEST_F(Prompts, StorePointForUsesTheTypedDescriptionOnlyWithTheToggle) {
@@ -187,32 +187,40 @@ TEST_F(Prompts, BearingFromPointRefusesOtherCodes) {
 
 // F1 in an angle-code field lists exactly the codes that field takes.
 TEST_F(Prompts, AngleCodeHelpListsTheCodesOfTheField) {
-  struct Case {
-    const char* name;
+  struct Given {
     const char* keys;
     std::function<void(App&)> field;
-    bool turns;  // codes 6-9 are listed
-    bool curve;  // "-" and 0 are listed
-  } cases[] = {
-      {"bearing from a point", "<F1><Snap help>x2<Enter>10<Enter>",
-       [](App& a) { EnterBearingFromPoint(a, 21, 1); }, false, false},
-      {"traverse", "<F1><Snap help>x1<Enter>",
-       [](App& a) { EnterAngleCode(a, 21, 1, "Enter Angle Code: ", kTraverseCodes); }, true, true},
-      {"sideshot", "<F1><Snap help>x1<Enter>",
-       [](App& a) { EnterAngleCode(a, 21, 1, "FS Angle Code: ", kShotCodes); }, true, false},
   };
-  for (const auto& c : cases) {
-    Start(c.keys);
-    Run([&] { c.field(*app); });
-    EXPECT_FALSE(ended) << c.name;
-    EXPECT_NE(Snap("help", 6).find(" ANGLE CODES "), std::string::npos) << c.name;
-    EXPECT_NE(Snap("help", 11).find("<5> = Recall Brg"), std::string::npos) << c.name;
-    EXPECT_EQ(Snap("help", 11).find("<9> = Defl. Right") != std::string::npos, c.turns) << c.name;
+  struct Want {
+    // codes 6-9 are listed
+    bool turns;
+    // "-" and 0 are listed
+    bool curve;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"bearing from a point",
+       {"<F1><Snap help>x2<Enter>10<Enter>", [](App& a) { EnterBearingFromPoint(a, 21, 1); }},
+       {false, false}},
+      {"traverse",
+       {"<F1><Snap help>x1<Enter>",
+        [](App& a) { EnterAngleCode(a, 21, 1, "Enter Angle Code: ", kTraverseCodes); }},
+       {true, true}},
+      {"sideshot",
+       {"<F1><Snap help>x1<Enter>",
+        [](App& a) { EnterAngleCode(a, 21, 1, "FS Angle Code: ", kShotCodes); }},
+       {true, false}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input.keys);
+    Run([&] { c.input.field(*app); });
+    EXPECT_FALSE(ended);
+    EXPECT_NE(Snap("help", 6).find(" ANGLE CODES "), std::string::npos);
+    EXPECT_NE(Snap("help", 11).find("<5> = Recall Brg"), std::string::npos);
+    EXPECT_EQ(Snap("help", 11).find("<9> = Defl. Right") != std::string::npos, c.want.turns);
     EXPECT_EQ(Snap("help", 12).find("<-> = Curve         <0> = Cur. Bearing") != std::string::npos,
-              c.curve)
-        << c.name;
+              c.want.curve);
     EXPECT_EQ(con->ToneCount(), 0) << c.name << ": the key closing the help is not typed";
-  }
+  });
 }
 
 TEST_F(Prompts, BearingFromPointRecalled) {
@@ -229,11 +237,7 @@ TEST_F(Prompts, BearingFromPointRecalled) {
 }
 
 TEST_F(Prompts, BearingFromPointEscapes) {
-  struct Case {
-    const char* name;
-    const char* keys;
-    Exit status;
-  } cases[] = {
+  const test::Case<const char*, Exit> cases[] = {
       {"Esc at the code", "<Esc>", Exit::Esc},
       {"Esc at the angle starts again", "1<Enter><Esc><Snap again>4<Enter>10<Enter>", Exit::Accept},
       {"Esc in the recall starts again", "5<Enter><Esc><Snap again>4<Enter>10<Enter>",
@@ -241,16 +245,16 @@ TEST_F(Prompts, BearingFromPointEscapes) {
       {"Esc at the recall's second point asks the first again",
        "5<Enter>1<Enter><Esc><Snap again>1<Enter>3<Enter>", Exit::Accept},
   };
-  for (const auto& c : cases) {
-    Start(c.keys);
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input);
     BearingEntry b;
     Run([&] { b = EnterBearingFromPoint(*app, 21, 1); });
-    EXPECT_FALSE(ended) << c.name;
-    EXPECT_EQ(b.status, c.status) << c.name;
-    if (c.status == Exit::Esc) {
-      EXPECT_EQ(Cells(21, 1, 80), std::string(80, ' ')) << c.name;
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(b.status, c.want);
+    if (c.want == Exit::Esc) {
+      EXPECT_EQ(Cells(21, 1, 80), std::string(80, ' '));
     }
-  }
+  });
   Start("5<Enter>1<Enter><Esc><Snap again>1<Enter>3<Enter>");
   Run([&] { EnterBearingFromPoint(*app, 21, 1); });
   EXPECT_EQ(Snap("again", 22).substr(0, 34), "Recall Bearing FROM Point #:      ")
@@ -303,29 +307,28 @@ TEST_F(Prompts, PointTripleOffersTheNextFreePoint) {
 }
 
 TEST_F(Prompts, PointTripleWalksBack) {
-  struct Case {
-    const char* name;
-    const char* keys;
+  struct Want {
     int first, middle, last;
-  } cases[] = {
-      {"refused overwrite asks again", "1<Enter>3<Enter>n5<Enter>3<Enter>", 1, 5, 3},
-      {"above MaxPts asks again", "1<Enter>101<Enter>6<Enter>3<Enter>", 1, 6, 3},
-      {"Esc at TO goes back to the new point", "1<Enter>4<Enter><Esc>7<Enter>1<Enter>", 1, 7, 1},
-      {"Esc at the new point goes back to the first", "1<Enter><Esc>3<Enter>8<Enter>1<Enter>", 3, 8,
-       1},
   };
-  for (const auto& c : cases) {
-    Start(c.keys);
+  const test::Case<const char*, Want> cases[] = {
+      {"refused overwrite asks again", "1<Enter>3<Enter>n5<Enter>3<Enter>", {1, 5, 3}},
+      {"above MaxPts asks again", "1<Enter>101<Enter>6<Enter>3<Enter>", {1, 6, 3}},
+      {"Esc at TO goes back to the new point", "1<Enter>4<Enter><Esc>7<Enter>1<Enter>", {1, 7, 1}},
+      {"Esc at the new point goes back to the first",
+       "1<Enter><Esc>3<Enter>8<Enter>1<Enter>",
+       {3, 8, 1}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input);
     const PointTriple t = RunTriple(314);
-    EXPECT_FALSE(ended) << c.name;
-    EXPECT_EQ(t.status, Exit::Accept) << c.name;
-    EXPECT_EQ(t.first, c.first) << c.name;
-    EXPECT_EQ(t.middle, c.middle) << c.name;
-    EXPECT_EQ(t.last, c.last) << c.name;
-    EXPECT_EQ(Cells(21, 1, 37), "Curve Radius Point:" + std::to_string(c.first) +
-                                    "    Tan. Point: " + std::to_string(c.middle))
-        << c.name;
-  }
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(t.status, Exit::Accept);
+    EXPECT_EQ(t.first, c.want.first);
+    EXPECT_EQ(t.middle, c.want.middle);
+    EXPECT_EQ(t.last, c.want.last);
+    EXPECT_EQ(Cells(21, 1, 37), "Curve Radius Point:" + std::to_string(c.want.first) +
+                                    "    Tan. Point: " + std::to_string(c.want.middle));
+  });
 }
 
 // The new point is stored over its number: neither the first point nor the TO point may be it.
@@ -363,32 +366,35 @@ TEST_F(Prompts, PointTripleEscapes) {
 }
 
 TEST_F(Prompts, AngleLimitsOfTheCurrentCode) {
-  struct Case {
+  struct Given {
     int code;
     const char* keys;
+  };
+  struct Want {
     double kept;
     std::string_view message;
-  } cases[] = {
-      {1, "250<Enter>", 250, ""},
-      {2, "95<Enter>45<Enter>", 45, kAngleOver90},
-      {4, "90<Enter>", 90, ""},
-      {7, "361<Enter>359<Enter>", 359, kAngleOver360},
-      {3, "400<Enter>10<Enter>", 10, kAngleOver360},
-      {9, "<Enter>180<Enter>", 180, ""},
   };
-  for (const auto& c : cases) {
-    Start(c.keys);
-    app->cogo.CurCode = static_cast<int16_t>(c.code);
+  const test::Row<Given, Want> cases[] = {
+      {{1, "250<Enter>"}, {250, ""}},
+      {{2, "95<Enter>45<Enter>"}, {45, kAngleOver90}},
+      {{4, "90<Enter>"}, {90, ""}},
+      {{7, "361<Enter>359<Enter>"}, {359, kAngleOver360}},
+      {{3, "400<Enter>10<Enter>"}, {10, kAngleOver360}},
+      {{9, "<Enter>180<Enter>"}, {180, ""}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input.keys);
+    app->cogo.CurCode = static_cast<int16_t>(c.input.code);
     Exit e = Exit::Esc;
     Run([&] { e = EnterCourseAngle(*app, 21, 22); });
-    EXPECT_EQ(e, Exit::Accept) << c.code;
-    EXPECT_DOUBLE_EQ(app->cogo.CurBearing, c.kept) << c.code;
-    EXPECT_EQ(app->cogo.CurCode, c.code) << c.code;
-    if (!c.message.empty()) {
-      EXPECT_TRUE(Shown(c.message)) << c.code;
+    EXPECT_EQ(e, Exit::Accept) << c.input.code;
+    EXPECT_DOUBLE_EQ(app->cogo.CurBearing, c.want.kept) << c.input.code;
+    EXPECT_EQ(app->cogo.CurCode, c.input.code) << c.input.code;
+    if (!c.want.message.empty()) {
+      EXPECT_TRUE(Shown(c.want.message)) << c.input.code;
     }
     EXPECT_EQ(Cells(25, 1, 11), " <F1=Help> ") << "the hint is back after any message";
-  }
+  });
 }
 
 // After a refused angle the field opens again empty: Enter alone is no answer then, and the
@@ -406,31 +412,33 @@ TEST_F(Prompts, RefusedAngleIsNotOfferedAgain) {
 }
 
 TEST_F(Prompts, AngleCodeField) {
-  struct Case {
-    const char* name;
+  struct Given {
     const AngleCodeSet* set;
     const char* before;
     const char* keys;
+  };
+  struct Want {
     const char* after;
     int tones;
-  } cases[] = {
-      {"default taken", &kTraverseCodes, "7", "<Enter>", "7", 0},
-      {"curve", &kTraverseCodes, "1", "-<Enter>", "-", 0},
-      {"zero is a traverse code", &kTraverseCodes, "", "0<Enter>", "0", 0},
-      {"empty stays open", &kTraverseCodes, "", "<Enter>3<Enter>", "3", 0},
-      {"sideshot refuses 0 and -", &kShotCodes, "", "0-6<Enter>", "6", 2},
-      {"a default 0 is no shot code", &kShotCodes, "0", "<Enter>4<Enter>", "4", 0},
-      {"nor the traverse's curve code", &kShotCodes, "-", "<Enter>4<Enter>", "4", 0},
   };
-  for (const auto& c : cases) {
-    Start(c.keys);
-    app->cogo.LastCodeText = c.before;
+  const test::Case<Given, Want> cases[] = {
+      {"default taken", {&kTraverseCodes, "7", "<Enter>"}, {"7", 0}},
+      {"curve", {&kTraverseCodes, "1", "-<Enter>"}, {"-", 0}},
+      {"zero is a traverse code", {&kTraverseCodes, "", "0<Enter>"}, {"0", 0}},
+      {"empty stays open", {&kTraverseCodes, "", "<Enter>3<Enter>"}, {"3", 0}},
+      {"sideshot refuses 0 and -", {&kShotCodes, "", "0-6<Enter>"}, {"6", 2}},
+      {"a default 0 is no shot code", {&kShotCodes, "0", "<Enter>4<Enter>"}, {"4", 0}},
+      {"nor the traverse's curve code", {&kShotCodes, "-", "<Enter>4<Enter>"}, {"4", 0}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input.keys);
+    app->cogo.LastCodeText = c.input.before;
     Exit e = Exit::Esc;
-    Run([&] { e = EnterAngleCode(*app, 21, 1, "FS Angle Code: ", *c.set); });
-    EXPECT_EQ(e, Exit::Accept) << c.name;
-    EXPECT_EQ(app->cogo.LastCodeText, c.after) << c.name;
-    EXPECT_EQ(con->ToneCount(), c.tones) << c.name;
-  }
+    Run([&] { e = EnterAngleCode(*app, 21, 1, "FS Angle Code: ", *c.input.set); });
+    EXPECT_EQ(e, Exit::Accept);
+    EXPECT_EQ(app->cogo.LastCodeText, c.want.after);
+    EXPECT_EQ(con->ToneCount(), c.want.tones);
+  });
 }
 
 TEST_F(Prompts, ZenithAndSlopeDistance) {
@@ -482,34 +490,33 @@ TEST_F(Prompts, DescriptionField) {
 }
 
 TEST_F(Prompts, NewPointField) {
-  struct Case {
-    const char* name;
+  struct Given {
     const char* keys;
     int defaultFrom, plusBase;
-    int number;
-  } cases[] = {
-      {"next free from the start", "<Enter>", 1, -1, 2},
-      {"+ counts from CurPt", "+", 1, -1, 4},
-      {"+ counts from the given point", "+", 1, 10, 11},
-      {"above MaxPts beeps", "101<Enter><Enter>", 1, -1, 2},
-      {"overwrite refused asks again", "1<Enter>n<Enter>", 3, -1, 4},
   };
-  for (const auto& c : cases) {
-    Start(c.keys);
+  const test::Case<Given, int> cases[] = {
+      {"next free from the start", {"<Enter>", 1, -1}, 2},
+      {"+ counts from CurPt", {"+", 1, -1}, 4},
+      {"+ counts from the given point", {"+", 1, 10}, 11},
+      {"above MaxPts beeps", {"101<Enter><Enter>", 1, -1}, 2},
+      {"overwrite refused asks again", {"1<Enter>n<Enter>", 3, -1}, 4},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input.keys);
     app->store.CurPt = 3;
     NewPointField f;
     f.row = 22;
     f.col = 51;
     f.label = "Next Point #: ";
-    f.defaultFrom = c.defaultFrom;
-    f.plusBase = c.plusBase;
+    f.defaultFrom = c.input.defaultFrom;
+    f.plusBase = c.input.plusBase;
     NewPoint p;
     Run([&] { p = EnterNewPoint(*app, f); });
-    EXPECT_FALSE(ended) << c.name;
-    EXPECT_EQ(p.status, Exit::Accept) << c.name;
-    EXPECT_EQ(p.number, c.number) << c.name;
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(p.status, Exit::Accept);
+    EXPECT_EQ(p.number, c.want);
     EXPECT_EQ(app->ui.curPt(), 3) << c.name << ": the + base is put back";
-  }
+  });
 }
 
 TEST_F(Prompts, NewPointEscClearsItsCells) {

@@ -1,7 +1,6 @@
 // The job kept when the program is stopped with work never saved: a name of its own, never
 // one already there, also when two programs are stopped at the same moment.
 #include "app/recover.h"
-#include "core/dosname.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "cases.h"
+#include "core/dosname.h"
 #include "formats/jobfile.h"
 #include "platform/hostfs.h"
 
@@ -41,11 +42,9 @@ int PointIn(const std::string& qpfBytes) {
 }
 
 TEST(SaveRecovery, TakesTheFirstNameOfWhichNeitherFileExists) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> there;  // files already in the directory
-    const char* job;                 // the name the recovery takes
-  } cases[] = {
+  // The input, there: files already in the directory
+  // The want, job: the name the recovery takes
+  const test::Case<std::vector<std::string>, const char*> cases[] = {
       {"none there", {}, "RECOVER"},
       {"an earlier recovery", {"RECOVER.QPF", "RECOVER.LAY"}, "RECOVER1"},
       {"a layer file alone", {"RECOVER.LAY"}, "RECOVER1"},
@@ -55,22 +54,22 @@ TEST(SaveRecovery, TakesTheFirstNameOfWhichNeitherFileExists) {
         "RECOVER5.QPF", "RECOVER6.QPF", "RECOVER7.QPF", "RECOVER8.QPF", "RECOVER9.QPF"},
        "RECOVE10"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const std::string& name : c.there) files.push_back({name, "someone's work"});
+    for (const std::string& name : c.input) files.push_back({name, "someone's work"});
     AppInDir t("", files);
     t.store().StorePoint(3, 5000, 4000, false, "");
     const std::string written = SaveRecovery(t.app());
-    const std::string job = c.job;
+    const std::string job = c.want;
     // Standard error names this file: it must be the one written.
-    EXPECT_EQ(fs::path(written).filename().string(), job + ".QPF") << c.what;
-    EXPECT_TRUE(fs::equivalent(fs::path(written).parent_path(), t.dir().path())) << c.what;
-    EXPECT_EQ(PointIn(t.dir().Read(job + ".QPF")), 3) << c.what;
-    EXPECT_FALSE(t.dir().Read(job + ".LAY").empty()) << c.what;
-    for (const std::string& name : c.there)
-      EXPECT_EQ(t.dir().Read(name), "someone's work") << c.what << ": " << name;
-    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << c.what;
-  }
+    EXPECT_EQ(fs::path(written).filename().string(), job + ".QPF");
+    EXPECT_TRUE(fs::equivalent(fs::path(written).parent_path(), t.dir().path()));
+    EXPECT_EQ(PointIn(t.dir().Read(job + ".QPF")), 3);
+    EXPECT_FALSE(t.dir().Read(job + ".LAY").empty());
+    for (const std::string& name : c.input)
+      EXPECT_EQ(t.dir().Read(name), "someone's work") << c.name << ": " << name;
+    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
+  });
 }
 
 // Two programs, each with a point of its own never saved, stopped at the same moment.

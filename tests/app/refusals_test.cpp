@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "cases.h"
+
 namespace platrix {
 namespace {
 
@@ -19,20 +21,22 @@ TEST(TextOf, TheRowOfTheCodeOrNothing) {
 }
 
 TEST(AngleLimitMessage, TheMessageOfEachLimit) {
-  struct Case {
+  struct Given {
     int code;
     double angle;
-    std::string_view message;
-  } cases[] = {
-      {1, 360, ""},
-      {1, 360.0001, " ANGLE > 360, PLEASE RE-ENTER "},
-      {2, 90, ""},
-      {3, 90.0001, " ANGLE > 90, PLEASE RE-ENTER "},
-      {4, 400, " ANGLE > 360, PLEASE RE-ENTER "},
-      {8, 180, ""},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(AngleLimitMessage(c.code, c.angle), c.message) << c.code << " " << c.angle;
+  const test::Row<Given, std::string_view> cases[] = {
+      {{1, 360}, ""},
+      {{1, 360.0001}, " ANGLE > 360, PLEASE RE-ENTER "},
+      {{2, 90}, ""},
+      {{3, 90.0001}, " ANGLE > 90, PLEASE RE-ENTER "},
+      {{4, 400}, " ANGLE > 360, PLEASE RE-ENTER "},
+      {{8, 180}, ""},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(AngleLimitMessage(c.input.code, c.input.angle), c.want)
+        << c.input.code << " " << c.input.angle;
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "cases.h"
 #include "main/shell.h"
 #include "platform/headless.h"
 
@@ -70,39 +71,37 @@ TEST_F(Report, WorkedCourseAndCoordinateLineOnScreenAndPaper) {
 }
 
 TEST_F(Report, CoordinateLineAtEachDistancePrecision) {
-  struct Case {
-    int distPrec;
-    const char* fields;  // after the number and the note
-  } cases[] = {
+  // The want, fields: after the number and the note
+  const test::Row<int, const char*> cases[] = {
       {1, "N   5000.0,    E   5000.0     100.0    IP          "},
       {2, "N   5000.00,   E   5000.00    100.00   IP          "},
       {3, "N   5000.000,  E   5000.000   100.000  IP          "},
       {4, "N   5000.0000, E   5000.0000  100.0000 IP          "},
   };
-  for (const auto& c : cases) {
-    app->settings.DistPrec = static_cast<int16_t>(c.distPrec);
+  test::ForEachCase(cases, [&](const auto& c) {
+    app->settings.DistPrec = static_cast<int16_t>(c.input);
     Point(12, 5000, 5000, 100, "IP");
     ShowPoint(*app);
-    EXPECT_EQ(Work(19), std::string("  12 ") + kRestingNote + c.fields) << c.distPrec;
-  }
+    EXPECT_EQ(Work(19), std::string("  12 ") + kRestingNote + c.want) << c.input;
+  });
 }
 
 TEST_F(Report, CourseAtEachPrecision) {
-  struct Case {
+  struct Given {
     int anglPrec, distPrec;
-    const char* line;
-  } cases[] = {
-      {1, 2, "    NE  45.3015    123.45"},
-      {2, 2, "    NE  45.30150    123.45"},
-      {1, 4, "    NE  45.3015    123.4500"},
-      {2, 1, "    NE  45.30150    123.5"},
   };
-  for (const auto& c : cases) {
-    app->settings.AnglPrec = static_cast<int16_t>(c.anglPrec);
-    app->settings.DistPrec = static_cast<int16_t>(c.distPrec);
+  const test::Row<Given, const char*> cases[] = {
+      {{1, 2}, "    NE  45.3015    123.45"},
+      {{2, 2}, "    NE  45.30150    123.45"},
+      {{1, 4}, "    NE  45.3015    123.4500"},
+      {{2, 1}, "    NE  45.30150    123.5"},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    app->settings.AnglPrec = static_cast<int16_t>(c.input.anglPrec);
+    app->settings.DistPrec = static_cast<int16_t>(c.input.distPrec);
     ShowCourse(*app, 1, 45.3015, 123.45);
-    EXPECT_EQ(Work(19), Pad78(c.line)) << c.anglPrec << "/" << c.distPrec;
-  }
+    EXPECT_EQ(Work(19), Pad78(c.want)) << c.input.anglPrec << "/" << c.input.distPrec;
+  });
 }
 
 TEST_F(Report, BearingsAreRoundedSoSixtySecondsNeverShow) {
@@ -206,21 +205,25 @@ TEST_F(Report, PrinterOffPrintsNothing) {
 }
 
 TEST(HeaderLine, TwelveHourClock) {
-  struct Case {
+  struct Given {
     int hour, minute, second;
     const char* file;
-    const char* expected;
-  } cases[] = {
-      {0, 30, 0, "", " PLATRIX output, date: 03-07-2026, time:  0:30:00 AM, FILE NOT YET LOADED"},
-      {11, 59, 59, "",
-       " PLATRIX output, date: 03-07-2026, time:  11:59:59 AM, FILE NOT YET LOADED"},
-      {12, 5, 0, "LOT12.QPF",
-       " PLATRIX output, date: 03-07-2026, time:  12:05:00 PM, FILE: LOT12.QPF"},
-      {15, 0, 9, "A.QPF", " PLATRIX output, date: 03-07-2026, time:  3:00:09 PM, FILE: A.QPF"},
-      {23, 0, 0, "", " PLATRIX output, date: 03-07-2026, time:  11:00:00 PM, FILE NOT YET LOADED"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(HeaderLine(3, 7, 2026, c.hour, c.minute, c.second, c.file), c.expected) << c.hour;
+  const test::Row<Given, const char*> cases[] = {
+      {{0, 30, 0, ""}, " PLATRIX output, date: 03-07-2026, time:  0:30:00 AM, FILE NOT YET LOADED"},
+      {{11, 59, 59, ""},
+       " PLATRIX output, date: 03-07-2026, time:  11:59:59 AM, FILE NOT YET LOADED"},
+      {{12, 5, 0, "LOT12.QPF"},
+       " PLATRIX output, date: 03-07-2026, time:  12:05:00 PM, FILE: LOT12.QPF"},
+      {{15, 0, 9, "A.QPF"}, " PLATRIX output, date: 03-07-2026, time:  3:00:09 PM, FILE: A.QPF"},
+      {{23, 0, 0, ""},
+       " PLATRIX output, date: 03-07-2026, time:  11:00:00 PM, FILE NOT YET LOADED"},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(HeaderLine(3, 7, 2026, c.input.hour, c.input.minute, c.input.second, c.input.file),
+              c.want)
+        << c.input.hour;
+  });
 }
 
 TEST_F(Report, HeaderFromTheClock) {

@@ -12,6 +12,7 @@
 
 #include "app/report.h"
 #include "app_fixture.h"
+#include "cases.h"
 #include "core/store.h"
 #include "formats/jobfile.h"
 #include "scenario.h"
@@ -199,11 +200,7 @@ TEST(Bal, TransitOpenTraverseAnsweredNoWritesNothing) {
 }
 
 TEST(Bal, RefusalsSayWhyAndStoreNothing) {
-  const struct {
-    const char* name;
-    const char* keys;
-    const char* message;
-  } cases[] = {
+  const test::Case<const char*, const char*> cases[] = {
       {"a point of the chain missing", "1<Enter>101-105<Enter><Snap m>",
        " POINT 105 DOES NOT EXIST "},
       {"one course", "1<Enter>101<Enter><Snap m>", " AT LEAST TWO COURSES ARE NEEDED "},
@@ -218,33 +215,27 @@ TEST(Bal, RefusalsSayWhyAndStoreNothing) {
        "401<Enter>402,403<Enter><BS><BS><BS>404<Enter>C<Enter><Snap m>Y",
        " POINT AT NORTHING 0, NOTHING STORED "},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Scenario s(c.keys, BalOn(), RunBal);
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(c.input, BalOn(), RunBal);
     const std::string snap = s.dir().Read("m.txt");
-    EXPECT_NE(snap.find(c.message), std::string::npos) << snap;
+    EXPECT_NE(snap.find(c.want), std::string::npos) << snap;
     EXPECT_EQ(s.dir().Read("JOB.QPF"), JobFiles().qpf);
-  }
+  });
 }
 
 TEST(Bal, AJobThatCannotBeLoadedEndsWithAMessage) {
-  const struct {
-    const char* name;
-    std::string transfer;
-    const char* message;
-  } cases[] = {
+  const test::Case<std::string, const char*> cases[] = {
       {"no transfer file", "", " NO QPF FILE HANDED OVER "},
       {"no file named", Lines({"", ""}), " NO QPF FILE HANDED OVER "},
       {"a missing job", Lines({"", "NOJOB.QPF"}), " QPF FILE NOT FOUND "},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Scenario s("<Snap m><Enter>", BalOn(c.transfer), RunBal);
-    EXPECT_NE(s.dir().Read("m.txt").find(c.message), std::string::npos) << s.dir().Read("m.txt");
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s("<Snap m><Enter>", BalOn(c.input), RunBal);
+    EXPECT_NE(s.dir().Read("m.txt").find(c.want), std::string::npos) << s.dir().Read("m.txt");
     EXPECT_EQ(s.status(), 0);
     EXPECT_TRUE(s.scriptUsedUp()) << "bal ends after the message";
     EXPECT_EQ(s.dir().Read("JOB.QPF"), JobFiles().qpf);
-  }
+  });
 }
 
 // The twelve courses of 701..712: their list is longer than one row, the report longer than the
@@ -326,39 +317,47 @@ TEST(Bal, WithoutThePrinterTheReportPausesEverySeventeenLines) {
 // A traverse short of the precision limit is said to be so, and a bare Enter stores nothing;
 // the limit is 1:5000 unless cogo.ini sets bal's own.
 TEST(Bal, APrecisionShortOfTheLimitOffersNo) {
-  const struct {
-    const char* name;
-    std::string ini;  // "" for none
+  struct Given {
+    // "" for none
+    std::string ini;
     const char* keys;
+  };
+  struct Want {
     bool stored;
     const char* limitLine;
-    const char* message;  // on the message row while the question waits; "" for none
-  } cases[] = {
-      {"a blunder and Enter", "", "1<Enter>501-504<Enter><Enter>C<Enter><Snap q><Enter>", false,
-       " PRECISION LIMIT 1: 5000, NOT MET\n", " PRECISION 1: 79 IS WORSE THAN 1: 5000 "},
-      {"a blunder stored on purpose", "", "1<Enter>501-504<Enter><Enter>C<Enter><Snap q>Y", true,
-       " PRECISION LIMIT 1: 5000, NOT MET\n", " PRECISION 1: 79 IS WORSE THAN 1: 5000 "},
-      {"within the limit and Enter", "", "1<Enter>101-104<Enter><Enter>C<Enter><Snap q><Enter>",
-       true, " PRECISION LIMIT 1: 5000\n", ""},
-      {"a stricter limit in cogo.ini", CogoIni("BalPrecision, 10000 \r\n"),
-       "1<Enter>101-104<Enter><Enter>C<Enter><Snap q><Enter>", false,
-       " PRECISION LIMIT 1: 10000, NOT MET\n", " PRECISION 1: 8947 IS WORSE THAN 1: 10000 "},
-      {"a limit that is no number", CogoIni("BalPrecision,none\r\n"),
-       "1<Enter>101-104<Enter><Enter>C<Enter><Snap q><Enter>", true, " PRECISION LIMIT 1: 5000\n",
-       ""},
+    // on the message row while the question waits; "" for none
+    const char* message;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Scenario s(c.keys, c.ini.empty() ? BalOn() : WithCogoIni(c.ini), RunBal);
-    EXPECT_EQ(s.dir().Read("JOB.QPF") != JobFiles().qpf, c.stored);
+  const test::Case<Given, Want> cases[] = {
+      {"a blunder and Enter",
+       {"", "1<Enter>501-504<Enter><Enter>C<Enter><Snap q><Enter>"},
+       {false, " PRECISION LIMIT 1: 5000, NOT MET\n", " PRECISION 1: 79 IS WORSE THAN 1: 5000 "}},
+      {"a blunder stored on purpose",
+       {"", "1<Enter>501-504<Enter><Enter>C<Enter><Snap q>Y"},
+       {true, " PRECISION LIMIT 1: 5000, NOT MET\n", " PRECISION 1: 79 IS WORSE THAN 1: 5000 "}},
+      {"within the limit and Enter",
+       {"", "1<Enter>101-104<Enter><Enter>C<Enter><Snap q><Enter>"},
+       {true, " PRECISION LIMIT 1: 5000\n", ""}},
+      {"a stricter limit in cogo.ini",
+       {CogoIni("BalPrecision, 10000 \r\n"),
+        "1<Enter>101-104<Enter><Enter>C<Enter><Snap q><Enter>"},
+       {false, " PRECISION LIMIT 1: 10000, NOT MET\n",
+        " PRECISION 1: 8947 IS WORSE THAN 1: 10000 "}},
+      {"a limit that is no number",
+       {CogoIni("BalPrecision,none\r\n"), "1<Enter>101-104<Enter><Enter>C<Enter><Snap q><Enter>"},
+       {true, " PRECISION LIMIT 1: 5000\n", ""}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(c.input.keys, c.input.ini.empty() ? BalOn() : WithCogoIni(c.input.ini), RunBal);
+    EXPECT_EQ(s.dir().Read("JOB.QPF") != JobFiles().qpf, c.want.stored);
     const std::string report = s.printed();
-    EXPECT_NE(report.find(c.limitLine), std::string::npos) << report;
-    EXPECT_NE(report.find(c.stored ? " BALANCED COORDINATES STORED IN JOB.QPF"
-                                   : " BALANCED COORDINATES NOT STORED"),
+    EXPECT_NE(report.find(c.want.limitLine), std::string::npos) << report;
+    EXPECT_NE(report.find(c.want.stored ? " BALANCED COORDINATES STORED IN JOB.QPF"
+                                        : " BALANCED COORDINATES NOT STORED"),
               std::string::npos)
         << report;
     const std::string q = s.dir().Read("q.txt");
-    const std::string message = c.message;
+    const std::string message = c.want.message;
     EXPECT_EQ(SnapRow(q, 21).substr(0, 29),
               std::string("STORE BALANCED COORDINATES? ") + (message.empty() ? "Y" : "N"));
     if (message.empty()) {
@@ -367,14 +366,11 @@ TEST(Bal, APrecisionShortOfTheLimitOffersNo) {
       EXPECT_EQ(SnapRow(q, 25), message + std::string(80 - message.size(), ' ')) << q;
       EXPECT_NE(s.row(25).find("Mode:BALANCE"), std::string::npos) << "the status line after";
     }
-  }
+  });
 }
 
 TEST(Bal, PrecisionLimitFromCogoIni) {
-  const struct {
-    std::string ini;
-    long limit;
-  } cases[] = {
+  const test::Row<std::string, long> cases[] = {
       {"", kDefaultPrecisionLimit},
       {CogoIni(""), kDefaultPrecisionLimit},
       {CogoIni("BalPrecision, 10000 \r\n"), 10000},
@@ -383,7 +379,8 @@ TEST(Bal, PrecisionLimitFromCogoIni) {
       {CogoIni("BalPrecision,-3\r\n"), kDefaultPrecisionLimit},
       {"BalPrecision,100\r\n", kDefaultPrecisionLimit},  // among PLATRIX's own lines
   };
-  for (const auto& c : cases) EXPECT_EQ(PrecisionLimit(c.ini), c.limit) << c.ini;
+  test::ForEachCase(cases,
+                    [&](const auto& c) { EXPECT_EQ(PrecisionLimit(c.input), c.want) << c.input; });
 }
 
 // A traverse that arrives on its closing point has no misclosure to give a bearing or a ratio,
@@ -447,61 +444,66 @@ TEST(Bal, ThePrecisionsAndTheAzimuthToggleComeFromCogoIni) {
 
 // bal JOB.QPF: the job named on the command line, without a transfer file.
 TEST(Bal, AJobNamedOnTheCommandLine) {
-  const struct {
-    const char* name;
+  struct Given {
     const char* job;
-    const char* dir;  // where the job lies
-    int status;
-    const char* message;  // "" when it balances
-  } cases[] = {
-      {"in the current directory", "JOB.QPF", "", 0, ""},
-      {"without its extension, in lower case", "job", "", 0, ""},
-      {"a host path", "jobs/JOB.QPF", "jobs/", 0, ""},
-      {"a DOS path", "JOBS\\JOB.QPF", "jobs/", 0, ""},
-      {"a job that is not there", "NOJOB.QPF", "", 2, " QPF FILE NOT FOUND "},
-      {"a name no job has", "my job.qpf", "", 2, " NOT A QPF FILE NAME "},
+    // where the job lies
+    const char* dir;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  struct Want {
+    int status;
+    // "" when it balances
+    const char* message;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"in the current directory", {"JOB.QPF", ""}, {0, ""}},
+      {"without its extension, in lower case", {"job", ""}, {0, ""}},
+      {"a host path", {"jobs/JOB.QPF", "jobs/"}, {0, ""}},
+      {"a DOS path", {"JOBS\\JOB.QPF", "jobs/"}, {0, ""}},
+      {"a job that is not there", {"NOJOB.QPF", ""}, {2, " QPF FILE NOT FOUND "}},
+      {"a name no job has", {"my job.qpf", ""}, {2, " NOT A QPF FILE NAME "}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     ScenarioOptions o;
     const Files f = JobFiles();
     o.dirs = {"jobs"};
-    o.files = {{std::string(c.dir) + "JOB.QPF", f.qpf}, {std::string(c.dir) + "JOB.LAY", f.lay}};
-    const std::string job = c.job;
+    o.files = {{std::string(c.input.dir) + "JOB.QPF", f.qpf},
+               {std::string(c.input.dir) + "JOB.LAY", f.lay}};
+    const std::string job = c.input.job;
     Scenario s(
         "<Snap m>1<Enter>101-104<Enter><Enter>C<Enter>Y", o,
         [&job](Console& con, const std::string& tail) { return RunBalOnJob(con, tail, job); });
-    EXPECT_EQ(s.status(), c.status);
+    EXPECT_EQ(s.status(), c.want.status);
     EXPECT_FALSE(std::filesystem::exists(s.dir().file("zvtrnsfr.tmp")));
-    const bool balanced = std::string(c.message).empty();
-    EXPECT_EQ(s.dir().Read(std::string(c.dir) + "JOB.QPF") != f.qpf, balanced);
+    const bool balanced = std::string(c.want.message).empty();
+    EXPECT_EQ(s.dir().Read(std::string(c.input.dir) + "JOB.QPF") != f.qpf, balanced);
     if (!balanced) {
-      EXPECT_NE(s.dir().Read("m.txt").find(c.message), std::string::npos) << s.dir().Read("m.txt");
+      EXPECT_NE(s.dir().Read("m.txt").find(c.want.message), std::string::npos)
+          << s.dir().Read("m.txt");
     }
-  }
+  });
 }
 
 TEST(BalCommandLine, SwitchesAndAJob) {
-  const struct {
-    std::vector<std::string> args;
+  struct Want {
     bool ok;
     const char* tail;
     const char* job;
-  } cases[] = {
-      {{"/l/e"}, true, "/l/e", ""},
-      {{"/l", "JOB.QPF"}, true, "/l", "JOB.QPF"},
-      {{"/home/ann/LOT12", "/B"}, true, "/B", "/home/ann/LOT12"},
-      {{"--keys", "k.txt", "lot.qpf"}, true, "", "lot.qpf"},
-      {{"A.QPF", "B.QPF"}, false, "", ""},
   };
-  for (const auto& c : cases) {
+  const test::Row<std::vector<std::string>, Want> cases[] = {
+      {{"/l/e"}, {true, "/l/e", ""}},
+      {{"/l", "JOB.QPF"}, {true, "/l", "JOB.QPF"}},
+      {{"/home/ann/LOT12", "/B"}, {true, "/B", "/home/ann/LOT12"}},
+      {{"--keys", "k.txt", "lot.qpf"}, {true, "", "lot.qpf"}},
+      {{"A.QPF", "B.QPF"}, {false, "", ""}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     BalCommandLine cl;
     std::string error;
-    EXPECT_EQ(ParseBalCommandLine(c.args, cl, error), c.ok) << c.args[0];
-    if (!c.ok) continue;
-    EXPECT_EQ(cl.tail, c.tail) << c.args[0];
-    EXPECT_EQ(cl.job, c.job) << c.args[0];
-  }
+    EXPECT_EQ(ParseBalCommandLine(c.input, cl, error), c.want.ok) << c.input[0];
+    if (!c.want.ok) return;
+    EXPECT_EQ(cl.tail, c.want.tail) << c.input[0];
+    EXPECT_EQ(cl.job, c.want.job) << c.input[0];
+  });
   EXPECT_EQ(JobOnCommandLine("/home/ann/lot12"), (Handover{"C:\\home\\ann\\", "lot12.QPF"}));
   EXPECT_EQ(JobOnCommandLine("jobs/LOT.QPF"), (Handover{"jobs\\", "LOT.QPF"}));
   EXPECT_EQ(JobOnCommandLine("D:LOT.QPF"), (Handover{"D:", "LOT.QPF"}));

@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "cases.h"
+
 namespace platrix {
 namespace {
 
@@ -75,21 +77,22 @@ TEST(BearingToAzimuth, EachQuadrant) {
 }
 
 TEST(AzimuthToBearing, QuadrantLimitsGoToTheLowerQuadrant) {
-  struct Case {
-    double azimuth;
+  struct Want {
     int code;
     double bearing;
   };
-  const Case cases[] = {
-      {45, 1, 45},       {134.5, 2, 45.5}, {225.5, 3, 45.5}, {314.5, 4, 45.5}, {0, 1, 0},
-      {90, 1, 90},       {180, 2, 0},      {270, 3, 90},     {360, 4, 0},      {90.25, 2, 89.75},
-      {89.75, 1, 89.75}, {180.5, 3, 0.5},  {270.5, 4, 89.5}, {179.5, 2, 0.5},  {269.5, 3, 89.5},
+  // The azimuth and its bearing.
+  const test::Row<double, Want> cases[] = {
+      {45, {1, 45}},      {134.5, {2, 45.5}},  {225.5, {3, 45.5}},  {314.5, {4, 45.5}},
+      {0, {1, 0}},        {90, {1, 90}},       {180, {2, 0}},       {270, {3, 90}},
+      {360, {4, 0}},      {90.25, {2, 89.75}}, {89.75, {1, 89.75}}, {180.5, {3, 0.5}},
+      {270.5, {4, 89.5}}, {179.5, {2, 0.5}},   {269.5, {3, 89.5}},
   };
-  for (const auto& c : cases) {
-    const Bearing b = AzimuthToBearing(c.azimuth);
-    EXPECT_EQ(b.code, c.code) << c.azimuth;
-    EXPECT_NEAR(b.degrees, c.bearing, kTight) << c.azimuth;
-  }
+  test::ForEachCase(cases, [](const auto& c) {
+    const Bearing b = AzimuthToBearing(c.input);
+    EXPECT_EQ(b.code, c.want.code) << c.input;
+    EXPECT_NEAR(b.degrees, c.want.bearing, kTight) << c.input;
+  });
 }
 
 TEST(AzimuthToBearing, RoundTripsThroughBearingToAzimuth) {
@@ -99,29 +102,30 @@ TEST(AzimuthToBearing, RoundTripsThroughBearingToAzimuth) {
   }
 }
 
+// An angle turned from an azimuth.
+struct Turn {
+  double from;
+  int code;
+  PackedDms angle;
+};
+
 TEST(TurnedAzimuth, EveryCodeWithWrapping) {
-  struct Case {
-    const char* name;
-    double from;
-    int code;
-    PackedDms angle;
-    double expected;
+  const test::Case<Turn, double> cases[] = {
+      {"angle left", {0, 6, 90}, 90},
+      {"angle left below zero", {45, 6, 270}, 315},
+      {"angle right", {0, 7, 90}, 270},
+      {"angle right past 360", {200, 7, 359.5959}, 19.99972222222211},
+      {"angle right straight on", {180, 7, 180}, 180},
+      {"deflection left", {10, 8, 20}, 350},
+      {"deflection left to zero", {10, 8, 10}, 0},
+      {"deflection right", {100, 9, 45.3015}, 145.50416666666667},
+      {"deflection right past 360", {350, 9, 20}, 10},
+      {"exactly 360 stays", {300, 9, 60}, 360},
+      {"other codes leave it", {123, 5, 20}, 123},
   };
-  const Case cases[] = {
-      {"angle left", 0, 6, 90, 90},
-      {"angle left below zero", 45, 6, 270, 315},
-      {"angle right", 0, 7, 90, 270},
-      {"angle right past 360", 200, 7, 359.5959, 19.99972222222211},
-      {"angle right straight on", 180, 7, 180, 180},
-      {"deflection left", 10, 8, 20, 350},
-      {"deflection left to zero", 10, 8, 10, 0},
-      {"deflection right", 100, 9, 45.3015, 145.50416666666667},
-      {"deflection right past 360", 350, 9, 20, 10},
-      {"exactly 360 stays", 300, 9, 60, 360},
-      {"other codes leave it", 123, 5, 20, 123},
-  };
-  for (const auto& c : cases)
-    EXPECT_NEAR(TurnedAzimuth(c.from, c.code, c.angle), c.expected, kTight) << c.name;
+  test::ForEachCase(cases, [](const auto& c) {
+    EXPECT_NEAR(TurnedAzimuth(c.input.from, c.input.code, c.input.angle), c.want, kTight);
+  });
 }
 
 TEST(TurnAzimuth, SetsCodeAndBearingToMatch) {
@@ -145,69 +149,60 @@ TEST(TurnAzimuth, SetsCodeAndBearingToMatch) {
 
 // The turned azimuth decides the bearing the next course is shown with, limits included.
 TEST(TurnAzimuth, BearingAtTheQuadrantLimits) {
-  struct Case {
-    const char* name;
-    double from;
-    int code;
-    PackedDms angle;
+  struct Want {
     double azimuth;
     int curCode;
     PackedDms bearing;
   };
-  const Case cases[] = {
-      {"onto due east", 45, 9, 45, 90, 1, 90},
-      {"onto due south", 90, 9, 90, 180, 2, 0},
-      {"onto due west", 0, 7, 90, 270, 3, 90},
-      {"onto 360", 270, 9, 90, 360, 4, 0},
-      {"angle left onto due east", 10, 6, 100, 90, 1, 90},
-      {"59.7 seconds kept unrounded", 0, 9, 45.30597, 45.51658333333334, 1, 45.30597},
-      {"angle left into the south-west", 100, 6, 45.3015, 234.49583333333334, 3, 54.2945},
-      {"deflection left below zero", 350, 8, 350.3, 359.5, 4, 0.3},
-      {"angle right of zero turns back", 5, 7, 0, 185, 3, 5},
+  const test::Case<Turn, Want> cases[] = {
+      {"onto due east", {45, 9, 45}, {90, 1, 90}},
+      {"onto due south", {90, 9, 90}, {180, 2, 0}},
+      {"onto due west", {0, 7, 90}, {270, 3, 90}},
+      {"onto 360", {270, 9, 90}, {360, 4, 0}},
+      {"angle left onto due east", {10, 6, 100}, {90, 1, 90}},
+      {"59.7 seconds kept unrounded", {0, 9, 45.30597}, {45.51658333333334, 1, 45.30597}},
+      {"angle left into the south-west", {100, 6, 45.3015}, {234.49583333333334, 3, 54.2945}},
+      {"deflection left below zero", {350, 8, 350.3}, {359.5, 4, 0.3}},
+      {"angle right of zero turns back", {5, 7, 0}, {185, 3, 5}},
   };
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [](const auto& c) {
     CogoState s;
-    s.CurAzimuth = c.from;
-    TurnAzimuth(s, c.code, c.angle);
-    EXPECT_NEAR(s.CurAzimuth, c.azimuth, kTight) << c.name;
-    EXPECT_EQ(s.CurCode, c.curCode) << c.name;
-    EXPECT_NEAR(s.CurBearing, c.bearing, kTight) << c.name;
-  }
+    s.CurAzimuth = c.input.from;
+    TurnAzimuth(s, c.input.code, c.input.angle);
+    EXPECT_NEAR(s.CurAzimuth, c.want.azimuth, kTight);
+    EXPECT_EQ(s.CurCode, c.want.curCode);
+    EXPECT_NEAR(s.CurBearing, c.want.bearing, kTight);
+  });
 }
 
 TEST(InverseCourse, QuadrantsAndCardinalDirections) {
   // The bearing of a 3-4-5 triangle with the program's pi: atan(4/3) * 180 / 3.141592654.
   const double b = 53.13010234721863;
-  struct Case {
-    const char* name;
-    double dN, dE;
-    int code;
-    double bearing, azimuth, distance;
-  };
-  const Case cases[] = {
-      {"north-east", 3, 4, 1, b, b, 5},
-      {"south-east", -3, 4, 2, b, 180 - b, 5},
-      {"south-west", -3, -4, 3, b, 180 + b, 5},
-      {"north-west", 3, -4, 4, b, 360 - b, 5},
-      {"due north", 5, 0, 1, 0, 0, 5},
-      {"due south", -5, 0, 2, 0, 180, 5},
-      {"due east", 0, 5, 1, 90, 90, 5},
-      {"due west", 0, -5, 3, 90, 270, 5},
-      {"coincident", 0, 0, 1, 0, 0, 0},
-      {"nearly due east", 1e-7, 5, 1, 90, 90, 5},
-      {"nearly due south", -5, -1e-7, 2, 0, 180, 5},
-      {"nearly due north", 5, 1e-7, 1, 0, 0, 5},
-      {"nearly due west", -1e-7, -5, 3, 90, 270, 5},
+  // The differences in northing and easting, and the course they make.
+  const test::Case<Displacement, Course> cases[] = {
+      {"north-east", {3, 4}, {1, b, b, 5}},
+      {"south-east", {-3, 4}, {2, b, 180 - b, 5}},
+      {"south-west", {-3, -4}, {3, b, 180 + b, 5}},
+      {"north-west", {3, -4}, {4, b, 360 - b, 5}},
+      {"due north", {5, 0}, {1, 0, 0, 5}},
+      {"due south", {-5, 0}, {2, 0, 180, 5}},
+      {"due east", {0, 5}, {1, 90, 90, 5}},
+      {"due west", {0, -5}, {3, 90, 270, 5}},
+      {"coincident", {0, 0}, {1, 0, 0, 0}},
+      {"nearly due east", {1e-7, 5}, {1, 90, 90, 5}},
+      {"nearly due south", {-5, -1e-7}, {2, 0, 180, 5}},
+      {"nearly due north", {5, 1e-7}, {1, 0, 0, 5}},
+      {"nearly due west", {-1e-7, -5}, {3, 90, 270, 5}},
       // Just beyond the tolerance the quadrant comes from the signs.
-      {"just north of due west", 2e-6, -5, 4, 89.99997706993663, 270.0000229300634, 5},
+      {"just north of due west", {2e-6, -5}, {4, 89.99997706993663, 270.0000229300634, 5}},
   };
-  for (const auto& c : cases) {
-    const Course r = InverseCourse(c.dN, c.dE);
-    EXPECT_EQ(r.code, c.code) << c.name;
-    EXPECT_NEAR(r.bearing, c.bearing, kTight) << c.name;
-    EXPECT_NEAR(r.azimuth, c.azimuth, kTight) << c.name;
-    EXPECT_NEAR(r.distance, c.distance, kTight) << c.name;
-  }
+  test::ForEachCase(cases, [](const auto& c) {
+    const Course r = InverseCourse(c.input.dN, c.input.dE);
+    EXPECT_EQ(r.code, c.want.code);
+    EXPECT_NEAR(r.bearing, c.want.bearing, kTight);
+    EXPECT_NEAR(r.azimuth, c.want.azimuth, kTight);
+    EXPECT_NEAR(r.distance, c.want.distance, kTight);
+  });
 }
 
 TEST(InverseCourse, DifferenceOfExactlyTheToleranceStillHasADirection) {
@@ -265,44 +260,43 @@ TEST(CourseOffset, UsesTheProgramsPi) {
 }
 
 TEST(AngleLimitOf, WhichAnglesEachCodeAccepts) {
-  struct Case {
+  struct Angle {
     int code;
     double angle;
-    AngleLimit limit;
   };
-  const Case cases[] = {
-      {1, 250, AngleLimit::None},         {1, 360, AngleLimit::None},
-      {1, 360.0001, AngleLimit::Over360}, {2, 90, AngleLimit::None},
-      {2, 95, AngleLimit::Over90},        {3, 90.0001, AngleLimit::Over90},
-      {4, 45, AngleLimit::None},          {4, 400, AngleLimit::Over360},
-      {6, 300, AngleLimit::None},         {9, 361, AngleLimit::Over360},
-      {8, 180, AngleLimit::None},
+  const test::Row<Angle, AngleLimit> cases[] = {
+      {{1, 250}, AngleLimit::None},         {{1, 360}, AngleLimit::None},
+      {{1, 360.0001}, AngleLimit::Over360}, {{2, 90}, AngleLimit::None},
+      {{2, 95}, AngleLimit::Over90},        {{3, 90.0001}, AngleLimit::Over90},
+      {{4, 45}, AngleLimit::None},          {{4, 400}, AngleLimit::Over360},
+      {{6, 300}, AngleLimit::None},         {{9, 361}, AngleLimit::Over360},
+      {{8, 180}, AngleLimit::None},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(AngleLimitOf(c.code, c.angle), c.limit) << c.code << " " << c.angle;
-    EXPECT_EQ(AngleAccepted(c.code, c.angle), c.limit == AngleLimit::None);
-  }
+  test::ForEachCase(cases, [](const auto& c) {
+    const auto [code, angle] = c.input;
+    EXPECT_EQ(AngleLimitOf(code, angle), c.want) << code << " " << angle;
+    EXPECT_EQ(AngleAccepted(code, angle), c.want == AngleLimit::None);
+  });
 }
 
 TEST(NextFreePoint, FirstFreeNumberBelowCapacity) {
   const std::set<int> used = {1, 2, 5, 6, 7};
   const auto exists = [&](int n) { return used.count(n) > 0; };
-  struct Case {
-    const char* name;
+  struct Search {
     int start, maxPts;
-    std::string expected;
   };
-  const Case cases[] = {
-      {"skips used numbers", 5, 100, "8"},
-      {"start itself when free", 3, 100, "3"},
-      {"zero starts at one", 0, 100, "3"},
-      {"negative starts at one", -4, 100, "3"},
-      {"start at capacity starts at one", 100, 100, "3"},
-      {"reaching capacity offers nothing", 5, 8, ""},
-      {"capacity one", 1, 1, ""},
+  const test::Case<Search, std::string> cases[] = {
+      {"skips used numbers", {5, 100}, "8"},
+      {"start itself when free", {3, 100}, "3"},
+      {"zero starts at one", {0, 100}, "3"},
+      {"negative starts at one", {-4, 100}, "3"},
+      {"start at capacity starts at one", {100, 100}, "3"},
+      {"reaching capacity offers nothing", {5, 8}, ""},
+      {"capacity one", {1, 1}, ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(NextFreePoint(c.start, c.maxPts, exists), c.expected) << c.name;
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(NextFreePoint(c.input.start, c.input.maxPts, exists), c.want);
+  });
   EXPECT_EQ(NextFreePointNumber(5, 100, exists), 8);
   EXPECT_EQ(NextFreePointNumber(5, 8, exists), 0);
 }

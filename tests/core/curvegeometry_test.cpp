@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
+
 namespace platrix {
 namespace {
 
@@ -32,25 +34,29 @@ TEST(CourseArea, SquareSumsToItsAreaWithTheSenseOfTheWalk) {
 }
 
 TEST(SegmentArea, SignedWithDelta) {
-  struct Case {
-    double delta, radius, area;
-  } cases[] = {
-      {90, 100, 2853.981635},        // 100^2 (pi/4 - 1/2)
-      {-90, 100, -2853.981635},      // a curve to the left takes area the other way
-      {180, 50, 3926.990818012759},  // half a disc: pi R^2 / 2
-      {360, 10, 314.1592654},        // a whole circle: the sine term vanishes
-      {0, 100, 0},
-      {37.5, 250, 1429.2825158379042},
+  struct Curve {
+    double delta, radius;
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(SegmentArea(c.delta, c.radius), c.area, kTol) << c.delta << " R " << c.radius;
+  // The curve and its segment's area.
+  const test::Row<Curve, double> cases[] = {
+      {{90, 100}, 2853.981635},        // 100^2 (pi/4 - 1/2)
+      {{-90, 100}, -2853.981635},      // a curve to the left takes area the other way
+      {{180, 50}, 3926.990818012759},  // half a disc: pi R^2 / 2
+      {{360, 10}, 314.1592654},        // a whole circle: the sine term vanishes
+      {{0, 100}, 0},
+      {{37.5, 250}, 1429.2825158379042},
+  };
+  test::ForEachCase(cases, [](const auto& c) {
+    EXPECT_NEAR(SegmentArea(c.input.delta, c.input.radius), c.want, kTol)
+        << c.input.delta << " R " << c.input.radius;
+  });
 }
 
 TEST(NormalAzimuth, IntoOneTurnKeeping360) {
-  struct Case {
-    double in, out;
-  } cases[] = {{-90, 270}, {370, 10}, {360, 360}, {0, 0}, {725, 5}, {-1e12 - 30, 50}};
-  for (const Case& c : cases) EXPECT_NEAR(NormalAzimuth(c.in), c.out, 1e-3) << c.in;
+  const test::Row<double, double> cases[] = {{-90, 270}, {370, 10}, {360, 360},
+                                             {0, 0},     {725, 5},  {-1e12 - 30, 50}};
+  test::ForEachCase(
+      cases, [](const auto& c) { EXPECT_NEAR(NormalAzimuth(c.input), c.want, 1e-3) << c.input; });
   EXPECT_TRUE(std::isnan(NormalAzimuth(NAN)));
 }
 

@@ -4,25 +4,25 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
-#include <string>
+#include "cases.h"
 
 namespace platrix {
 namespace {
 
 TEST(StoreCapacity, IsFixedAtConstructionAndLimited) {
-  struct Case {
-    int asked;
-    int maxPts;
-  } cases[] = {{100, 100}, {4000, 4000}, {4001, 4000}, {-5, 0}};
-  for (const Case& c : cases) {
-    Store store(c.asked);
-    EXPECT_EQ(store.MaxPts, c.maxPts) << c.asked;
-    EXPECT_EQ(store.PointTable.size(), static_cast<size_t>(c.maxPts) + 1) << c.asked;
-    EXPECT_EQ(store.LineList.FromPt.size(), static_cast<size_t>(c.maxPts) + 1) << c.asked;
-    EXPECT_EQ(store.CurveList.EndPt.size(), static_cast<size_t>(c.maxPts) + 1) << c.asked;
-  }
+  // The capacity asked for and the one the store takes.
+  const test::Row<int, int> cases[] = {{100, 100}, {4000, 4000}, {4001, 4000}, {-5, 0}};
+  test::ForEachCase(cases, [](const auto& c) {
+    Store store(c.input);
+    const size_t rows = static_cast<size_t>(c.want) + 1;
+    EXPECT_EQ(store.MaxPts, c.want) << c.input;
+    EXPECT_EQ(store.PointTable.size(), rows) << c.input;
+    EXPECT_EQ(store.LineList.FromPt.size(), rows) << c.input;
+    EXPECT_EQ(store.CurveList.EndPt.size(), rows) << c.input;
+  });
 }
 
 TEST(StoreCapacity, StartsEmptyWithDefaultLayers) {
@@ -42,11 +42,10 @@ TEST(PointExists, OnlyNumbersInsideTheStoreThatHoldANorthing) {
   Store store(10);
   store.StorePoint(10, 5.0, 0.0, false, "");
   store.StorePoint(3, -1.0, 0.0, false, "");
-  struct Case {
-    int n;
-    bool exists;
-  } cases[] = {{10, true}, {3, true}, {4, false}, {0, false}, {-1, false}, {11, false}};
-  for (const Case& c : cases) EXPECT_EQ(store.PointExists(c.n), c.exists) << c.n;
+  const test::Row<int, bool> cases[] = {{10, true}, {3, true},   {4, false},
+                                        {0, false}, {-1, false}, {11, false}};
+  test::ForEachCase(
+      cases, [&](const auto& c) { EXPECT_EQ(store.PointExists(c.input), c.want) << c.input; });
 }
 
 TEST(StorePoint, SetsCurrentPointLayerCoordinatesAndHighPoint) {
@@ -368,18 +367,15 @@ TEST(SetLayerName, CutsAndPadsToNine) {
 // Names come from files the program did not write; each must read back from the layer file
 // as it stands in the store.
 TEST(SetLayerName, KeepsOnlyWhatTheLayerFileCanHold) {
-  const struct {
-    const char* given;
-    const char* kept;
-  } cases[] = {
-      {"ROADS", "ROADS    "},   {" ROADS", "ROADS    "},  {"A,B", "A.B      "},
+  const test::Row<const char*, const char*> cases[] = {
+      {"ROADS", "ROADS    "},  {" ROADS", "ROADS    "},     {"A,B", "A.B      "},
       {"X\x01Y", "X.Y      "}, {"LONGERNAME", "LONGERNAM"}, {"   ", "         "},
   };
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     Store store(5);
-    store.SetLayerName(3, c.given);
-    EXPECT_EQ(store.LayerName[3], c.kept) << c.given;
-  }
+    store.SetLayerName(3, c.input);
+    EXPECT_EQ(store.LayerName[3], c.want) << c.input;
+  });
 }
 
 // Unsaved work is what differs from the job as last loaded or saved, whichever way it changed.

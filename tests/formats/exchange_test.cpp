@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cases.h"
 #include "scenario.h"
 
 namespace platrix {
@@ -41,37 +42,29 @@ const std::string kLine3 = "3,12345678.50000000,0.50000000,12345.500,CTR.LINE";
 const std::string kLine5 = "5,4999.87500000,4100.00000000,-0.500,OLD FENCE";
 
 TEST(WriteExchange, EachChoiceAsBytes) {
-  struct Case {
-    const char* name;
+  struct Export {
     ExportChoice choice;
     int first, last;
     std::vector<int> hiddenLayers;
-    std::string bytes;
   };
-  const Case cases[] = {
-      {"all points", ExportChoice::AllPoints, 0, 0, {}, Lines({kLine1, kLine2, kLine3, kLine5})},
+  const test::Case<Export, std::string> cases[] = {
+      {"all points", {ExportChoice::AllPoints, 0, 0, {}}, Lines({kLine1, kLine2, kLine3, kLine5})},
       {"all points ignores hidden layers",
-       ExportChoice::AllPoints,
-       0,
-       0,
-       {2},
+       {ExportChoice::AllPoints, 0, 0, {2}},
        Lines({kLine1, kLine2, kLine3, kLine5})},
-      {"layers on", ExportChoice::LayersOn, 0, 0, {3}, Lines({kLine1, kLine2, kLine5})},
-      {"layers on, all hidden", ExportChoice::LayersOn, 0, 0, {1, 2, 3, 4, 5, 6, 7}, ""},
-      {"range inside", ExportChoice::RangeOfPoints, 2, 4, {}, Lines({kLine2, kLine3})},
+      {"layers on", {ExportChoice::LayersOn, 0, 0, {3}}, Lines({kLine1, kLine2, kLine5})},
+      {"layers on, all hidden", {ExportChoice::LayersOn, 0, 0, {1, 2, 3, 4, 5, 6, 7}}, ""},
+      {"range inside", {ExportChoice::RangeOfPoints, 2, 4, {}}, Lines({kLine2, kLine3})},
       {"range past the points and the store",
-       ExportChoice::RangeOfPoints,
-       5,
-       400,
-       {},
+       {ExportChoice::RangeOfPoints, 5, 400, {}},
        Lines({kLine5})},
-      {"range of a free number", ExportChoice::RangeOfPoints, 4, 4, {}, ""},
+      {"range of a free number", {ExportChoice::RangeOfPoints, 4, 4, {}}, ""},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     Store s = SmallJob();
-    for (int layer : c.hiddenLayers) s.LayerVisible[layer] = false;
-    EXPECT_EQ(WriteExchange(s, c.choice, c.first, c.last), c.bytes) << c.name;
-  }
+    for (int layer : c.input.hiddenLayers) s.LayerVisible[layer] = false;
+    EXPECT_EQ(WriteExchange(s, c.input.choice, c.input.first, c.input.last), c.want);
+  });
 }
 
 TEST(ReadExchange, WhatAnExportWritesComesBack) {
@@ -98,36 +91,34 @@ TEST(ReadExchange, WhatAnExportWritesComesBack) {
 // What an import stores, an export writes so that the next import stores it again: the
 // exchange file is the way between this program and the next copy of it.
 TEST(ReadExchange, WhatItStoresGoesOutAndComesBackTheSame) {
-  const struct {
-    const char* name;
-    std::string line;
+  struct Want {
     float elevation;
     std::string description;
-  } cases[] = {
-      // Written "0.000", which reads as no elevation at all.
-      {"elevation nearer 0 than the file shows", "7,1,2,0.0004,X\r\n", 0.0f, "X"},
-      {"negative one too", "7,1,2,-0.00049,X\r\n", 0.0f, "X"},
-      {"smallest elevation the file shows", "7,1,2,-0.001,X\r\n", -0.001f, "X"},
-      // The quotes around a description are taken away; its own at either end stay.
-      {"quote at the end", "7,1,2,3,\"\"<9\"\"\r\n", 3.0f, "\"<9\""},
-      {"quote at the start", "7,1,2,3,\"\"IPF\"\r\n", 3.0f, "\"IPF"},
-      {"quote only", "7,1,2,3,\"\"\"\r\n", 3.0f, "\""},
-      {"quoted", "7,1,2,3,\"IPF\"\r\n", 3.0f, "IPF"},
   };
-  for (const auto& c : cases) {
+  const test::Case<std::string, Want> cases[] = {
+      // Written "0.000", which reads as no elevation at all.
+      {"elevation nearer 0 than the file shows", "7,1,2,0.0004,X\r\n", {0.0f, "X"}},
+      {"negative one too", "7,1,2,-0.00049,X\r\n", {0.0f, "X"}},
+      {"smallest elevation the file shows", "7,1,2,-0.001,X\r\n", {-0.001f, "X"}},
+      // The quotes around a description are taken away; its own at either end stay.
+      {"quote at the end", "7,1,2,3,\"\"<9\"\"\r\n", {3.0f, "\"<9\""}},
+      {"quote at the start", "7,1,2,3,\"\"IPF\"\r\n", {3.0f, "\"IPF"}},
+      {"quote only", "7,1,2,3,\"\"\"\r\n", {3.0f, "\""}},
+      {"quoted", "7,1,2,3,\"IPF\"\r\n", {3.0f, "IPF"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     Store first(50);
-    ReadExchange(c.line, first);
+    ReadExchange(c.input, first);
     const PointRecord& p = first.PointTable[7];
-    EXPECT_FLOAT_EQ(p.Elevation, c.elevation) << c.name;
-    EXPECT_EQ(p.Description.substr(0, p.Description.find_last_not_of(' ') + 1), c.description)
-        << c.name;
+    EXPECT_FLOAT_EQ(p.Elevation, c.want.elevation);
+    EXPECT_EQ(p.Description.substr(0, p.Description.find_last_not_of(' ') + 1), c.want.description);
     const std::string written = WriteExchange(first, ExportChoice::AllPoints, 0, 0);
     Store second(50);
-    EXPECT_EQ(ReadExchange(written, second).Stored, 1) << c.name;
+    EXPECT_EQ(ReadExchange(written, second).Stored, 1);
     EXPECT_EQ(second.PointTable[7].Elevation, p.Elevation) << c.name << ": " << written;
     EXPECT_EQ(second.PointTable[7].Description, p.Description) << c.name << ": " << written;
-    EXPECT_EQ(WriteExchange(second, ExportChoice::AllPoints, 0, 0), written) << c.name;
-  }
+    EXPECT_EQ(WriteExchange(second, ExportChoice::AllPoints, 0, 0), written);
+  });
 }
 
 // One line read into an empty store of 50 numbers: what point `n` holds afterwards.
@@ -213,10 +204,7 @@ TEST(ReadExchange, OddLinesDoNotShiftTheRecordsAfterThem) {
 }
 
 TEST(ReadExchange, RecordsLeftOut) {
-  const struct {
-    const char* name;
-    std::string line;
-  } cases[] = {
+  const test::Case<std::string> cases[] = {
       {"number 0", "0,1,2,3,X"},
       {"negative number", "-3,1,2,3,X"},
       {"number above the store", "51,1,2,3,X"},
@@ -249,31 +237,28 @@ TEST(ReadExchange, RecordsLeftOut) {
       {"northing 0", "7,0,300,3,X"},
       {"northing that reads back as 0", "7,0.000000001,300,3,X"},
   };
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     Store s(50);
     s.StorePoint(7, 10.0, 20.0, true, "KEEP");
-    const ExchangeReadResult r = ReadExchange(c.line + "\r\n", s);
-    EXPECT_EQ(r.Skipped, 1) << c.name;
-    EXPECT_EQ(r.FirstSkippedLine, 1) << c.name;
-    EXPECT_EQ(r.Stored + r.Emptied, 0) << c.name;
-    EXPECT_DOUBLE_EQ(s.PointTable[7].Northing(), 10.0) << c.name;
-    EXPECT_EQ(s.PointTable[7].Description, PadText("KEEP", 12)) << c.name;
-    EXPECT_EQ(s.HighPt, 7) << c.name;
-  }
+    const ExchangeReadResult r = ReadExchange(c.input + "\r\n", s);
+    EXPECT_EQ(r.Skipped, 1);
+    EXPECT_EQ(r.FirstSkippedLine, 1);
+    EXPECT_EQ(r.Stored + r.Emptied, 0);
+    EXPECT_DOUBLE_EQ(s.PointTable[7].Northing(), 10.0);
+    EXPECT_EQ(s.PointTable[7].Description, PadText("KEEP", 12));
+    EXPECT_EQ(s.HighPt, 7);
+  });
 }
 
 TEST(ReadExchange, NoPointValuesEmptyTheNumberAndItsLinework) {
-  const struct {
-    const char* name;
-    std::string line;
-  } cases[] = {
+  const test::Case<std::string> cases[] = {
       {"northing -999999", "5,-999999,100,3,GONE"},
       {"easting -999999", "5,100,-999999,3,GONE"},
       {"written with decimals", "5,-999999.000,100,3,GONE"},
       {"quoted", "\"5\",\"-999999\",\"-999999\",,"},
       {"elevation and description missing", "5,-999999,-999999"},
   };
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     Store s(50);
     for (int n : {4, 5, 6}) s.StorePoint(n, 1000.0 + n, 2000.0, true, "OLD");
     s.PointTable[5].Elevation = 7.0f;
@@ -281,20 +266,20 @@ TEST(ReadExchange, NoPointValuesEmptyTheNumberAndItsLinework) {
     s.AddLine(4, 6);
     s.AddCurve(4, 5, 6);
     s.CurPt = 5;
-    const ExchangeReadResult r = ReadExchange(c.line + "\r\n", s);
-    EXPECT_EQ(r.Emptied, 1) << c.name;
+    const ExchangeReadResult r = ReadExchange(c.input + "\r\n", s);
+    EXPECT_EQ(r.Emptied, 1);
     const PointRecord& p = s.PointTable[5];
-    EXPECT_FALSE(s.PointExists(5)) << c.name;
-    EXPECT_EQ(p.Easting(), 0.0) << c.name;
-    EXPECT_EQ(p.PlotEasting(), 0.0f) << c.name;
-    EXPECT_EQ(p.Elevation, 0.0f) << c.name;
-    EXPECT_EQ(p.Description, std::string(12, ' ')) << c.name;
-    EXPECT_EQ(s.CurPt, 0) << c.name;
-    EXPECT_FALSE(s.HasLine(4, 5)) << c.name;
-    EXPECT_TRUE(s.HasLine(4, 6)) << c.name;
-    EXPECT_FALSE(s.HasCurve(4, 5, 6)) << c.name;
-    EXPECT_EQ(s.HighPt, 6) << c.name;
-  }
+    EXPECT_FALSE(s.PointExists(5));
+    EXPECT_EQ(p.Easting(), 0.0);
+    EXPECT_EQ(p.PlotEasting(), 0.0f);
+    EXPECT_EQ(p.Elevation, 0.0f);
+    EXPECT_EQ(p.Description, std::string(12, ' '));
+    EXPECT_EQ(s.CurPt, 0);
+    EXPECT_FALSE(s.HasLine(4, 5));
+    EXPECT_TRUE(s.HasLine(4, 6));
+    EXPECT_FALSE(s.HasCurve(4, 5, 6));
+    EXPECT_EQ(s.HighPt, 6);
+  });
   // Emptying a number never stored does not raise the highest number.
   Store s(50);
   ReadExchange("9,-999999,-999999,-999999,\r\n", s);
@@ -332,11 +317,8 @@ std::string Repeated(const std::string& text, int times) {
 
 TEST(ReadExchange, Utf8FilesAreReadIntoCodePage437) {
   const std::string bom = "\xEF\xBB\xBF";
-  const struct {
-    const char* name;
-    std::string bytes;
-    std::string description;  // code page 437
-  } cases[] = {
+  // The want, description: code page 437
+  const test::Case<std::string, std::string> cases[] = {
       {"byte order mark", bom + "7,1,2,3,Caf\xC3\xA9", "Caf\x82"},
       {"no mark, well-formed", "7,1,2,3,\xC2\xBD\xC2\xB0 \xE2\x95\x94", "\xAB\xF8.\xC9"},
       {"no code page 437 form", "7,1,2,3,\xE2\x82\xAC\xC3\x98\xF0\x9F\x98\x80!", "...!"},
@@ -355,13 +337,13 @@ TEST(ReadExchange, Utf8FilesAreReadIntoCodePage437) {
       {"code page 437", "7,1,2,3,Caf\x82 \xC9\xCD\xBB", "Caf\x82.\xC9\xCD\xBB"},
       {"overlong form", "7,1,2,3,\xC0\xAF\xC3\xA9", "\xC0\xAF\xC3\xA9"},
   };
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     Store s(50);
-    const ExchangeReadResult r = ReadExchange(c.bytes + "\r\n8,1,2,3,NEXT\r\n", s);
-    EXPECT_EQ(r.Stored, 2) << c.name;
-    EXPECT_EQ(s.PointTable[7].Description, PadText(c.description, 12)) << c.name;
-    EXPECT_EQ(s.PointTable[8].Description, PadText("NEXT", 12)) << c.name;
-  }
+    const ExchangeReadResult r = ReadExchange(c.input + "\r\n8,1,2,3,NEXT\r\n", s);
+    EXPECT_EQ(r.Stored, 2);
+    EXPECT_EQ(s.PointTable[7].Description, PadText(c.want, 12));
+    EXPECT_EQ(s.PointTable[8].Description, PadText("NEXT", 12));
+  });
   // The export stays code page 437.
   Store s(50);
   ReadExchange(bom + "7,1,2,-999999,Caf\xC3\xA9\r\n", s);
@@ -370,10 +352,8 @@ TEST(ReadExchange, Utf8FilesAreReadIntoCodePage437) {
 }
 
 TEST(ReadsAsUtf8, MarkOrWellFormedBeyondAscii) {
-  const struct {
-    std::string bytes;
-    bool utf8;
-  } cases[] = {
+  // The bytes, and whether they read as UTF-8.
+  const test::Row<std::string, bool> cases[] = {
       {"\xEF\xBB\xBF", true},      {"\xEF\xBB\xBF\xFF", true}, {"7,1,2,3,ASCII", false},
       {"\xC3\xA9", true},          {"\xF0\x9F\x98\x80", true}, {"\xEF\xBF\xBD", true},
       {"Caf\x82", false},          {"\xC0\xAF", false},  // overlong
@@ -383,8 +363,7 @@ TEST(ReadsAsUtf8, MarkOrWellFormedBeyondAscii) {
       {"\xE2\x82", false},                               // cut short
       {"\xC3\xA9\x1A\xFF", true},                        // what follows Ctrl-Z is not read
   };
-  for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(ReadsAsUtf8(cases[i].bytes), cases[i].utf8) << "case " << i;
+  test::ForEachCase(cases, [](const auto& c) { EXPECT_EQ(ReadsAsUtf8(c.input), c.want); });
 }
 
 TEST(ReadExchange, ReplacesPointsOnTheCurrentLayerKeepingTheRest) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cases.h"
 #include "scenario.h"
 
 namespace platrix {
@@ -286,47 +287,51 @@ TEST(ReadQpf, LineChains) {
 
 // Files this program never writes: what is taken, and that nothing lands outside the store.
 TEST(ReadQpf, DamagedFiles) {
-  struct Case {
-    const char* name;
-    std::string bytes;
+  struct Want {
     int highPt;
     int nextLine;
     int nextCurve;
     int dropped;
-  } cases[] = {
-      {"elevation record above MaxPts", Lines({"4,0,0", "0 0 0", " 11  5.0 X", "0 -1 0", "-999"}),
-       0, 1, 1, 1},
-      {"negative point number", Lines({"4,0,0", "-3 1 1", "2 1 1", "0 0 0"}), 2, 1, 1, 1},
+  };
+  const test::Case<std::string, Want> cases[] = {
+      {"elevation record above MaxPts",
+       Lines({"4,0,0", "0 0 0", " 11  5.0 X", "0 -1 0", "-999"}),
+       {0, 1, 1, 1}},
+      {"negative point number", Lines({"4,0,0", "-3 1 1", "2 1 1", "0 0 0"}), {2, 1, 1, 1}},
       {"line ends outside the store",
        Lines({"4,0,0", "0 0 0", "0 -1 0", "1", "11", "2", "-1", "-5", "3", "-1", "1", "2", "-1",
               "-999"}),
-       0, 2, 1, 3},
+       {0, 2, 1, 3}},
       {"curves outside the store or dead",
-       Lines({"4,0,0", "0 0 0", "0 -1 0", "-999", " 1 2 11", " 1 -1 2", " 0 1 2", " 1 2 3"}), 0, 1,
-       2, 3},
+       Lines({"4,0,0", "0 0 0", "0 -1 0", "-999", " 1 2 11", " 1 -1 2", " 0 1 2", " 1 2 3"}),
+       {0, 1, 2, 3}},
       {"-999 inside a chain ends the lines",
-       Lines({"4,0,0", "0 0 0", "0 -1 0", "1", "2", "-999", " 1 2 3"}), 0, 2, 2, 0},
-      {"file cut inside a coordinate record", "4,0,0\r\n 1  10.0  11.0\r\n 2  20.0", 1, 1, 1, 1},
-      {"file cut inside a curve", Lines({"4,0,0", "0 0 0", "0 -1 0", "-999", " 1 2 3", " 1 2"}), 0,
-       1, 2, 1},
-      {"non-numeric number ends the section as 0", Lines({"4,0,0", " 1 1 1", "xyz 5 5", "0 -1 0"}),
-       1, 1, 1, 0},
-      {"nothing at all", "", 0, 1, 1, 0},
-      {"Ctrl-Z ends the file", "4,0,0\r\n 1 1 1\r\n\x1A 2 2 2\r\n", 1, 1, 1, 0},
+       Lines({"4,0,0", "0 0 0", "0 -1 0", "1", "2", "-999", " 1 2 3"}),
+       {0, 2, 2, 0}},
+      {"file cut inside a coordinate record", "4,0,0\r\n 1  10.0  11.0\r\n 2  20.0", {1, 1, 1, 1}},
+      {"file cut inside a curve",
+       Lines({"4,0,0", "0 0 0", "0 -1 0", "-999", " 1 2 3", " 1 2"}),
+       {0, 1, 2, 1}},
+      {"non-numeric number ends the section as 0",
+       Lines({"4,0,0", " 1 1 1", "xyz 5 5", "0 -1 0"}),
+       {1, 1, 1, 0}},
+      {"nothing at all", "", {0, 1, 1, 0}},
+      {"Ctrl-Z ends the file", "4,0,0\r\n 1 1 1\r\n\x1A 2 2 2\r\n", {1, 1, 1, 0}},
       // Would be written back as 0.00000000 and vanish: no point, and no ghost of one.
-      {"northing the file cannot keep", Lines({"4,0,0", " 3 0.000000001 5", " 4 0 5", "0 0 0"}), 0,
-       1, 1, 2},
+      {"northing the file cannot keep",
+       Lines({"4,0,0", " 3 0.000000001 5", " 4 0 5", "0 0 0"}),
+       {0, 1, 1, 2}},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     Store store(10);
-    const QpfReadResult r = ReadQpf(c.bytes, store);
-    EXPECT_FALSE(r.Truncated) << c.name;
-    EXPECT_EQ(store.HighPt, c.highPt) << c.name;
-    EXPECT_EQ(store.LineList.NextLine, c.nextLine) << c.name;
-    EXPECT_EQ(store.CurveList.NextCurve, c.nextCurve) << c.name;
-    EXPECT_EQ(r.Dropped, c.dropped) << c.name;
-    EXPECT_EQ(store.PointTable.size(), 11u) << c.name;
-  }
+    const QpfReadResult r = ReadQpf(c.input, store);
+    EXPECT_FALSE(r.Truncated);
+    EXPECT_EQ(store.HighPt, c.want.highPt);
+    EXPECT_EQ(store.LineList.NextLine, c.want.nextLine);
+    EXPECT_EQ(store.CurveList.NextCurve, c.want.nextCurve);
+    EXPECT_EQ(r.Dropped, c.want.dropped);
+    EXPECT_EQ(store.PointTable.size(), 11u);
+  });
 }
 
 // A file as this program writes it, changed at random places: whatever the reader makes of

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/version.h"
+#include "cases.h"
 #include "scenario.h"
 
 namespace platrix {
@@ -56,10 +57,8 @@ TEST(CommandLine, OptionsComeOutAndTheRestIsTheTail) {
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithTheReason) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* message;  // a part of the message
-  } cases[] = {
+  // The want, message: a part of the message
+  const test::Row<std::vector<std::string>, const char*> cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
       {{"/E", "--keys"}, "--keys needs a value"},
       {{"--snap-dir"}, "--snap-dir needs a value"},
@@ -81,12 +80,12 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheReason) {
       {{"--force", "--export-csv", "A.CSV", "A.QPF"}, "--force goes with --import-landxml"},
       {{"--order", "NEZD", "--export-landxml", "A.XML", "A.QPF"}, "--order goes with"},
   };
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     CommandLine cl;
     std::string error;
-    EXPECT_FALSE(ParseCommandLine(c.args, cl, error)) << c.args[0];
-    EXPECT_NE(error.find(c.message), std::string::npos) << c.args[0] << " gave: " << error;
-  }
+    EXPECT_FALSE(ParseCommandLine(c.input, cl, error)) << c.input[0];
+    EXPECT_NE(error.find(c.want), std::string::npos) << c.input[0] << " gave: " << error;
+  });
 }
 
 // The program run in dir with the arguments: its exit status and what it wrote on stderr.
@@ -101,10 +100,7 @@ TEST(Headless, BadInputStopsWithStatusTwoAndTheReason) {
   tmp.Write("ok.txt", "<Esc>");
   tmp.Write("bad.txt", "x\n<Enter><Frob>");
   fs::create_directory(tmp.file("adir"));
-  struct Case {
-    std::vector<std::string> args;
-    const char* message;
-  } cases[] = {
+  const test::Row<std::vector<std::string>, const char*> cases[] = {
       {{"--keys", "ok.txt", "--frobnicate"}, "unknown option --frobnicate"},
       {{"--keys", "bad.txt"}, "line 2: unknown token <Frob>"},
       {{"--keys", "missing.txt"}, "cannot read the key script missing.txt: No such file"},
@@ -112,46 +108,45 @@ TEST(Headless, BadInputStopsWithStatusTwoAndTheReason) {
       {{"--keys", "ok.txt", "--snap-dir", "nowhere"}, "nowhere: No such file or directory"},
       {{"--keys", "ok.txt", "--snap-dir", "ok.txt"}, "ok.txt: not a directory"},
   };
-  for (const auto& c : cases) {
-    test::ProcessRun run = RunIn(tmp, c.args);
-    EXPECT_EQ(run.status, 2) << c.message;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.message << " gave: " << run.err;
+  test::ForEachCase(cases, [&](const auto& c) {
+    test::ProcessRun run = RunIn(tmp, c.input);
+    EXPECT_EQ(run.status, 2) << c.want;
+    EXPECT_NE(run.err.find(c.want), std::string::npos) << c.want << " gave: " << run.err;
     // Nothing ran: no snapshot, no settings file.
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(tmp.path()))
       names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"adir", "bad.txt", "ok.txt"})) << c.message;
-  }
+    EXPECT_EQ(names, (std::vector<std::string>{"adir", "bad.txt", "ok.txt"})) << c.want;
+  });
 }
 
-// The short and long forms print and end at once (no full-screen start, nothing written); the
-// help names the switches, the environment and the key-script tokens.
 // A bad command line gets one line naming the fault and where the help is, not the whole help,
 // from PLATRIX and from its companion alike.
 TEST(CommandLine, ABadOptionIsOneLineAndThePointerToTheHelp) {
   test::TempDir tmp;
-  struct Case {
+  struct Given {
     std::string program;
     std::vector<std::string> args;
-    std::string err;
   };
-  const Case cases[] = {
-      {PLATRIX_BINARY, {"--bogus"}, "platrix: unknown option --bogus\nTry 'platrix --help'\n"},
-      {PLATRIX_BINARY, {"--plot-png", "x.png"},
+  const test::Row<Given, std::string> cases[] = {
+      {{PLATRIX_BINARY, {"--bogus"}}, "platrix: unknown option --bogus\nTry 'platrix --help'\n"},
+      {{PLATRIX_BINARY, {"--plot-png", "x.png"}},
        "platrix: option --plot-png needs OUT.png FILE.QPF\nTry 'platrix --help'\n"},
-      {PLATRIX_BAL_BINARY, {"--keys"}, "bal: option --keys needs a value\nTry 'bal --help'\n"},
+      {{PLATRIX_BAL_BINARY, {"--keys"}}, "bal: option --keys needs a value\nTry 'bal --help'\n"},
   };
-  for (const Case& c : cases) {
-    std::string command = "cd '" + tmp.path() + "' && '" + c.program + "'";
-    for (const std::string& a : c.args) command += " '" + a + "'";
+  test::ForEachCase(cases, [&](const auto& c) {
+    std::string command = "cd '" + tmp.path() + "' && '" + c.input.program + "'";
+    for (const std::string& a : c.input.args) command += " '" + a + "'";
     command += " 2>err.txt </dev/null";
     const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.args[0];
-    EXPECT_EQ(tmp.Read("err.txt"), c.err);
-  }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_EQ(tmp.Read("err.txt"), c.want);
+  });
 }
 
+// The short and long forms print and end at once (no full-screen start, nothing written); the
+// help names the switches, the environment and the key-script tokens.
 TEST(CommandLine, HelpAndVersionInBothForms) {
   test::TempDir tmp;
   const std::string help = RunIn(tmp, {"--help"}).err;
@@ -163,22 +158,18 @@ TEST(CommandLine, HelpAndVersionInBothForms) {
   for (size_t from = 0, nl; (nl = help.find('\n', from)) != std::string::npos; from = nl + 1)
     longest = std::max(longest, nl - from);
   EXPECT_LE(longest, 80u) << "the help fits a terminal";
-  struct Case {
-    std::vector<std::string> args;
-    std::string out;
-  };
   const std::string version = "PLATRIX " + std::string(kVersion) + "\n";
-  const Case cases[] = {
+  const test::Row<std::vector<std::string>, std::string> cases[] = {
       {{"-h"}, help},
       {{"--version"}, version},
       {{"-V"}, version},
       {{"/B", "-h"}, help},
   };
-  for (const auto& c : cases) {
-    test::ProcessRun run = RunIn(tmp, c.args);
-    EXPECT_EQ(run.status, 0) << c.args.back();
-    EXPECT_EQ(run.err, c.out) << c.args.back();
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    test::ProcessRun run = RunIn(tmp, c.input);
+    EXPECT_EQ(run.status, 0) << c.input.back();
+    EXPECT_EQ(run.err, c.want) << c.input.back();
+  });
   EXPECT_TRUE(fs::is_empty(tmp.path()));
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,24 +63,31 @@ std::vector<Include> ProjectIncludes(const fs::path& src) {
 }
 
 TEST(Layers, TheTableItself) {
-  struct Case {
+  struct Given {
     const char* from;
     const char* to;
-    bool allowed;
   };
-  const Case cases[] = {
-      {"core", "core", true},           {"core", "platform", false},
-      {"platform", "core", true},       {"platform", "ui", false},
-      {"formats", "platform", false},   {"ui", "platform", true},
-      {"ui", "app", false},             {"app", "formats", true},
-      {"app", "viewer", false},         {"commands/cogo", "app", true},
-      {"commands/cogo", "commands/topo", false},
-      {"commands/cogo", "commands/cogo", true},
-      {"viewer", "commands/cogo", false}, {"bal", "viewer", true},
-      {"bal", "main", false},           {"main", "commands/topo", true},
+  const platrix::test::Row<Given, bool> cases[] = {
+      {{"core", "core"}, true},
+      {{"core", "platform"}, false},
+      {{"platform", "core"}, true},
+      {{"platform", "ui"}, false},
+      {{"formats", "platform"}, false},
+      {{"ui", "platform"}, true},
+      {{"ui", "app"}, false},
+      {{"app", "formats"}, true},
+      {{"app", "viewer"}, false},
+      {{"commands/cogo", "app"}, true},
+      {{"commands/cogo", "commands/topo"}, false},
+      {{"commands/cogo", "commands/cogo"}, true},
+      {{"viewer", "commands/cogo"}, false},
+      {{"bal", "viewer"}, true},
+      {{"bal", "main"}, false},
+      {{"main", "commands/topo"}, true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(MayInclude(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
+  platrix::test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(MayInclude(c.input.from, c.input.to), c.want) << c.input.from << " -> " << c.input.to;
+  });
   EXPECT_EQ(LayerOf("commands/cogo/traverse.h"), "commands/cogo");
   EXPECT_EQ(LayerOf("core/angles.h"), "core");
 }
@@ -93,7 +102,7 @@ TEST(Layers, EveryIncludePointsDown) {
     // A header the build makes (the version) stands in src/ as its template.
     const bool there = fs::exists(src / inc.target) || fs::exists(src / (inc.target + ".in"));
     EXPECT_TRUE(there) << inc.file << ":" << inc.line << ": " << inc.target
-                                              << " is not a header under src/";
+                       << " is not a header under src/";
     EXPECT_TRUE(MayInclude(from, to))
         << inc.file << ":" << inc.line << ": " << from << " may not include " << inc.target;
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "core/store.h"
 #include "formats/jobfile.h"
 #include "scenario.h"
@@ -85,39 +86,35 @@ TEST_F(Outputs, OutputThatWouldTakeTheJobsPlaceIsRefusedWithNothingWritten) {
   fs::create_hard_link(dir.file("JOB.QPF"), dir.file("hard.dxf"));
   fs::create_directory(dir.file("sub"));
   dir.Write("NOEXT", qpf);  // a job named without its extension
-  struct Case {
-    const char* what;
+  struct Given {
     std::string job, out;
-  } cases[] = {
-      {"the job itself", "JOB.QPF", "JOB.QPF"},
-      {"its layer file", "JOB.QPF", "JOB.LAY"},
-      {"its layer file in small letters", "JOB.QPF", "job.lay"},
-      {"the name of another job", "JOB.QPF", "OTHER.qpf"},
-      {"a link to the job", "JOB.QPF", "link.png"},
-      {"a link to its layer file", "JOB.QPF", "lay.dxf"},
-      {"a link to a job yet to be written", "JOB.QPF", "dangling.dxf"},
-      {"a second name of the job's file", "JOB.QPF", "hard.dxf"},
-      {"a job without extension, by another path", "NOEXT", "sub/../NOEXT"},
-      {"a job without extension, by its full path", "NOEXT", dir.file("NOEXT")},
+  };
+  const test::Case<Given> cases[] = {
+      {"the job itself", {"JOB.QPF", "JOB.QPF"}},
+      {"its layer file", {"JOB.QPF", "JOB.LAY"}},
+      {"its layer file in small letters", {"JOB.QPF", "job.lay"}},
+      {"the name of another job", {"JOB.QPF", "OTHER.qpf"}},
+      {"a link to the job", {"JOB.QPF", "link.png"}},
+      {"a link to its layer file", {"JOB.QPF", "lay.dxf"}},
+      {"a link to a job yet to be written", {"JOB.QPF", "dangling.dxf"}},
+      {"a second name of the job's file", {"JOB.QPF", "hard.dxf"}},
+      {"a job without extension, by another path", {"NOEXT", "sub/../NOEXT"}},
+      {"a job without extension, by its full path", {"NOEXT", dir.file("NOEXT")}},
   };
   const std::map<std::string, std::string> before = Listing(dir.path());
   for (const char* converter : kConverters) {
-    for (const Case& c : cases) {
-      const ProcessRun run = RunProgram(dir, {converter, c.out, c.job});
-      EXPECT_EQ(run.status, 2) << converter << ", " << c.what << ": " << run.err;
-      EXPECT_NE(run.err.find("will not write"), std::string::npos) << converter << ", " << c.what;
-      EXPECT_EQ(Changes(before, Listing(dir.path())), "") << converter << ", " << c.what;
-    }
+    test::ForEachCase(cases, [&](const auto& c) {
+      const ProcessRun run = RunProgram(dir, {converter, c.input.out, c.input.job});
+      EXPECT_EQ(run.status, 2) << converter << ", " << c.name << ": " << run.err;
+      EXPECT_NE(run.err.find("will not write"), std::string::npos) << converter << ", ";
+      EXPECT_EQ(Changes(before, Listing(dir.path())), "") << converter << ", ";
+    });
   }
 }
 
 TEST_F(Outputs, FileThatHoldsNoJobIsRefusedWhileAnEmptyJobIsConverted) {
   Store empty(kMaxPtsLimit);
-  struct Case {
-    const char* what;
-    std::string bytes;
-    int status;
-  } cases[] = {
+  const test::Case<std::string, int> cases[] = {
       {"an empty file", "", 2},
       {"blank lines", "\r\n   \r\n\r\n", 2},
       {"a header and nothing after it", Lines({"4,0,0"}), 2},
@@ -125,13 +122,13 @@ TEST_F(Outputs, FileThatHoldsNoJobIsRefusedWhileAnEmptyJobIsConverted) {
       {"an empty job as Save writes it", WriteQpf(empty), 0},
   };
   for (const char* converter : kConverters) {
-    for (const Case& c : cases) {
-      dir.Write("X.QPF", c.bytes);
+    test::ForEachCase(cases, [&](const auto& c) {
+      dir.Write("X.QPF", c.input);
       const ProcessRun run = RunProgram(dir, {converter, "OUT", "X.QPF"});
-      EXPECT_EQ(run.status, c.status) << converter << ", " << c.what << ": " << run.err;
-      EXPECT_EQ(fs::exists(dir.file("OUT")), c.status == 0) << converter << ", " << c.what;
+      EXPECT_EQ(run.status, c.want) << converter << ", " << c.name << ": " << run.err;
+      EXPECT_EQ(fs::exists(dir.file("OUT")), c.want == 0) << converter << ", ";
       fs::remove(dir.file("OUT"));
-    }
+    });
   }
 }
 
@@ -242,32 +239,33 @@ TEST_F(Outputs, PrintedReportIsNeverAddedToAJob) {
   fs::create_symlink("JOB.QPF", dir.file("REPORT.PRN"));
   const std::vector<std::string> script = {"--keys", "keys.txt", "--snap-dir", "tmp"};
   fs::create_directory(dir.file("tmp"));
-  struct Case {
-    const char* what;
-    const char* option;    // --printer's value, or nullptr
-    const char* variable;  // PLATRIX_PRINTER's value, or nullptr
-    int status;
-  } cases[] = {
-      {"the job named", "JOB.QPF", nullptr, 2},
-      {"a layer file named", "other.lay", nullptr, 2},
-      {"the job named in the environment", nullptr, "JOB.QPF", 2},
-      {"the default destination a link to the job", nullptr, nullptr, 2},
-      {"a report file", "LOT.PRN", nullptr, 0},
-      {"a printer command", "|cat", nullptr, 0},
+  struct Given {
+    // --printer's value, or nullptr
+    const char* option;
+    // PLATRIX_PRINTER's value, or nullptr
+    const char* variable;
   };
-  for (const Case& c : cases) {
+  const test::Case<Given, int> cases[] = {
+      {"the job named", {"JOB.QPF", nullptr}, 2},
+      {"a layer file named", {"other.lay", nullptr}, 2},
+      {"the job named in the environment", {nullptr, "JOB.QPF"}, 2},
+      {"the default destination a link to the job", {nullptr, nullptr}, 2},
+      {"a report file", {"LOT.PRN", nullptr}, 0},
+      {"a printer command", {"|cat", nullptr}, 0},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     std::vector<std::string> args = script;
-    if (c.option) args.insert(args.end(), {"--printer", c.option});
+    if (c.input.option) args.insert(args.end(), {"--printer", c.input.option});
     std::optional<EnvGuard> env;
-    if (c.variable) env.emplace("PLATRIX_PRINTER", c.variable);
+    if (c.input.variable) env.emplace("PLATRIX_PRINTER", c.input.variable);
     const ProcessRun run = RunProgram(dir, args);
-    EXPECT_EQ(run.status, c.status) << c.what << ": " << run.err;
-    if (c.status == 2) {
-      EXPECT_NE(run.err.find("will not print"), std::string::npos) << c.what;
+    EXPECT_EQ(run.status, c.want) << c.name << ": " << run.err;
+    if (c.want == 2) {
+      EXPECT_NE(run.err.find("will not print"), std::string::npos);
     }
-    EXPECT_EQ(dir.Read("JOB.QPF"), qpf) << c.what;
-    EXPECT_FALSE(fs::exists(dir.file("other.lay"))) << c.what;
-  }
+    EXPECT_EQ(dir.Read("JOB.QPF"), qpf);
+    EXPECT_FALSE(fs::exists(dir.file("other.lay")));
+  });
 }
 
 }  // namespace

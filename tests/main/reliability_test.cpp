@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "cases.h"
 #include "formats/configfile.h"
 #include "formats/exchange.h"
 #include "formats/jobfile.h"
@@ -131,26 +132,26 @@ TEST(BoundedRead, EveryKindOfFileEndsWithinTheLimit) {
   dir.Write("big", std::string(11, 'x'));
   fs::create_directory(dir.file("adir"));
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
-  struct Case {
-    std::string path;
+  struct Want {
     bool ok;
     const char* bytesOrWhy;
-  } cases[] = {
-      {dir.file("small"), true, "12345"},
-      {dir.file("big"), false, "larger than 10 bytes"},
-      {"/dev/zero", false, "larger than 10 bytes"},
-      {dir.file("adir"), false, "Is a directory"},
-      {dir.file("missing"), false, "No such file"},
-      {dir.file("fifo"), true, ""},  // nobody writes: empty, without waiting
   };
-  for (const Case& c : cases) {
+  const test::Row<std::string, Want> cases[] = {
+      {dir.file("small"), {true, "12345"}},
+      {dir.file("big"), {false, "larger than 10 bytes"}},
+      {"/dev/zero", {false, "larger than 10 bytes"}},
+      {dir.file("adir"), {false, "Is a directory"}},
+      {dir.file("missing"), {false, "No such file"}},
+      {dir.file("fifo"), {true, ""}},  // nobody writes: empty, without waiting
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     std::string bytes, why;
-    EXPECT_EQ(ReadFileBounded(c.path, 10, bytes, why), c.ok) << c.path;
-    if (c.ok)
-      EXPECT_EQ(bytes, c.bytesOrWhy) << c.path;
+    EXPECT_EQ(ReadFileBounded(c.input, 10, bytes, why), c.want.ok) << c.input;
+    if (c.want.ok)
+      EXPECT_EQ(bytes, c.want.bytesOrWhy) << c.input;
     else
-      EXPECT_NE(why.find(c.bytesOrWhy), std::string::npos) << c.path << ": " << why;
-  }
+      EXPECT_NE(why.find(c.want.bytesOrWhy), std::string::npos) << c.input << ": " << why;
+  });
 }
 
 TEST(BoundedRead, KeyScriptThatNeverEndsIsRefused) {
@@ -169,82 +170,69 @@ TEST(BoundedRead, FilesOverTheirLimitAreRefusedWithTheCommandsMessage) {
   };
   Settings azimuth;
   azimuth.AzToggle = true;
-  struct Case {
-    const char* what;
+  struct Given {
     std::vector<std::pair<std::string, std::string>> files;
     std::string keys;
-    bool reload;
-    const char* message;   // on row 25
-    const char* fileName;  // on the frame afterwards
-  } cases[] = {
-      {"coordinate file",
-       {{"SITE.QPF", over(site, kMaxJobFileBytes)}},
-       "<Enter><Enter><Snap m>",
-       false,
-       " QPF FILE NOT READ ",
-       "              "},
-      {"layer file",
-       {{"SITE.QPF", site}, {"SITE.LAY", over("NET, 1 \r\n", kMaxJobFileBytes)}},
-       "<Enter><Enter><Snap m>",
-       false,
-       " LAYER FILE NOT READ ",
-       " SITE.QPF     "},
-      {"exchange file",
-       {{"PTS.ZVX", over("1,5000,4000,0,\r\n", kMaxExchangeBytes)}},
-       "I<Enter><Enter><Enter><Snap m>",
-       false,
-       " IMPORT FILE NOT READ ",
-       "              "},
-      {"cogo.ini",
-       {{"cogo.ini", over(FormatConfig(azimuth), 64 * 1024)}},
-       "<Snap m>",
-       false,
-       " COGO.INI NOT READ ",
-       "              "},
-      {"plot.ini",
-       {{"plot.ini", over("0,0\r\n0,0\r\n1,BIG,3\r\n", 64 * 1024)}},
-       "<Snap m>",
-       false,
-       " PLOT.INI NOT READ ",
-       "              "},
-      {"transfer file",
-       {{"zvtrnsfr.tmp", over("\r\nSITE.QPF\r\n", kMaxTransferBytes)}, {"SITE.QPF", site}},
-       "<Snap m>",
-       true,
-       "",
-       "              "},
   };
-  for (const Case& c : cases) {
+  struct Want {
+    bool reload;
+    // on row 25
+    const char* message;
+    // on the frame afterwards
+    const char* fileName;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"coordinate file",
+       {{{"SITE.QPF", over(site, kMaxJobFileBytes)}}, "<Enter><Enter><Snap m>"},
+       {false, " QPF FILE NOT READ ", "              "}},
+      {"layer file",
+       {{{"SITE.QPF", site}, {"SITE.LAY", over("NET, 1 \r\n", kMaxJobFileBytes)}},
+        "<Enter><Enter><Snap m>"},
+       {false, " LAYER FILE NOT READ ", " SITE.QPF     "}},
+      {"exchange file",
+       {{{"PTS.ZVX", over("1,5000,4000,0,\r\n", kMaxExchangeBytes)}},
+        "I<Enter><Enter><Enter><Snap m>"},
+       {false, " IMPORT FILE NOT READ ", "              "}},
+      {"cogo.ini",
+       {{{"cogo.ini", over(FormatConfig(azimuth), 64 * 1024)}}, "<Snap m>"},
+       {false, " COGO.INI NOT READ ", "              "}},
+      {"plot.ini",
+       {{{"plot.ini", over("0,0\r\n0,0\r\n1,BIG,3\r\n", 64 * 1024)}}, "<Snap m>"},
+       {false, " PLOT.INI NOT READ ", "              "}},
+      {"transfer file",
+       {{{"zvtrnsfr.tmp", over("\r\nSITE.QPF\r\n", kMaxTransferBytes)}, {"SITE.QPF", site}},
+        "<Snap m>"},
+       {true, "", "              "}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     ScenarioOptions o;
-    o.files = c.files;
-    if (c.reload) o.args = {"/L"};
-    Scenario s(c.keys, o);
+    o.files = c.input.files;
+    if (c.want.reload) o.args = {"/L"};
+    Scenario s(c.input.keys, o);
     std::istringstream snap(s.dir().Read("m.txt"));
     std::string row;
     for (int r = 1; r <= 25 && std::getline(snap, row); ++r) {
     }
-    if (*c.message) {
-      EXPECT_EQ(row.find(c.message), 0u) << c.what << ": " << row;
+    if (*c.want.message) {
+      EXPECT_EQ(row.find(c.want.message), 0u) << c.name << ": " << row;
     }
-    EXPECT_EQ(s.cells(2, 34, 14), c.fileName) << c.what;
-    EXPECT_EQ(s.cells(25, 41, 1), " ") << c.what << ": no setting of the refused file";
-  }
+    EXPECT_EQ(s.cells(2, 34, 14), c.want.fileName);
+    EXPECT_EQ(s.cells(25, 41, 1), " ") << c.name << ": no setting of the refused file";
+  });
 }
 
 TEST(BoundedRead, PlotPictureOfAFileThatNeverEndsOrIsTooLarge) {
   TempDir dir;
   std::ofstream(dir.file("BIG.QPF"));
   fs::resize_file(dir.file("BIG.QPF"), kMaxJobFileBytes + 1);
-  struct Case {
-    std::string file;
-    const char* why;
-  } cases[] = {{"/dev/zero", "not a plain file"}, {"BIG.QPF", "larger than"}};
-  for (const Case& c : cases) {
-    const ProcessRun run = RunProgram(dir, {"--plot-png", "out.png", c.file});
-    EXPECT_EQ(run.status, 2) << c.file;
-    EXPECT_NE(run.err.find(c.why), std::string::npos) << c.file << ": " << run.err;
-    EXPECT_FALSE(fs::exists(dir.file("out.png"))) << c.file;
-  }
+  const test::Row<std::string, const char*> cases[] = {{"/dev/zero", "not a plain file"},
+                                                       {"BIG.QPF", "larger than"}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    const ProcessRun run = RunProgram(dir, {"--plot-png", "out.png", c.input});
+    EXPECT_EQ(run.status, 2) << c.input;
+    EXPECT_NE(run.err.find(c.want), std::string::npos) << c.input << ": " << run.err;
+    EXPECT_FALSE(fs::exists(dir.file("out.png"))) << c.input;
+  });
 }
 
 // ---- Running out of memory

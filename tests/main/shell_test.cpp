@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "platform/headless.h"
 #include "scenario.h"
 
@@ -49,24 +50,26 @@ TEST(StartUp, StatusLineFields) {
 }
 
 TEST(StartUp, SwitchesPickDisplayAndColours) {
-  struct Case {
-    std::vector<std::string> args;
-    int bar;   // attribute of the menu bar
-    int text;  // attribute of the frame
-  } cases[] = {
-      {{}, 113, 3},
-      {{"/b"}, 112, 7},
-      {{"/e /V"}, 113, 3},
-      {{"--display", "mono"}, 112, 7},
-      {{"--display", "mono", "/e"}, 113, 3},
+  struct Want {
+    // attribute of the menu bar
+    int bar;
+    // attribute of the frame
+    int text;
   };
-  for (const auto& c : cases) {
+  const test::Row<std::vector<std::string>, Want> cases[] = {
+      {{}, {113, 3}},
+      {{"/b"}, {112, 7}},
+      {{"/e /V"}, {113, 3}},
+      {{"--display", "mono"}, {112, 7}},
+      {{"--display", "mono", "/e"}, {113, 3}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     ScenarioOptions o;
-    o.args = c.args;
+    o.args = c.input;
     Scenario s("", o);
-    EXPECT_EQ(s.attr(1, 30), c.bar) << ::testing::PrintToString(c.args);
-    EXPECT_EQ(s.attr(20, 1), c.text) << ::testing::PrintToString(c.args);
-  }
+    EXPECT_EQ(s.attr(1, 30), c.want.bar) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(s.attr(20, 1), c.want.text) << ::testing::PrintToString(c.input);
+  });
 }
 
 TEST(StartUp, ReloadSwitchSkipsTheAboutBox) {
@@ -78,13 +81,11 @@ TEST(StartUp, ReloadSwitchSkipsTheAboutBox) {
 }
 
 TEST(Capacity, RuleAndMessage) {
-  struct Case {
-    long memory;
-    int points;
-  } cases[] = {
+  const test::Row<long, int> cases[] = {
       {212000, 4000}, {1000000, 4000}, {36044, 1}, {36022, 0}, {36066, 2}, {36000 + 44 * 7 + 22, 8},
   };
-  for (const auto& c : cases) EXPECT_EQ(CapacityFor(c.memory), c.points) << c.memory;
+  test::ForEachCase(cases,
+                    [&](const auto& c) { EXPECT_EQ(CapacityFor(c.input), c.want) << c.input; });
 
   ScenarioOptions o;
   o.memory = 80000;
@@ -96,23 +97,20 @@ TEST(Capacity, RuleAndMessage) {
 
 TEST(Capacity, TooLittleMemoryEndsTheProgram) {
   // (36022 - 36000) / 44 is a half, which rounds to the even 0; 36023 gives the first point.
-  struct Case {
-    long memory;
-    int status;
-  } cases[] = {{30000, 1}, {36022, 1}, {36023, 0}};
-  for (const Case& c : cases) {
+  const test::Row<long, int> cases[] = {{30000, 1}, {36022, 1}, {36023, 0}};
+  test::ForEachCase(cases, [&](const auto& c) {
     ScenarioOptions o;
-    o.memory = c.memory;
+    o.memory = c.input;
     testing::internal::CaptureStderr();
     Scenario s("", o);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(s.status(), c.status) << c.memory;
-    if (c.status == 1) {
-      EXPECT_EQ(said, "platrix: " + std::to_string(c.memory) +
+    EXPECT_EQ(s.status(), c.want) << c.input;
+    if (c.want == 1) {
+      EXPECT_EQ(said, "platrix: " + std::to_string(c.input) +
                           " bytes of free memory leave no room for points (at least 36023 are "
                           "needed)\n");
     }
-  }
+  });
   EXPECT_EQ(LeastMemory(), 36023);
 }
 
@@ -124,10 +122,7 @@ TEST(Quit, EmptyStoreQuitsAtOnce) {
 }
 
 TEST(Quit, QuestionWithPoints) {
-  struct Case {
-    const char* answer;
-    bool quits;
-  } cases[] = {
+  const test::Row<const char*, bool> cases[] = {
       {"<Enter>", true},
       {"y", true},
       {"Y", true},
@@ -141,18 +136,18 @@ TEST(Quit, QuestionWithPoints) {
       {"<Tab>", true},
       {"x<Down>", true},
   };
-  for (const auto& c : cases) {
-    Scenario s(kOnePointSaved + "FQ<Enter><Snap q>" + c.answer);
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(kOnePointSaved + "FQ<Enter><Snap q>" + c.input);
     std::string q = s.dir().Read("q.txt");
-    EXPECT_NE(q.find("\n QUITTING, ARE YOU SURE? Y "), std::string::npos) << c.answer;
-    EXPECT_TRUE(s.scriptUsedUp()) << c.answer;
-    if (c.quits) {
-      EXPECT_EQ(s.row(25), std::string(80, ' ')) << c.answer;
+    EXPECT_NE(q.find("\n QUITTING, ARE YOU SURE? Y "), std::string::npos) << c.input;
+    EXPECT_TRUE(s.scriptUsedUp()) << c.input;
+    if (c.want) {
+      EXPECT_EQ(s.row(25), std::string(80, ' ')) << c.input;
     } else {
-      EXPECT_EQ(s.cells(25, 47, 11), "Mode:SELECT") << c.answer;
-      EXPECT_EQ(s.cells(21, 1, 15), "Select Function") << c.answer;
+      EXPECT_EQ(s.cells(25, 47, 11), "Mode:SELECT") << c.input;
+      EXPECT_EQ(s.cells(21, 1, 15), "Select Function") << c.input;
     }
-  }
+  });
   // The question in the highlight colour, the answer in the bar colour at column 26.
   Scenario s(kOnePointSaved + "FQ<Enter>");
   EXPECT_EQ(s.cells(25, 1, 27), " QUITTING, ARE YOU SURE? Y ");
@@ -166,25 +161,22 @@ TEST(Quit, QuestionWithPoints) {
 // Work not saved since the last load or save: the question says so and offers N, so that
 // Enter alone keeps the program running.
 TEST(Quit, UnsavedWorkOffersNo) {
-  struct Case {
-    const char* answer;
-    bool quits;
-  } cases[] = {
+  const test::Row<const char*, bool> cases[] = {
       {"<Enter>", false}, {"n", false},    {"<Esc>", false},
       {"y", true},        {"<Up>Y", true}, {"<S-Tab><Enter>", false},
   };
-  for (const auto& c : cases) {
-    Scenario s(std::string(kOnePoint) + "FQ<Enter><Snap q>" + c.answer);
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(std::string(kOnePoint) + "FQ<Enter><Snap q>" + c.input);
     std::string q = s.dir().Read("q.txt");
-    EXPECT_NE(q.find("\n WORK NOT SAVED, QUIT ANYWAY? N "), std::string::npos) << c.answer;
-    EXPECT_TRUE(s.scriptUsedUp()) << c.answer;
-    if (c.quits) {
-      EXPECT_EQ(s.row(25), std::string(80, ' ')) << c.answer;
+    EXPECT_NE(q.find("\n WORK NOT SAVED, QUIT ANYWAY? N "), std::string::npos) << c.input;
+    EXPECT_TRUE(s.scriptUsedUp()) << c.input;
+    if (c.want) {
+      EXPECT_EQ(s.row(25), std::string(80, ' ')) << c.input;
       EXPECT_FALSE(std::filesystem::exists(s.dir().file("ONE.QPF"))) << "nothing is saved";
     } else {
-      EXPECT_EQ(s.cells(25, 47, 11), "Mode:SELECT") << c.answer;
+      EXPECT_EQ(s.cells(25, 47, 11), "Mode:SELECT") << c.input;
     }
-  }
+  });
   Scenario s(std::string(kOnePoint) + "FQ<Enter>");
   EXPECT_EQ(s.cells(25, 1, 32), " WORK NOT SAVED, QUIT ANYWAY? N ");
   EXPECT_EQ(s.attr(25, 30), 79);
@@ -204,19 +196,17 @@ TEST(Reset, QuestionWithPointsThenEverythingIsEmpty) {
   EXPECT_EQ(asked.attr(25, 27), 113);
   EXPECT_EQ(asked.cells(25, 47, 10), "Mode:RESET");
 
-  struct Case {
-    const char* answer;
-    bool resets;
-  } cases[] = {{"<Enter>", true}, {"<Up>y", true}, {"n", false}, {"<Esc>", false}};
-  for (const auto& c : cases) {
-    Scenario s(std::string(kOnePoint) + "FR<Enter>" + c.answer + "F");
-    EXPECT_TRUE(s.scriptUsedUp()) << c.answer;
+  const test::Row<const char*, bool> cases[] = {
+      {"<Enter>", true}, {"<Up>y", true}, {"n", false}, {"<Esc>", false}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(std::string(kOnePoint) + "FR<Enter>" + c.input + "F");
+    EXPECT_TRUE(s.scriptUsedUp()) << c.input;
     // CurPt on the status line, the result line in the work area, and Save qpf file, which
     // needs a point, in the File menu.
-    EXPECT_EQ(s.cells(25, 66, 2), c.resets ? " 0" : " 1") << c.answer;
-    EXPECT_EQ(s.cells(19, 2, 4) == "   1", !c.resets) << c.answer;
-    EXPECT_EQ(s.attr(4, 9), c.resets ? 56 : 49) << c.answer;
-  }
+    EXPECT_EQ(s.cells(25, 66, 2), c.want ? " 0" : " 1") << c.input;
+    EXPECT_EQ(s.cells(19, 2, 4) == "   1", !c.want) << c.input;
+    EXPECT_EQ(s.attr(4, 9), c.want ? 56 : 49) << c.input;
+  });
 }
 
 TEST(Reset, EmptyStoreResetsAtOnce) {
@@ -319,31 +309,31 @@ TEST(HotKeys, F10ShowsThePlotAndReopensTheSameMenu) {
 // F10 and F4 inside a field come back to the field with its status line as it was, the
 // angle-code field's help hint included; on a display without a plot F10 changes nothing.
 TEST(HotKeys, FieldHooksLeaveTheFieldsStatusLine) {
-  struct Case {
+  struct Given {
     const char* keys;
     std::vector<std::string> args;
   };
-  const std::vector<Case> cases = {
-      {"<F10><Esc>", {}},
-      {"<F10>", {"--display", "cga"}},
-      {"<F4>", {}},
+  const std::vector<test::Row<Given>> cases = {
+      {{"<F10><Esc>", {}}},
+      {{"<F10>", {"--display", "cga"}}},
+      {{"<F4>", {}}},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     ScenarioOptions o;
-    o.args = c.args;
+    o.args = c.input.args;
     Scenario s(std::string("<Right><Right><Enter>1<Enter>5000<Enter>5000<Enter><Snap before>") +
-                   c.keys + "<Snap after>",
+                   c.input.keys + "<Snap after>",
                o);
     auto lastRow = [&](const std::string& name) {
       const std::string text = s.dir().Read(name);
       const size_t end = text.find_last_not_of('\n');
       return text.substr(text.rfind('\n', end) + 1);
     };
-    ASSERT_EQ(lastRow("before.txt").substr(0, 11), " <F1=Help> ") << c.keys;
-    EXPECT_EQ(lastRow("after.txt"), lastRow("before.txt")) << c.keys;
-    EXPECT_EQ(lastRow("after.attr"), lastRow("before.attr")) << c.keys;
-    EXPECT_EQ(s.row(21).substr(0, 18), "Enter Angle Code: ") << c.keys;
-  }
+    ASSERT_EQ(lastRow("before.txt").substr(0, 11), " <F1=Help> ") << c.input.keys;
+    EXPECT_EQ(lastRow("after.txt"), lastRow("before.txt")) << c.input.keys;
+    EXPECT_EQ(lastRow("after.attr"), lastRow("before.attr")) << c.input.keys;
+    EXPECT_EQ(s.row(21).substr(0, 18), "Enter Angle Code: ") << c.input.keys;
+  });
 }
 
 // Ctrl-C ends nothing: at the menu bar and in a field the message row says how to leave, and

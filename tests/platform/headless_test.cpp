@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "cases.h"
 #include "core/cp437.h"
 #include "core/keys.h"
 #include "scenario.h"
@@ -26,10 +27,7 @@ std::vector<ScriptItem> Parse(const std::string& text) {
 }
 
 TEST(KeyScript, TokensGiveTheKeyStrings) {
-  struct Case {
-    const char* script;
-    std::string key;
-  } cases[] = {
+  const test::Row<const char*, std::string> cases[] = {
       {"<Enter>", "\r"},       {"<esc>", "\x1b"},     {"<TAB>", "\t"},      {"<S-Tab>", Ext(15)},
       {"<BS>", "\b"},          {"<Del>", Ext(83)},    {"<Ins>", Ext(82)},   {"<Home>", Ext(71)},
       {"<End>", Ext(79)},      {"<PgUp>", Ext(73)},   {"<PgDn>", Ext(81)},  {"<Up>", Ext(72)},
@@ -40,12 +38,12 @@ TEST(KeyScript, TokensGiveTheKeyStrings) {
       {"<A-l>", Ext(38)},      {"<A-z>", Ext(44)},    {"<A-c>", Ext(46)},   {"<A-q>", Ext(16)},
       {"<A-m>", Ext(50)},      {"\xC3\xA9", "\x82"},  {"\t", "\t"},         {">", ">"},
   };
-  for (const auto& c : cases) {
-    std::vector<ScriptItem> items = Parse(c.script);
-    ASSERT_EQ(items.size(), 1u) << c.script;
-    EXPECT_EQ(items[0].kind, ScriptItem::Kind::Key) << c.script;
-    EXPECT_EQ(items[0].key, c.key) << c.script;
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    std::vector<ScriptItem> items = Parse(c.input);
+    ASSERT_EQ(items.size(), 1u) << c.input;
+    EXPECT_EQ(items[0].kind, ScriptItem::Kind::Key) << c.input;
+    EXPECT_EQ(items[0].key, c.want) << c.input;
+  });
 }
 
 TEST(KeyScript, LineEndsAndCommentsTypeNothing) {
@@ -75,10 +73,8 @@ TEST(KeyScript, LeadingByteOrderMarkTypesNothing) {
 }
 
 TEST(KeyScript, BadTokensNameThemselvesAndTheirLine) {
-  struct Case {
-    const char* script;
-    const char* message;  // a part of the message
-  } cases[] = {
+  // The want, message: a part of the message
+  const test::Row<const char*, const char*> cases[] = {
       {"ab\n\n<Foo>", "line 3: unknown token <Foo>"},
       {"<A-1>", "line 1: unknown token <A-1>"},
       {"<>", "unknown token <>"},
@@ -97,12 +93,12 @@ TEST(KeyScript, BadTokensNameThemselvesAndTheirLine) {
       {"<Snap a/b>", "<Snap a/b>"},
       {"\xE2\x82\xAC", "line 1: character U+20AC has no code page 437 form"},
   };
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     std::vector<ScriptItem> items;
     std::string error;
-    EXPECT_FALSE(ParseKeyScript(c.script, items, error)) << c.script;
-    EXPECT_NE(error.find(c.message), std::string::npos) << c.script << " gave: " << error;
-  }
+    EXPECT_FALSE(ParseKeyScript(c.input, items, error)) << c.input;
+    EXPECT_NE(error.find(c.want), std::string::npos) << c.input << " gave: " << error;
+  });
 }
 
 struct Queue : ::testing::Test {

@@ -1,4 +1,3 @@
-#include "core/dosname.h"
 #include "platform/hostfs.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cases.h"
+#include "core/dosname.h"
 #include "scenario.h"
 
 namespace platrix {
@@ -29,10 +30,7 @@ class CwdGuard {
 };
 
 TEST(HostFsNames, ValidName) {
-  struct Case {
-    const char* text;
-    bool valid;
-  } cases[] = {
+  const test::Row<const char*, bool> cases[] = {
       {"C:\\JOBS\\like-wow.man", true},       // drive, backslash, directory, probe name
       {"C:\\JOBS.OLD\\like-wow.man", false},  // a directory may not carry an extension
       {"C:", false},
@@ -69,7 +67,8 @@ TEST(HostFsNames, ValidName) {
       {"LOT-1_(A)~!@#$%&'{}", true},
       {"CAF\x82.QPF", true},  // code page 437 letters above 127 are ordinary characters
   };
-  for (const auto& c : cases) EXPECT_EQ(ValidName(c.text), c.valid) << c.text;
+  test::ForEachCase(cases,
+                    [&](const auto& c) { EXPECT_EQ(ValidName(c.input), c.want) << c.input; });
   EXPECT_TRUE(ValidName(std::string(64, 'A')));
   EXPECT_FALSE(ValidName(std::string(65, 'A')));
   EXPECT_FALSE(ValidName(std::string("LOT\0X", 5)));
@@ -150,10 +149,7 @@ struct HostFsTree : ::testing::Test {
 TEST_F(HostFsTree, ToHostFindsComponentsIgnoringCase) {
   Write(jobs + "/TWIN.TXT", "");
   Write(jobs + "/Twin.txt", "");
-  struct Case {
-    const char* dos;
-    std::string host;
-  } cases[] = {
+  const test::Row<const char*, std::string> cases[] = {
       {"D:\\JOBS\\LOT12.QPF", jobs + "/lot12.qpf"},
       {"d:\\jobs\\lot12.qpf", jobs + "/lot12.qpf"},
       {"D:\\JOBS\\Twin.txt", jobs + "/Twin.txt"},  // an exact match first
@@ -169,7 +165,8 @@ TEST_F(HostFsTree, ToHostFindsComponentsIgnoringCase) {
       {"Q:\\JOBS", ""},                            // no such drive
       {"D:\\JOBS/../../x", ""},                    // "/" is not a separator of DOS names
   };
-  for (const auto& c : cases) EXPECT_EQ(hfs.ToHost(c.dos), c.host) << c.dos;
+  test::ForEachCase(cases,
+                    [&](const auto& c) { EXPECT_EQ(hfs.ToHost(c.input), c.want) << c.input; });
 }
 
 TEST_F(HostFsTree, RelativeNamesAndTheCurrentDirectory) {
@@ -239,10 +236,7 @@ TEST_F(HostFsTree, ListsHoldOnlyFilesOfDosForm) {
 }
 
 TEST_F(HostFsTree, FileExists) {
-  struct Case {
-    const char* dos;
-    bool exists;
-  } cases[] = {
+  const test::Row<const char*, bool> cases[] = {
       {"D:\\JOBS\\LOT12.QPF", true},
       {"D:\\JOBS\\LINK.QPF", true},          // a link to a file is that file
       {"D:\\JOBS\\longfilename.qpf", true},  // named exactly, no DOS form needed
@@ -255,7 +249,8 @@ TEST_F(HostFsTree, FileExists) {
       {"D:\\JOBS\\LOT1?.QPF", true},
       {"Q:\\JOBS\\LOT12.QPF", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(hfs.FileExists(c.dos), c.exists) << c.dos;
+  test::ForEachCase(cases,
+                    [&](const auto& c) { EXPECT_EQ(hfs.FileExists(c.input), c.want) << c.input; });
 }
 
 TEST_F(HostFsTree, CreateAndDeleteRememberTheirErrors) {
@@ -280,22 +275,25 @@ TEST_F(HostFsTree, CreateAndDeleteRememberTheirErrors) {
 TEST_F(HostFsTree, CreateAndDeleteTouchOnlyPlainFiles) {
   ASSERT_EQ(mkfifo((jobs + "/pipe").c_str(), 0600), 0);
   fs::create_symlink(root + "/outside", jobs + "/dangle");
-  struct Case {
-    const char* dos;
+  struct Want {
     bool create, remove;
-  } cases[] = {
-      {"D:\\JOBS\\SUB.QPF", false, false},  // a directory
-      {"D:\\JOBS\\PIPE", false, true},      // must not wait for a reader
-      {"D:\\JOBS\\DANGLE", false, true},    // would create a file somewhere else
-      {"D:\\JOBS\\*.QPF", false, false},   {"D:\\JOBS\\", false, false}, {"Q:\\X", false, false},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(hfs.CreateFile(c.dos), c.create) << c.dos;
-    EXPECT_EQ(hfs.LastFileError(), !c.create) << c.dos;
-  }
+  const test::Row<const char*, Want> cases[] = {
+      {"D:\\JOBS\\SUB.QPF", {false, false}},  // a directory
+      {"D:\\JOBS\\PIPE", {false, true}},      // must not wait for a reader
+      {"D:\\JOBS\\DANGLE", {false, true}},    // would create a file somewhere else
+      {"D:\\JOBS\\*.QPF", {false, false}},
+      {"D:\\JOBS\\", {false, false}},
+      {"Q:\\X", {false, false}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(hfs.CreateFile(c.input), c.want.create) << c.input;
+    EXPECT_EQ(hfs.LastFileError(), !c.want.create) << c.input;
+  });
   EXPECT_TRUE(fs::is_directory(jobs + "/sub.qpf"));
   EXPECT_FALSE(Exists(root + "/outside"));
-  for (const auto& c : cases) EXPECT_EQ(hfs.DeleteFile(c.dos), c.remove) << c.dos;
+  test::ForEachCase(
+      cases, [&](const auto& c) { EXPECT_EQ(hfs.DeleteFile(c.input), c.want.remove) << c.input; });
   EXPECT_TRUE(fs::is_directory(jobs + "/sub.qpf"));
   EXPECT_TRUE(Exists(jobs + "/lot12.qpf")) << "no wildcard deletion";
 }

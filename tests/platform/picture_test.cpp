@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "png_reader.h"
 #include "scenario.h"
 
@@ -111,33 +112,39 @@ bool BrailleRows(const std::string& out, int top, int rows, std::vector<std::str
 }
 
 TEST(Braille, OneLitPixelLightsOneDotOfItsCell) {
-  struct Case {
+  struct Given {
     int x, y;
+  };
+  struct Want {
     int cellCol, cellRow;
-    const char* glyph;  // UTF-8
+    // UTF-8
+    const char* glyph;
   };
   // An 8 x 8 picture as 4 x 2 cells: each cell is 2 x 4 pixels, one a dot.
-  const Case cases[] = {
-      {0, 0, 0, 0, "\u2801"},  // dot 1
-      {0, 3, 0, 0, "\u2840"},  // dot 7
-      {1, 0, 0, 0, "\u2808"},  // dot 4
-      {3, 5, 1, 1, "\u2810"},  // dot 5
-      {7, 7, 3, 1, "\u2880"},  // dot 8
-      {4, 2, 2, 0, "\u2804"},  // dot 3
+  const test::Row<Given, Want> cases[] = {
+      {{0, 0}, {0, 0, "\u2801"}},  // dot 1
+      {{0, 3}, {0, 0, "\u2840"}},  // dot 7
+      {{1, 0}, {0, 0, "\u2808"}},  // dot 4
+      {{3, 5}, {1, 1, "\u2810"}},  // dot 5
+      {{7, 7}, {3, 1, "\u2880"}},  // dot 8
+      {{4, 2}, {2, 0, "\u2804"}},  // dot 3
   };
-  for (const Case& k : cases) {
+  test::ForEachCase(cases, [&](const auto& k) {
     TestPicture p(8, 8);
-    p.Set(k.x, k.y, 12);
+    p.Set(k.input.x, k.input.y, 12);
     std::vector<std::string> rows;
-    ASSERT_TRUE(BrailleRows(EncodeBraille(p, 4, 2, 3), 3, 2, rows)) << k.x << "," << k.y;
+    ASSERT_TRUE(BrailleRows(EncodeBraille(p, 4, 2, 3), 3, 2, rows))
+        << k.input.x << "," << k.input.y;
     for (int r = 0; r < 2; ++r) {
-      std::string expected =
-          r == k.cellRow ? std::string(static_cast<size_t>(k.cellCol), ' ') + "\x1b[91m" + k.glyph +
-                               std::string(static_cast<size_t>(3 - k.cellCol), ' ')
-                         : std::string(4, ' ');
-      EXPECT_EQ(rows[static_cast<size_t>(r)], expected) << k.x << "," << k.y << " row " << r;
+      std::string expected = r == k.want.cellRow
+                                 ? std::string(static_cast<size_t>(k.want.cellCol), ' ') +
+                                       "\x1b[91m" + k.want.glyph +
+                                       std::string(static_cast<size_t>(3 - k.want.cellCol), ' ')
+                                 : std::string(4, ' ');
+      EXPECT_EQ(rows[static_cast<size_t>(r)], expected)
+          << k.input.x << "," << k.input.y << " row " << r;
     }
-  }
+  });
 }
 
 TEST(Braille, CellTakesTheColourOfMostOfItsLitPixels) {
@@ -180,32 +187,29 @@ TEST(Braille, NoOutputForNoCellsOrAnAbsurdNumber) {
 }
 
 TEST(Fit, KeepsTheShapeAndCentres) {
-  struct Case {
-    const char* name;
+  struct Given {
     double aspect;
     int w, h;
     double unit;
-    PictureFit want;
   };
-  const Case cases[] = {
+  const test::Case<Given, PictureFit> cases[] = {
       {"4:3 in 80 x 24 cells twice as tall as wide: height-limited",
-       4.0 / 3,
-       80,
-       24,
-       0.5,
+       {4.0 / 3, 80, 24, 0.5},
        {8, 0, 64, 24}},
-      {"4:3 in 40 x 40 cells: width-limited, centred down", 4.0 / 3, 40, 40, 0.5, {0, 12, 40, 15}},
-      {"square pixels, a wide area", 2.0, 1000, 400, 1.0, {100, 0, 800, 400}},
-      {"square pixels, the exact shape", 1.5, 300, 200, 1.0, {0, 0, 300, 200}},
-      {"no area", 1.0, 0, 10, 1.0, {0, 0, 0, 0}},
+      {"4:3 in 40 x 40 cells: width-limited, centred down",
+       {4.0 / 3, 40, 40, 0.5},
+       {0, 12, 40, 15}},
+      {"square pixels, a wide area", {2.0, 1000, 400, 1.0}, {100, 0, 800, 400}},
+      {"square pixels, the exact shape", {1.5, 300, 200, 1.0}, {0, 0, 300, 200}},
+      {"no area", {1.0, 0, 10, 1.0}, {0, 0, 0, 0}},
   };
-  for (const auto& c : cases) {
-    const PictureFit f = FitPicture(c.aspect, c.w, c.h, c.unit);
-    EXPECT_EQ(f.left, c.want.left) << c.name;
-    EXPECT_EQ(f.top, c.want.top) << c.name;
-    EXPECT_EQ(f.width, c.want.width) << c.name;
-    EXPECT_EQ(f.height, c.want.height) << c.name;
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    const PictureFit f = FitPicture(c.input.aspect, c.input.w, c.input.h, c.input.unit);
+    EXPECT_EQ(f.left, c.want.left);
+    EXPECT_EQ(f.top, c.want.top);
+    EXPECT_EQ(f.width, c.want.width);
+    EXPECT_EQ(f.height, c.want.height);
+  });
 }
 
 // Labels go right of the cell their pixel falls in, in their colour; one that would run out of

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "scenario.h"
 
 namespace platrix::test {
@@ -107,40 +108,40 @@ void StoppedAt(const JobDir& job, int rename, int link) {
 }
 
 TEST(ReplaceFiles, AFailureAtAnyStepLeavesTheOldFilesAndNothingElse) {
-  struct Case {
-    const char* what;
+  struct Given {
     Pair old;
     int failRename;
     int error;
     bool noLinks = false;
-  } cases[] = {
-      {"first rename", kOld, 1, EIO},
-      {"second rename", kOld, 2, EIO},
-      {"second rename, new job", {"", ""}, 2, ENOSPC},
-      {"second rename, no layer file before", {kOld.qpf, ""}, 2, EIO},
-      {"second rename, no coordinate file before", {"", kOld.lay}, 2, EIO},
-      // Where the file system has no hard links the old file is copied instead.
-      {"second rename, backups copied", kOld, 2, EIO, true},
-      {"second rename, new job, backups copied", {"", ""}, 2, EIO, true},
   };
-  for (const Case& c : cases) {
-    JobDir job(c.old);
-    if (!c.old.qpf.empty()) fs::permissions(job.dir().file("JOB.QPF"), fs::perms(0640));
-    ReplaceSteps steps = Faulty(c.failRename, 0, c.error);
-    if (c.noLinks) {
+  const test::Case<Given> cases[] = {
+      {"first rename", {kOld, 1, EIO}},
+      {"second rename", {kOld, 2, EIO}},
+      {"second rename, new job", {{"", ""}, 2, ENOSPC}},
+      {"second rename, no layer file before", {{kOld.qpf, ""}, 2, EIO}},
+      {"second rename, no coordinate file before", {{"", kOld.lay}, 2, EIO}},
+      // Where the file system has no hard links the old file is copied instead.
+      {"second rename, backups copied", {kOld, 2, EIO, true}},
+      {"second rename, new job, backups copied", {{"", ""}, 2, EIO, true}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    JobDir job(c.input.old);
+    if (!c.input.old.qpf.empty()) fs::permissions(job.dir().file("JOB.QPF"), fs::perms(0640));
+    ReplaceSteps steps = Faulty(c.input.failRename, 0, c.input.error);
+    if (c.input.noLinks) {
       steps.link = [](const char*, const char*) {
         errno = EPERM;
         return -1;
       };
     }
-    EXPECT_FALSE(ReplaceFiles(job.Images(kNew), steps)) << c.what;
-    EXPECT_EQ(job.Held(), c.old) << c.what;
-    EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << c.what;
-    EXPECT_FALSE(UnfinishedReplacement(job.Paths())) << c.what;
-    if (!c.old.qpf.empty()) {
-      EXPECT_EQ(fs::status(job.dir().file("JOB.QPF")).permissions(), fs::perms(0640)) << c.what;
+    EXPECT_FALSE(ReplaceFiles(job.Images(kNew), steps));
+    EXPECT_EQ(job.Held(), c.input.old);
+    EXPECT_EQ(job.Leftovers(), std::vector<std::string>());
+    EXPECT_FALSE(UnfinishedReplacement(job.Paths()));
+    if (!c.input.old.qpf.empty()) {
+      EXPECT_EQ(fs::status(job.dir().file("JOB.QPF")).permissions(), fs::perms(0640));
     }
-  }
+  });
 }
 
 TEST(ReplaceFiles, ADirectoryWhereABackupGoesIsAFailureBeforeAnyRename) {
@@ -185,27 +186,32 @@ TEST(ReplaceFiles, APutBackThatFailsLeavesBothSetsWhole) {
 }
 
 TEST(ReplaceFiles, StoppedAtEachStep) {
-  struct Case {
-    const char* what;
+  struct Given {
     Pair old;
-    int rename, link;  // the step the program is stopped before
-    Pair held;         // what the job's names hold then
-    bool unfinished;   // both sets whole on the disk
-  } cases[] = {
-      {"before the first backup", kOld, 0, 1, kOld, false},
-      {"between the backups", kOld, 0, 2, kOld, false},
-      {"before the first rename", kOld, 1, 0, kOld, true},
-      {"between the renames", kOld, 2, 0, {kNew.qpf, kOld.lay}, true},
-      {"between the renames, new job", {"", ""}, 2, 0, {kNew.qpf, ""}, true},
-      {"between the renames, no layer file before", {kOld.qpf, ""}, 2, 0, {kNew.qpf, ""}, true},
+    // the step the program is stopped before
+    int rename, link;
   };
-  for (const Case& c : cases) {
+  struct Want {
+    // what the job's names hold then
+    Pair held;
+    // both sets whole on the disk
+    bool unfinished;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"before the first backup", {kOld, 0, 1}, {kOld, false}},
+      {"between the backups", {kOld, 0, 2}, {kOld, false}},
+      {"before the first rename", {kOld, 1, 0}, {kOld, true}},
+      {"between the renames", {kOld, 2, 0}, {{kNew.qpf, kOld.lay}, true}},
+      {"between the renames, new job", {{"", ""}, 2, 0}, {{kNew.qpf, ""}, true}},
+      {"between the renames, no layer file before", {{kOld.qpf, ""}, 2, 0}, {{kNew.qpf, ""}, true}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     for (bool finish : {true, false}) {
-      const std::string what = std::string(c.what) + (finish ? ", finished" : ", undone");
-      JobDir job(c.old);
-      StoppedAt(job, c.rename, c.link);
-      EXPECT_EQ(job.Held(), c.held) << what;
-      if (c.unfinished) {
+      const std::string what = std::string(c.name) + (finish ? ", finished" : ", undone");
+      JobDir job(c.input.old);
+      StoppedAt(job, c.input.rename, c.input.link);
+      EXPECT_EQ(job.Held(), c.want.held) << what;
+      if (c.want.unfinished) {
         // The program stopped with the job's lock held: the system freed the lock, the lock
         // file stays until the next program takes it over.
         EXPECT_TRUE(fs::exists(LockFor(job.Paths()))) << what;
@@ -214,14 +220,14 @@ TEST(ReplaceFiles, StoppedAtEachStep) {
         // As the commands settle it: under the job's lock.
         const FileLock lock = LockSet(job.Paths(), std::chrono::milliseconds(0));
         ASSERT_TRUE(lock.Held()) << what;
-        ASSERT_EQ(UnfinishedReplacement(job.Paths()), c.unfinished) << what;
-        if (c.unfinished) {
+        ASSERT_EQ(UnfinishedReplacement(job.Paths()), c.want.unfinished) << what;
+        if (c.want.unfinished) {
           EXPECT_TRUE(finish ? FinishReplacement(job.Paths()) : UndoReplacement(job.Paths()))
               << what;
-          EXPECT_EQ(job.Held(), finish ? kNew : c.old) << what;
+          EXPECT_EQ(job.Held(), finish ? kNew : c.input.old) << what;
         }
       }
-      if (c.unfinished) {
+      if (c.want.unfinished) {
         EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << what;
       }
       // Whatever was left, the next replacement goes through and leaves nothing behind.
@@ -229,7 +235,7 @@ TEST(ReplaceFiles, StoppedAtEachStep) {
       EXPECT_EQ(job.Held(), (Pair{"third", "3"})) << what;
       EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << what;
     }
-  }
+  });
 }
 
 TEST(ReplaceFiles, AnUndoStoppedHalfwayLeavesTheOldFilesAndNothingToOffer) {
@@ -330,11 +336,8 @@ TEST(ReplaceSet, AnotherProgramsLockIsWaitedForThenRefused) {
 // ---- Only over the files expected
 
 TEST(ReplaceSet, GoesOnlyOverTheFilesAsTheyWere) {
-  struct Case {
-    const char* what;
-    std::function<void(const JobDir&)> meanwhile;  // what happens after the stamps are taken
-    Replaced result;
-  } cases[] = {
+  // The input, meanwhile: what happens after the stamps are taken
+  const test::Case<std::function<void(const JobDir&)>, Replaced> cases[] = {
       {"untouched", [](const JobDir&) {}, Replaced::Yes},
       {"saved by another program", [](const JobDir& j) { ReplaceFiles(j.Images(kOld)); },
        Replaced::Changed},
@@ -358,44 +361,40 @@ TEST(ReplaceSet, GoesOnlyOverTheFilesAsTheyWere) {
        },
        Replaced::Yes},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     JobDir job(kOld);
     const std::vector<FileStamp> taken = StampsOf(job.Paths());
-    c.meanwhile(job);
+    c.input(job);
     const Pair before = job.Held();
     const ReplaceOutcome out = ReplaceSet(job.Images(kNew), &taken, ReplaceSteps::System());
-    EXPECT_EQ(out.result, c.result) << c.what;
-    EXPECT_EQ(job.Held(), c.result == Replaced::Yes ? kNew : before) << c.what;
+    EXPECT_EQ(out.result, c.want);
+    EXPECT_EQ(job.Held(), c.want == Replaced::Yes ? kNew : before);
     // The stamps of what is there now: the new files, or the ones found, to be expected next.
-    EXPECT_EQ(out.stamps, StampsOf(job.Paths())) << c.what;
-    EXPECT_EQ(job.Leftovers(), std::vector<std::string>()) << c.what;
-    if (c.result == Replaced::Changed) {
+    EXPECT_EQ(out.stamps, StampsOf(job.Paths()));
+    EXPECT_EQ(job.Leftovers(), std::vector<std::string>());
+    if (c.want == Replaced::Changed) {
       EXPECT_EQ(ReplaceSet(job.Images(kNew), &out.stamps, ReplaceSteps::System()).result,
-                Replaced::Yes)
-          << c.what;
+                Replaced::Yes);
     }
-  }
+  });
 }
 
 // ---- Files that must be new
 
 TEST(ClaimNewFiles, MakesAllOrNone) {
-  struct Case {
-    Pair old;
-    Claim claim;
-  } cases[] = {
+  const test::Row<Pair, Claim> cases[] = {
       {{"", ""}, Claim::Made},
       {{"someone's job", ""}, Claim::Taken},
       {{"", "someone's layers"}, Claim::Taken},
   };
-  for (const Case& c : cases) {
-    JobDir job(c.old);
-    EXPECT_EQ(ClaimNewFiles(job.Paths()), c.claim) << c.old;
-    EXPECT_EQ(job.Held(), c.old) << c.old;
-    const bool made = c.claim == Claim::Made;
-    EXPECT_EQ(fs::exists(job.Paths()[0]), made || !c.old.qpf.empty()) << c.old;
-    EXPECT_EQ(fs::exists(job.Paths()[1]), made || !c.old.lay.empty()) << c.old;
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    JobDir job(c.input);
+    EXPECT_EQ(ClaimNewFiles(job.Paths()), c.want) << c.input;
+    EXPECT_EQ(job.Held(), c.input) << c.input;
+    const bool made = c.want == Claim::Made;
+    EXPECT_EQ(fs::exists(job.Paths()[0]), made || !c.input.qpf.empty()) << c.input;
+    EXPECT_EQ(fs::exists(job.Paths()[1]), made || !c.input.lay.empty()) << c.input;
+  });
 }
 
 }  // namespace

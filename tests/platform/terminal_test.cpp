@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "cases.h"
 #include "core/cp437.h"
 #include "core/keys.h"
 #include "core/store.h"
@@ -49,12 +50,8 @@ using termkeys::EscapeResult;
 
 TEST(TermKeys, KeyCodes) {
   const termkeys::NamedCodes named = {{600, keys::kCtrlLeft}, {601, keys::kCtrlRight}};
-  struct Case {
-    const char* name;
-    int code;
-    std::string key;
-  };
-  const Case cases[] = {
+
+  const test::Case<int, std::string> cases[] = {
       {"F1", KEY_F(1), Ext(59)},
       {"F4", KEY_F(4), Ext(62)},
       {"F10", KEY_F(10), Ext(68)},
@@ -78,7 +75,8 @@ TEST(TermKeys, KeyCodes) {
       {"keypad centre: nothing", KEY_B2, ""},
       {"unknown code: nothing", 602, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(termkeys::FromKeyCode(c.code, named), c.key) << c.name;
+  test::ForEachCase(
+      cases, [&](const auto& c) { EXPECT_EQ(termkeys::FromKeyCode(c.input, named), c.want); });
 }
 
 TEST(TermKeys, NamedKeysCoverTheCtrlKeys) {
@@ -90,12 +88,7 @@ TEST(TermKeys, NamedKeysCoverTheCtrlKeys) {
 }
 
 TEST(TermKeys, TypedCharacters) {
-  struct Case {
-    const char* name;
-    char32_t ch;
-    std::string key;
-  };
-  const Case cases[] = {
+  const test::Case<char32_t, std::string> cases[] = {
       {"letter", U'a', "a"},
       {"digit", U'7', "7"},
       {"blank", U' ', " "},
@@ -113,62 +106,60 @@ TEST(TermKeys, TypedCharacters) {
       {"CJK: not in the set", U'\u4e2d', ""},
       {"smiley would be Ctrl-A", U'\u263a', ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(termkeys::FromChar(c.ch), c.key) << c.name;
+  test::ForEachCase(cases, [&](const auto& c) { EXPECT_EQ(termkeys::FromChar(c.input), c.want); });
 }
 
 TEST(TermKeys, EscapeSequences) {
-  struct Case {
-    const char* name;
+  struct Given {
     std::string bytes;
     bool final;
-    EscapeResult want;
   };
-  const Case cases[] = {
-      {"Esc, more may come", "\x1b", false, {true, 0, ""}},
-      {"Esc alone", "\x1b", true, {false, 1, "\x1b"}},
+  const test::Case<Given, EscapeResult> cases[] = {
+      {"Esc, more may come", {"\x1b", false}, {true, 0, ""}},
+      {"Esc alone", {"\x1b", true}, {false, 1, "\x1b"}},
       {"Alt-X",
-       "\x1b"
-       "x",
-       false,
+       {"\x1b"
+        "x",
+        false},
        {false, 2, Ext(45)}},
-      {"Alt-P upper case", "\x1bP", false, {false, 2, Ext(25)}},
-      {"Alt-O needs a pause to tell from SS3", "\x1bO", false, {true, 0, ""}},
-      {"Alt-O", "\x1bO", true, {false, 2, Ext(24)}},
+      {"Alt-P upper case", {"\x1bP", false}, {false, 2, Ext(25)}},
+      {"Alt-O needs a pause to tell from SS3", {"\x1bO", false}, {true, 0, ""}},
+      {"Alt-O", {"\x1bO", true}, {false, 2, Ext(24)}},
       {"Esc then a digit",
-       "\x1b"
-       "1",
-       false,
+       {"\x1b"
+        "1",
+        false},
        {false, 1, "\x1b"}},
-      {"Esc then Esc", "\x1b\x1b", false, {false, 1, "\x1b"}},
-      {"Up", "\x1b[A", false, {false, 3, Ext(72)}},
-      {"Shift-Up is Up", "\x1b[1;2A", false, {false, 6, Ext(72)}},
-      {"Ctrl-Left", "\x1b[1;5D", false, {false, 6, Ext(115)}},
-      {"Ctrl-Right", "\x1b[1;5C", false, {false, 6, Ext(116)}},
-      {"Ctrl-End", "\x1b[1;5F", false, {false, 6, Ext(117)}},
-      {"Ctrl-Left unfinished", "\x1b[1;5", false, {true, 0, ""}},
-      {"Ctrl-Left cut short: dropped", "\x1b[1;5", true, {false, 5, ""}},
-      {"Alt-Left: nothing", "\x1b[1;3D", false, {false, 6, ""}},
-      {"Del", "\x1b[3~", false, {false, 4, Ext(83)}},
-      {"PgUp", "\x1b[5~", false, {false, 4, Ext(73)}},
-      {"Home, vt220", "\x1b[1~", false, {false, 4, Ext(71)}},
-      {"F10", "\x1b[21~", false, {false, 5, Ext(68)}},
-      {"Shift-Tab", "\x1b[Z", false, {false, 3, Ext(15)}},
-      {"F1, SS3", "\x1bOP", false, {false, 3, Ext(59)}},
-      {"keypad Enter", "\x1bOM", false, {false, 3, "\r"}},
-      {"F1, Linux console", "\x1b[[A", false, {false, 4, Ext(59)}},
-      {"rxvt Ctrl-Left", "\x1bOd", false, {false, 3, Ext(115)}},
-      {"rxvt Ctrl-End", "\x1b[8^", false, {false, 4, Ext(117)}},
-      {"late device attributes reply", "\x1b[?62;4c", false, {false, 8, ""}},
-      {"mouse report", "\x1b[<0;3;4M", false, {false, 9, ""}},
-      {"cursor report", "\x1b[12;40R", false, {false, 8, ""}},
-      {"sequence broken by a control", "\x1b[1\x03", false, {false, 3, ""}},
+      {"Esc then Esc", {"\x1b\x1b", false}, {false, 1, "\x1b"}},
+      {"Up", {"\x1b[A", false}, {false, 3, Ext(72)}},
+      {"Shift-Up is Up", {"\x1b[1;2A", false}, {false, 6, Ext(72)}},
+      {"Ctrl-Left", {"\x1b[1;5D", false}, {false, 6, Ext(115)}},
+      {"Ctrl-Right", {"\x1b[1;5C", false}, {false, 6, Ext(116)}},
+      {"Ctrl-End", {"\x1b[1;5F", false}, {false, 6, Ext(117)}},
+      {"Ctrl-Left unfinished", {"\x1b[1;5", false}, {true, 0, ""}},
+      {"Ctrl-Left cut short: dropped", {"\x1b[1;5", true}, {false, 5, ""}},
+      {"Alt-Left: nothing", {"\x1b[1;3D", false}, {false, 6, ""}},
+      {"Del", {"\x1b[3~", false}, {false, 4, Ext(83)}},
+      {"PgUp", {"\x1b[5~", false}, {false, 4, Ext(73)}},
+      {"Home, vt220", {"\x1b[1~", false}, {false, 4, Ext(71)}},
+      {"F10", {"\x1b[21~", false}, {false, 5, Ext(68)}},
+      {"Shift-Tab", {"\x1b[Z", false}, {false, 3, Ext(15)}},
+      {"F1, SS3", {"\x1bOP", false}, {false, 3, Ext(59)}},
+      {"keypad Enter", {"\x1bOM", false}, {false, 3, "\r"}},
+      {"F1, Linux console", {"\x1b[[A", false}, {false, 4, Ext(59)}},
+      {"rxvt Ctrl-Left", {"\x1bOd", false}, {false, 3, Ext(115)}},
+      {"rxvt Ctrl-End", {"\x1b[8^", false}, {false, 4, Ext(117)}},
+      {"late device attributes reply", {"\x1b[?62;4c", false}, {false, 8, ""}},
+      {"mouse report", {"\x1b[<0;3;4M", false}, {false, 9, ""}},
+      {"cursor report", {"\x1b[12;40R", false}, {false, 8, ""}},
+      {"sequence broken by a control", {"\x1b[1\x03", false}, {false, 3, ""}},
   };
-  for (const auto& c : cases) {
-    EscapeResult got = termkeys::ParseEscape(c.bytes, c.final);
-    EXPECT_EQ(got.needMore, c.want.needMore) << c.name;
-    EXPECT_EQ(got.length, c.want.length) << c.name;
-    EXPECT_EQ(got.key, c.want.key) << c.name;
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    EscapeResult got = termkeys::ParseEscape(c.input.bytes, c.input.final);
+    EXPECT_EQ(got.needMore, c.want.needMore);
+    EXPECT_EQ(got.length, c.want.length);
+    EXPECT_EQ(got.key, c.want.key);
+  });
 }
 
 // What follows an Esc continues it only when it came in the same burst: a person typing Esc and
@@ -183,53 +174,51 @@ TEST(TermKeys, EscapeTypedApartFromWhatFollows) {
     }
     return out;
   };
-  struct Case {
-    const char* name;
-    std::vector<TimedInput> after;  // the Esc came at 1000
+  struct Given {
+    // the Esc came at 1000
+    std::vector<TimedInput> after;
     bool final;
-    EscapeResult want;
   };
-  const Case cases[] = {
-      {"nothing yet", {}, false, {true, 0, ""}},
-      {"nothing more", {}, true, {false, 1, "\x1b"}},
-      {"a letter in the same burst: Alt", chars("e", 1001, 0), false, {false, 2, Ext(18)}},
-      {"a letter at the edge of the burst", chars("e", 1025, 0), false, {false, 2, Ext(18)}},
-      {"a letter typed after it", chars("e", 1026, 0), false, {false, 1, "\x1b"}},
-      {"Esc E P Enter at typing speed", chars("EP\r", 1200, 150), false, {false, 1, "\x1b"}},
-      {"a sequence in one burst", chars("[A", 1000, 1), false, {false, 3, Ext(72)}},
-      {"a sequence still coming", chars("[1;5", 1000, 1), false, {true, 0, ""}},
-      {"a sequence whose end came much later", chars("[A", 1000, 300), false, {false, 1, "\x1b"}},
+  const test::Case<Given, EscapeResult> cases[] = {
+      {"nothing yet", {{}, false}, {true, 0, ""}},
+      {"nothing more", {{}, true}, {false, 1, "\x1b"}},
+      {"a letter in the same burst: Alt", {chars("e", 1001, 0), false}, {false, 2, Ext(18)}},
+      {"a letter at the edge of the burst", {chars("e", 1025, 0), false}, {false, 2, Ext(18)}},
+      {"a letter typed after it", {chars("e", 1026, 0), false}, {false, 1, "\x1b"}},
+      {"Esc E P Enter at typing speed", {chars("EP\r", 1200, 150), false}, {false, 1, "\x1b"}},
+      {"a sequence in one burst", {chars("[A", 1000, 1), false}, {false, 3, Ext(72)}},
+      {"a sequence still coming", {chars("[1;5", 1000, 1), false}, {true, 0, ""}},
+      {"a sequence whose end came much later", {chars("[A", 1000, 300), false}, {false, 1, "\x1b"}},
       {"the gap counts from the byte before",
-       chars("[1;5D", 1010, 20),
-       false,
+       {chars("[1;5D", 1010, 20), false},
        {false, 6, Ext(115)}},
-      {"a key code ends it", {{true, 0403, 1000}}, false, {false, 1, "\x1b"}},
-      {"a character beyond ASCII ends it", {{false, U'\u00e9', 1000}}, false, {false, 1, "\x1b"}},
+      {"a key code ends it", {{{true, 0403, 1000}}, false}, {false, 1, "\x1b"}},
+      {"a character beyond ASCII ends it", {{{false, U'\u00e9', 1000}}, false}, {false, 1, "\x1b"}},
   };
-  for (const auto& c : cases) {
-    const EscapeResult got = termkeys::ParseTimedEscape(1000, c.after, c.final);
-    EXPECT_EQ(got.needMore, c.want.needMore) << c.name;
-    EXPECT_EQ(got.length, c.want.length) << c.name;
-    EXPECT_EQ(got.key, c.want.key) << c.name;
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    const EscapeResult got = termkeys::ParseTimedEscape(1000, c.input.after, c.input.final);
+    EXPECT_EQ(got.needMore, c.want.needMore);
+    EXPECT_EQ(got.length, c.want.length);
+    EXPECT_EQ(got.key, c.want.key);
+  });
 }
 
 TEST(TermKeys, MouseButtons) {
-  struct Case {
-    const char* name;
+  struct Given {
     mmask_t state;
-    int before, after;
+    int before;
   };
-  const Case cases[] = {
-      {"left down", BUTTON1_PRESSED, 0, 1},
-      {"right down while left held", BUTTON3_PRESSED, 1, 3},
-      {"left up", BUTTON1_RELEASED, 3, 2},
-      {"motion keeps the buttons", REPORT_MOUSE_POSITION, 2, 2},
-      {"a click leaves it up", BUTTON1_CLICKED, 0, 0},
-      {"middle button is neither", BUTTON2_PRESSED, 0, 0},
+  const test::Case<Given, int> cases[] = {
+      {"left down", {BUTTON1_PRESSED, 0}, 1},
+      {"right down while left held", {BUTTON3_PRESSED, 1}, 3},
+      {"left up", {BUTTON1_RELEASED, 3}, 2},
+      {"motion keeps the buttons", {REPORT_MOUSE_POSITION, 2}, 2},
+      {"a click leaves it up", {BUTTON1_CLICKED, 0}, 0},
+      {"middle button is neither", {BUTTON2_PRESSED, 0}, 0},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(termkeys::MouseButtonsAfter(c.state, c.before), c.after) << c.name;
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(termkeys::MouseButtonsAfter(c.input.state, c.input.before), c.want);
+  });
 }
 
 TEST(TermKeys, TerminalReplies) {
@@ -258,78 +247,85 @@ TEST(TermKeys, TerminalReplies) {
 // ---- Colours
 
 TEST(TermColours, AttributesToColours) {
-  struct Case {
-    const char* name;
+  struct Given {
     uint8_t attr;
     int colours;
+  };
+  struct Want {
     int fg, bg;
     bool bold, reverse;
     std::string sgr;
     bool dim = false;
   };
-  const Case cases[] = {
-      {"grey on black", 0x07, 16, 7, 0, false, false, "\x1b[0;37;40m"},
-      {"white on blue", 0x1F, 16, 15, 4, false, false, "\x1b[0;97;44m"},
-      {"blue on grey", 0x71, 16, 4, 7, false, false, "\x1b[0;34;47m"},
-      {"brown on cyan", 0x36, 16, 3, 6, false, false, "\x1b[0;33;46m"},
-      {"bit 7 is a bright background", 0xCE, 16, 11, 9, false, false, "\x1b[0;93;101m"},
-      {"8 colours: bright by bold", 0x1F, 8, 7, 4, true, false, "\x1b[0;1;37;44m"},
-      {"8 colours: no bright background", 0xCE, 8, 3, 1, true, false, "\x1b[0;1;33;41m"},
-      {"no colours: plain", 0x07, 0, 7, 0, false, false, "\x1b[0m"},
-      {"no colours: bright", 0x0F, 0, 7, 0, true, false, "\x1b[0;1m"},
-      {"no colours: lit background", 0x70, 0, 7, 0, false, true, "\x1b[0;7m"},
-      {"no colours: blue on grey reads as the plain reverse", 0x71, 0, 7, 0, false, true,
-       "\x1b[0;7m"},
-      {"no colours: the disabled items' red on grey is dim", 0x74, 0, 7, 0, false, true,
-       "\x1b[0;2;7m", true},
-      {"no colours: dark grey on cyan is dim", 0x38, 0, 7, 0, false, true, "\x1b[0;2;7m", true},
-      {"no colours: the shadow's dark grey is dim, not bright", 0x08, 0, 7, 0, false, false,
-       "\x1b[0;2m", true},
-      {"no colours: cyan on black is plain", 0x03, 0, 7, 0, false, false, "\x1b[0m"},
+  const test::Case<Given, Want> cases[] = {
+      {"grey on black", {0x07, 16}, {7, 0, false, false, "\x1b[0;37;40m"}},
+      {"white on blue", {0x1F, 16}, {15, 4, false, false, "\x1b[0;97;44m"}},
+      {"blue on grey", {0x71, 16}, {4, 7, false, false, "\x1b[0;34;47m"}},
+      {"brown on cyan", {0x36, 16}, {3, 6, false, false, "\x1b[0;33;46m"}},
+      {"bit 7 is a bright background", {0xCE, 16}, {11, 9, false, false, "\x1b[0;93;101m"}},
+      {"8 colours: bright by bold", {0x1F, 8}, {7, 4, true, false, "\x1b[0;1;37;44m"}},
+      {"8 colours: no bright background", {0xCE, 8}, {3, 1, true, false, "\x1b[0;1;33;41m"}},
+      {"no colours: plain", {0x07, 0}, {7, 0, false, false, "\x1b[0m"}},
+      {"no colours: bright", {0x0F, 0}, {7, 0, true, false, "\x1b[0;1m"}},
+      {"no colours: lit background", {0x70, 0}, {7, 0, false, true, "\x1b[0;7m"}},
+      {"no colours: blue on grey reads as the plain reverse",
+       {0x71, 0},
+       {7, 0, false, true, "\x1b[0;7m"}},
+      {"no colours: the disabled items' red on grey is dim",
+       {0x74, 0},
+       {7, 0, false, true, "\x1b[0;2;7m", true}},
+      {"no colours: dark grey on cyan is dim", {0x38, 0}, {7, 0, false, true, "\x1b[0;2;7m", true}},
+      {"no colours: the shadow's dark grey is dim, not bright",
+       {0x08, 0},
+       {7, 0, false, false, "\x1b[0;2m", true}},
+      {"no colours: cyan on black is plain", {0x03, 0}, {7, 0, false, false, "\x1b[0m"}},
   };
-  for (const auto& c : cases) {
-    TermColour t = ColourForAttr(c.attr, c.colours);
-    EXPECT_EQ(t.fg, c.fg) << c.name;
-    EXPECT_EQ(t.bg, c.bg) << c.name;
-    EXPECT_EQ(t.bold, c.bold) << c.name;
-    EXPECT_EQ(t.reverse, c.reverse) << c.name;
-    EXPECT_EQ(t.dim, c.dim) << c.name;
-    EXPECT_EQ(SgrForAttr(c.attr, c.colours), c.sgr) << c.name;
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    TermColour t = ColourForAttr(c.input.attr, c.input.colours);
+    EXPECT_EQ(t.fg, c.want.fg);
+    EXPECT_EQ(t.bg, c.want.bg);
+    EXPECT_EQ(t.bold, c.want.bold);
+    EXPECT_EQ(t.reverse, c.want.reverse);
+    EXPECT_EQ(t.dim, c.want.dim);
+    EXPECT_EQ(SgrForAttr(c.input.attr, c.input.colours), c.want.sgr);
+  });
 }
 
 TEST(TermColours, ChangesSendOnlyWhatDiffers) {
-  struct Case {
-    const char* name;
+  struct Given {
     int from;
     uint8_t to;
     int colours;
+  };
+  struct Want {
     std::string sgr;
     int dimCode = kSgrDim;
   };
-  const Case cases[] = {
-      {"not known: everything", -1, 0x0B, 16, "\x1b[0;96;40m"},
-      {"the same: nothing", 0x1F, 0x1F, 16, ""},
-      {"foreground only", 0x0B, 0x0E, 16, "\x1b[93m"},
-      {"background only", 0x07, 0x17, 16, "\x1b[44m"},
-      {"both", 0x1F, 0x0B, 16, "\x1b[96;40m"},
-      {"bright to dark foreground", 0x0F, 0x07, 16, "\x1b[37m"},
-      {"into a bright background", 0x07, 0x87, 16, "\x1b[100m"},
-      {"8 colours: bold added", 0x07, 0x0F, 8, "\x1b[1m"},
-      {"8 colours: bold kept", 0x1F, 0x0E, 8, "\x1b[33;40m"},
-      {"8 colours: bold dropped by a reset", 0x0F, 0x17, 8, "\x1b[0;37;44m"},
-      {"8 colours: the same look", 0x07, 0x87, 8, ""},
-      {"no colours: reverse added", 0x07, 0x70, 0, "\x1b[7m"},
-      {"no colours: reverse dropped", 0x70, 0x0F, 0, "\x1b[0;1m"},
-      {"no colours: colours alone change nothing", 0x01, 0x04, 0, ""},
-      {"no colours: into the disabled look", 0x70, 0x74, 0, "\x1b[2m"},
-      {"no colours: out of it by a reset", 0x74, 0x70, 0, "\x1b[0;7m"},
-      {"no colours: dim underlined where the terminal has no dim", 0x70, 0x74, 0, "\x1b[4m",
-       kSgrUnderline},
-      {"no colours: nothing to show it with", 0x70, 0x74, 0, "", 0},
+  const test::Case<Given, Want> cases[] = {
+      {"not known: everything", {-1, 0x0B, 16}, {"\x1b[0;96;40m"}},
+      {"the same: nothing", {0x1F, 0x1F, 16}, {""}},
+      {"foreground only", {0x0B, 0x0E, 16}, {"\x1b[93m"}},
+      {"background only", {0x07, 0x17, 16}, {"\x1b[44m"}},
+      {"both", {0x1F, 0x0B, 16}, {"\x1b[96;40m"}},
+      {"bright to dark foreground", {0x0F, 0x07, 16}, {"\x1b[37m"}},
+      {"into a bright background", {0x07, 0x87, 16}, {"\x1b[100m"}},
+      {"8 colours: bold added", {0x07, 0x0F, 8}, {"\x1b[1m"}},
+      {"8 colours: bold kept", {0x1F, 0x0E, 8}, {"\x1b[33;40m"}},
+      {"8 colours: bold dropped by a reset", {0x0F, 0x17, 8}, {"\x1b[0;37;44m"}},
+      {"8 colours: the same look", {0x07, 0x87, 8}, {""}},
+      {"no colours: reverse added", {0x07, 0x70, 0}, {"\x1b[7m"}},
+      {"no colours: reverse dropped", {0x70, 0x0F, 0}, {"\x1b[0;1m"}},
+      {"no colours: colours alone change nothing", {0x01, 0x04, 0}, {""}},
+      {"no colours: into the disabled look", {0x70, 0x74, 0}, {"\x1b[2m"}},
+      {"no colours: out of it by a reset", {0x74, 0x70, 0}, {"\x1b[0;7m"}},
+      {"no colours: dim underlined where the terminal has no dim",
+       {0x70, 0x74, 0},
+       {"\x1b[4m", kSgrUnderline}},
+      {"no colours: nothing to show it with", {0x70, 0x74, 0}, {"", 0}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(SgrBetween(c.from, c.to, c.colours, c.dimCode), c.sgr) << c.name;
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(SgrBetween(c.input.from, c.input.to, c.input.colours, c.want.dimCode), c.want.sgr);
+  });
 }
 
 // Each pair number stands for exactly one colour combination, within what was set up.
@@ -421,12 +417,7 @@ class PipeTerminal {
 };
 
 TEST(TerminalFrontend, ReadsKeysAsTheProgramWantsThem) {
-  struct Case {
-    const char* name;
-    std::string typed;
-    std::string key;
-  };
-  const Case cases[] = {
+  const test::Case<std::string, std::string> cases[] = {
       {"letter", "q", "q"},
       {"Enter", "\r", "\r"},
       {"Backspace", "\x7f", "\b"},
@@ -451,12 +442,12 @@ TEST(TerminalFrontend, ReadsKeysAsTheProgramWantsThem) {
     TerminalFrontend::Options o;
     o.term = term;
     PipeTerminal t(25, 80, o);
-    for (const auto& c : cases) {
-      t.Type(c.typed);
+    test::ForEachCase(cases, [&](const auto& c) {
+      t.Type(c.input);
       InputEvent ev = t.Next();
-      EXPECT_EQ(ev.kind, InputEvent::Kind::Key) << c.name;
-      EXPECT_EQ(ev.key, c.key) << c.name;
-    }
+      EXPECT_EQ(ev.kind, InputEvent::Kind::Key);
+      EXPECT_EQ(ev.key, c.want);
+    });
     // A character outside the set is no key; the one after it still arrives.
     t.Type(
         "\xe2\x82\xac"
@@ -518,27 +509,24 @@ TEST(TerminalFrontend, SendsOnlyWhatChanged) {
 // the clear's attribute nor those that differ from it only in the foreground; a blank on another
 // background is sent.
 TEST(TerminalFrontend, RepaintSendsNoNeedlessBlanks) {
-  struct Case {
-    const char* name;
+  struct Given {
     uint8_t blankAttr;
     bool noColor;
-    bool sent;
   };
-  const Case cases[] = {
-      {"the clear's attribute", 0x07, false, false},
-      {"black on black", 0x00, false, false},
-      {"cyan on black", 0x03, false, false},
-      {"on blue", 0x17, false, true},
-      {"without colours: cyan on black", 0x03, true, false},
-      {"without colours: a lit background", 0x70, true, true},
+  const test::Case<Given, bool> cases[] = {
+      {"the clear's attribute", {0x07, false}, false},
+      {"black on black", {0x00, false}, false},
+      {"cyan on black", {0x03, false}, false},
+      {"on blue", {0x17, false}, true},
+      {"without colours: cyan on black", {0x03, true}, false},
+      {"without colours: a lit background", {0x70, true}, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.noColor) setenv("NO_COLOR", "1", 1);
+  test::ForEachCase(cases, [&](const auto& c) {
+    if (c.input.noColor) setenv("NO_COLOR", "1", 1);
     PipeTerminal t;
     unsetenv("NO_COLOR");
     t.Output();  // what ncurses sends at the start
-    for (auto& cell : t.screen.cells) cell = Cell{' ', c.blankAttr};
+    for (auto& cell : t.screen.cells) cell = Cell{' ', c.input.blankAttr};
     t.screen.at(10, 10) = Cell{'X', 0x0F};
     t.fe->Present(t.screen);
     std::string out = t.Output();
@@ -546,13 +534,13 @@ TEST(TerminalFrontend, RepaintSendsNoNeedlessBlanks) {
       out.erase(at, 2);  // the cursor shape
     EXPECT_NE(out.find('X'), std::string::npos);
     const size_t blanks = static_cast<size_t>(std::count(out.begin(), out.end(), ' '));
-    if (c.sent) {
+    if (c.want) {
       EXPECT_GE(blanks, 1999u);
     } else {
       EXPECT_EQ(blanks, 0u);
       EXPECT_LT(out.size(), 80u) << "a clear, one cell and the cursor";
     }
-  }
+  });
 }
 
 TEST(TerminalFrontend, CursorShapeSentWhenItChanges) {
@@ -1032,49 +1020,50 @@ TEST(TerminalFrontend, PictureInBrailleThenTextAgain) {
 // screen: a long run of changes of every size, on terminals of different abilities, read back
 // through a terminal of the same abilities.
 TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
-  struct Case {
-    const char* name;
-    const char* term;
+  struct Want {
     int rows, cols;
     bool noColor;
     bool bce, delayedWrap;
     int colours;
-    bool hides;  // the cursor can be hidden
+    // the cursor can be hidden
+    bool hides;
     int dimCode = kSgrDim;
   };
-  const Case cases[] = {
-      {"xterm, exactly 80 x 25", "xterm-256color", 25, 80, false, true, true, 16, true},
-      {"xterm, larger", "xterm-256color", 30, 100, false, true, true, 16, true},
-      {"xterm without colours", "xterm-256color", 25, 80, true, true, true, 0, true},
-      {"xterm without colours, larger", "xterm-256color", 26, 81, true, true, true, 0, true},
-      {"screen: 8 colours, clearing in its own colours", "screen", 25, 80, false, false, true, 8,
-       true},
-      {"screen, larger", "screen", 27, 90, false, false, true, 8, true},
-      {"linux console", "linux", 25, 80, false, true, true, 8, true},
-      {"ansi: the bottom right cell would scroll, no scrolling region", "ansi", 25, 80, false,
-       false, false, 8, false},
-      {"ansi without colours: dim shown underlined", "ansi", 25, 80, true, false, false, 0, false,
-       kSgrUnderline},
+  const test::Case<const char*, Want> cases[] = {
+      {"xterm, exactly 80 x 25", "xterm-256color", {25, 80, false, true, true, 16, true}},
+      {"xterm, larger", "xterm-256color", {30, 100, false, true, true, 16, true}},
+      {"xterm without colours", "xterm-256color", {25, 80, true, true, true, 0, true}},
+      {"xterm without colours, larger", "xterm-256color", {26, 81, true, true, true, 0, true}},
+      {"screen: 8 colours, clearing in its own colours",
+       "screen",
+       {25, 80, false, false, true, 8, true}},
+      {"screen, larger", "screen", {27, 90, false, false, true, 8, true}},
+      {"linux console", "linux", {25, 80, false, true, true, 8, true}},
+      {"ansi: the bottom right cell would scroll, no scrolling region",
+       "ansi",
+       {25, 80, false, false, false, 8, false}},
+      {"ansi without colours: dim shown underlined",
+       "ansi",
+       {25, 80, true, false, false, 0, false, kSgrUnderline}},
   };
   FakePicture picture;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  test::ForEachCase(cases, [&](const auto& c) {
     const char* was = std::getenv("NO_COLOR");
     std::string keep = was ? was : "";
-    if (c.noColor)
+    if (c.want.noColor)
       setenv("NO_COLOR", "1", 1);
     else
       unsetenv("NO_COLOR");
     TerminalFrontend::Options o;
-    o.term = c.term;
-    PipeTerminal t(c.rows, c.cols, o);
+    o.term = c.input;
+    PipeTerminal t(c.want.rows, c.want.cols, o);
     if (was)
       setenv("NO_COLOR", keep.c_str(), 1);
     else
       unsetenv("NO_COLOR");
-    FakeTerminal vt(c.rows, c.cols, c.bce, c.delayedWrap);
+    FakeTerminal vt(c.want.rows, c.want.cols, c.want.bce, c.want.delayedWrap);
     // Without the delayed wrap nor a way to switch the margins off the corner stays unwritten.
-    const bool corner = !c.delayedWrap && c.rows == kRows && c.cols == kCols;
+    const bool corner = !c.want.delayedWrap && c.want.rows == kRows && c.want.cols == kCols;
 
     Screen& s = t.screen;
     for (int i = 0; i < kRows * kCols; ++i)
@@ -1149,27 +1138,29 @@ TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
       s.cursorCol = random(2) ? s.cursorCol : 1 + random(kCols);
       t.fe->Present(s);
       vt.Feed(t.Output());
-      ASSERT_EQ(Difference(vt, s, c.rows, c.cols, c.colours, c.dimCode, corner, c.hides), "");
+      ASSERT_EQ(Difference(vt, s, c.want.rows, c.want.cols, c.want.colours, c.want.dimCode, corner,
+                           c.want.hides),
+                "");
     }
-    if (std::string_view(c.term) != "ansi") {
+    if (std::string_view(c.input) != "ansi") {
       EXPECT_GT(vt.regionScrolls, 0) << "moved rows are scrolled into place";
     }
-  }
+  });
 }
 
 // With NO_COLOR the monochrome set's enabled and disabled menu items (black and red on grey)
 // must still look different: dim where the terminal has it, else underlined.
 TEST(TerminalFrontend, DisabledItemsStandOutWithoutColours) {
-  struct Case {
-    const char* term;
+  struct Want {
     bool dim, underline;
   };
-  const Case cases[] = {{"xterm-256color", true, false}, {"ansi", false, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.term);
+  const test::Row<const char*, Want> cases[] = {{"xterm-256color", {true, false}},
+                                                {"ansi", {false, true}}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.input);
     setenv("NO_COLOR", "1", 1);
     TerminalFrontend::Options o;
-    o.term = c.term;
+    o.term = c.input;
     PipeTerminal t(25, 80, o);
     unsetenv("NO_COLOR");
     const std::string item = "Open qpf file", disabled = "Save qpf file";
@@ -1178,14 +1169,14 @@ TEST(TerminalFrontend, DisabledItemsStandOutWithoutColours) {
       t.screen.at(4, 2 + static_cast<int>(i)) = Cell{static_cast<uint8_t>(disabled[i]), 116};
     }
     t.fe->Present(t.screen);
-    FakeTerminal vt(25, 80, false, std::string_view(c.term) != "ansi");
+    FakeTerminal vt(25, 80, false, std::string_view(c.input) != "ansi");
     vt.Feed(t.Output());
     const FakeTerminal::Look on = vt.at(3, 2).look, off = vt.at(4, 2).look;
     EXPECT_TRUE(on.reverse && off.reverse);
     EXPECT_FALSE(on.dim || on.underline);
-    EXPECT_EQ(off.dim, c.dim);
-    EXPECT_EQ(off.underline, c.underline);
-  }
+    EXPECT_EQ(off.dim, c.want.dim);
+    EXPECT_EQ(off.underline, c.want.underline);
+  });
 }
 
 TEST(TerminalFrontend, PictureInSixelWhenAsked) {
@@ -1310,43 +1301,47 @@ Box SixelPixels(const std::string& out) {
 // A square lot looks square, within 5 percent, whatever the terminal's size, the canvas and the
 // way the picture is sent; in braille the point's number stands next to its cross as text.
 TEST(TerminalFrontend, PictureKeepsItsShape) {
-  struct Case {
-    const char* name;
+  struct Given {
     const char* graphics;
     int rows, cols;
     int width, height, textRows;
-    std::string answer;  // the terminal's replies: the cell size, the device attributes
-    int cellW, cellH;    // the cell size that must have been taken
+    // the terminal's replies: the cell size, the device attributes
+    std::string answer;
   };
-  const Case cases[] = {
-      {"braille, VGA, 80 x 25", "braille", 25, 80, 640, 480, 30, "", 0, 0},
-      {"braille, EGA, 80 x 25", "braille", 25, 80, 640, 350, 25, "", 0, 0},
-      {"braille, a wide terminal", "braille", 30, 160, 640, 480, 30, "", 0, 0},
-      {"braille, a tall terminal", "braille", 60, 80, 640, 480, 30, "", 0, 0},
-      {"sixel, VGA, cells of 10 x 20", "", 25, 80, 640, 480, 30, "\x1b[6;20;10t\x1b[?62;4c", 10,
-       20},
-      {"sixel, EGA, no cell size: 8 x 16", "", 40, 100, 640, 350, 25, "\x1b[?62;4c", 8, 16},
-      {"sixel, a wide terminal of 9 x 18 cells", "sixel", 30, 200, 640, 480, 30,
-       "\x1b[6;18;9t\x1b[?1;2c", 9, 18},
+  struct Want {
+    // the cell size that must have been taken
+    int cellW, cellH;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    setenv("PLATRIX_GRAPHICS", c.graphics, 1);
+  const test::Case<Given, Want> cases[] = {
+      {"braille, VGA, 80 x 25", {"braille", 25, 80, 640, 480, 30, ""}, {0, 0}},
+      {"braille, EGA, 80 x 25", {"braille", 25, 80, 640, 350, 25, ""}, {0, 0}},
+      {"braille, a wide terminal", {"braille", 30, 160, 640, 480, 30, ""}, {0, 0}},
+      {"braille, a tall terminal", {"braille", 60, 80, 640, 480, 30, ""}, {0, 0}},
+      {"sixel, VGA, cells of 10 x 20",
+       {"", 25, 80, 640, 480, 30, "\x1b[6;20;10t\x1b[?62;4c"},
+       {10, 20}},
+      {"sixel, EGA, no cell size: 8 x 16", {"", 40, 100, 640, 350, 25, "\x1b[?62;4c"}, {8, 16}},
+      {"sixel, a wide terminal of 9 x 18 cells",
+       {"sixel", 30, 200, 640, 480, 30, "\x1b[6;18;9t\x1b[?1;2c"},
+       {9, 18}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    setenv("PLATRIX_GRAPHICS", c.input.graphics, 1);
     TerminalFrontend::Options o;
     o.askTerminal = true;
-    PipeTerminal t(c.rows, c.cols, o, c.answer);
+    PipeTerminal t(c.input.rows, c.input.cols, o, c.input.answer);
     unsetenv("PLATRIX_GRAPHICS");
     t.Output();
-    SquarePicture square(c.width, c.height, c.textRows, 300);
+    SquarePicture square(c.input.width, c.input.height, c.input.textRows, 300);
     t.screen.graphics = &square;
     t.fe->Present(t.screen);
     const std::string out = t.Output();
-    if (std::string_view(c.graphics) == "braille") {
+    if (std::string_view(c.input.graphics) == "braille") {
       std::map<std::pair<int, int>, char> texts;
       const Box dots = BrailleDots(out, &texts);
       EXPECT_NEAR(dots.Shape(), 1.0, 0.05)
           << dots.maxX - dots.minX + 1 << " x " << dots.maxY - dots.minY + 1 << " dots";
-      EXPECT_LT(dots.maxY / 4 + 1, c.rows) << "the bottom row keeps the help line";
+      EXPECT_LT(dots.maxY / 4 + 1, c.input.rows) << "the bottom row keeps the help line";
       // The label: in the cell right of the corner's.
       const int row = dots.minY / 4 + 1, col = dots.minX / 2 + 2;
       EXPECT_EQ(std::string({texts[{row, col}], texts[{row, col + 1}]}), "17");
@@ -1360,55 +1355,56 @@ TEST(TerminalFrontend, PictureKeepsItsShape) {
       const size_t raster = out.find("\"1;1;");
       int w = 0, h = 0;
       std::sscanf(out.c_str() + raster, "\"1;1;%d;%d", &w, &h);
-      EXPECT_LE(h, (c.rows - 1) * c.cellH);
-      EXPECT_LE(w, c.cols * c.cellW);
-      EXPECT_TRUE(h > (c.rows - 1) * c.cellH - 6 - c.cellH || w == c.cols * c.cellW)
+      EXPECT_LE(h, (c.input.rows - 1) * c.want.cellH);
+      EXPECT_LE(w, c.input.cols * c.want.cellW);
+      EXPECT_TRUE(h > (c.input.rows - 1) * c.want.cellH - 6 - c.want.cellH ||
+                  w == c.input.cols * c.want.cellW)
           << w << " x " << h;
     }
-  }
+  });
 }
 
 // The terminal is asked once at the start; kitty graphics win over sixel, sixel over braille,
 // each only when the terminal says it has it; no answer in time is braille, and keys typed
 // meanwhile are kept.
 TEST(TerminalFrontend, GraphicsChosenByTheTerminalsAnswer) {
-  struct Case {
-    const char* name;
+  struct Given {
     std::string answer;
-    const char* sent;  // what the picture starts with
-    std::string key;   // typed among the answers
+    // what the picture starts with
+    const char* sent;
+    // typed among the answers
+    std::string key;
   };
-  const Case cases[] = {
-      {"kitty and sixel", "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", "\x1b_Ga=T", ""},
-      {"kitty refused, sixel", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;4c", "\x1bPq", ""},
-      {"sixel only", "\x1b[6;20;10t\x1b[?62;4c", "\x1bPq", ""},
-      {"neither", "q\x1b[?62;22c", "\xe2\xa0", "q"},
-      {"no answer: the wait gives up", "", "\xe2\xa0", ""},
+  const test::Case<Given> cases[] = {
+      {"kitty and sixel", {"\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", "\x1b_Ga=T", ""}},
+      {"kitty refused, sixel", {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;4c", "\x1bPq", ""}},
+      {"sixel only", {"\x1b[6;20;10t\x1b[?62;4c", "\x1bPq", ""}},
+      {"neither", {"q\x1b[?62;22c", "\xe2\xa0", "q"}},
+      {"no answer: the wait gives up", {"", "\xe2\xa0", ""}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  test::ForEachCase(cases, [&](const auto& c) {
     unsetenv("PLATRIX_GRAPHICS");
     TerminalFrontend::Options o;
     o.askTerminal = true;
-    PipeTerminal t(25, 80, o, c.answer);
+    PipeTerminal t(25, 80, o, c.input.answer);
     const std::string asked = t.Output();
     EXPECT_NE(asked.find("\x1b_Gi=31,"), std::string::npos) << "the kitty query";
     EXPECT_NE(asked.find("\x1b[c"), std::string::npos) << "the device attributes";
-    if (!c.key.empty()) {
-      EXPECT_EQ(t.Next().key, c.key);
+    if (!c.input.key.empty()) {
+      EXPECT_EQ(t.Next().key, c.input.key);
     }
     SquarePicture square(640, 480, 30, 300);
     t.screen.graphics = &square;
     t.fe->Present(t.screen);
     const std::string shown = t.Output();
-    EXPECT_NE(shown.find(c.sent), std::string::npos);
-    if (std::string_view(c.sent) == "\x1b_Ga=T") {
+    EXPECT_NE(shown.find(c.input.sent), std::string::npos);
+    if (std::string_view(c.input.sent) == "\x1b_Ga=T") {
       // Leaving the picture takes the kitty image away.
       t.screen.graphics = nullptr;
       t.fe->Present(t.screen);
       EXPECT_NE(t.Output().find("\x1b_Ga=d"), std::string::npos);
     }
-  }
+  });
   // The Linux console would print the kitty query as text: it is asked the rest only.
   TerminalFrontend::Options o;
   o.askTerminal = true;
@@ -1588,17 +1584,12 @@ class PtyRun {
 };
 
 TEST(TerminalFrontend, TerminalRestoredAfterASignal) {
-  struct Case {
-    const char* name;
-    int sig;
-  };
-  const Case cases[] = {
+  const test::Case<int> cases[] = {
       {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},   {"SIGINT", SIGINT},   {"SIGQUIT", SIGQUIT},
       {"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT}, {"SIGUSR1", SIGUSR1}, {"SIGUSR2", SIGUSR2},
       {"SIGALRM", SIGALRM}, {"SIGXCPU", SIGXCPU}, {"SIGPROF", SIGPROF}, {"SIGVTALRM", SIGVTALRM},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  test::ForEachCase(cases, [&](const auto& c) {
     PtyRun run;
     // Something drawn: a frame character after ncurses took the screen.
     ASSERT_TRUE(run.ReadUntil(
@@ -1612,12 +1603,12 @@ TEST(TerminalFrontend, TerminalRestoredAfterASignal) {
     ASSERT_EQ(tcgetattr(run.slave(), &raw), 0);
     EXPECT_FALSE(raw.c_lflag & ICANON) << "the program runs in raw mode";
 
-    kill(run.pid(), c.sig);
+    kill(run.pid(), c.input);
     int status = 0;
     ASSERT_TRUE(run.Reap(5000, status));
     EXPECT_TRUE(WIFSIGNALED(status));
     if (WIFSIGNALED(status)) {
-      EXPECT_EQ(WTERMSIG(status), c.sig);
+      EXPECT_EQ(WTERMSIG(status), c.input);
     }
 
     termios after{};
@@ -1627,7 +1618,7 @@ TEST(TerminalFrontend, TerminalRestoredAfterASignal) {
     EXPECT_TRUE(run.output.ends_with("\x1b[?1002l"))
         << run.output.substr(run.output.size() > 80 ? run.output.size() - 80 : 0);
     EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos) << "alternate screen left";
-  }
+  });
 }
 
 // ---- The real program in a real terminal emulator
@@ -1832,7 +1823,9 @@ TEST(TerminalFrontend, CtrlZSuspendsAndTheScreenComesBackOnContinue) {
   const size_t before = run.output.size();
   run.Type("\x1a");
   // The stop can be seen before the bytes written just ahead of it have been read: wait for both.
-  const auto givenBack = [&] { return run.output.find("\x1b[?1049l", before) != std::string::npos; };
+  const auto givenBack = [&] {
+    return run.output.find("\x1b[?1049l", before) != std::string::npos;
+  };
   ASSERT_TRUE(run.ReadUntil([&] { return ProcessState(run.pid()) == 'T' && givenBack(); }, 5000))
       << "not stopped" << (givenBack() ? "" : ", the screen not given back");
   termios given{};

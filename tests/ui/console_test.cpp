@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cases.h"
 #include "core/cp437.h"
 #include "core/keys.h"
 #include "platform/headless.h"
@@ -17,24 +18,24 @@ struct ConsoleFixture : ::testing::Test {
 };
 
 TEST_F(ConsoleFixture, DrawBoxStyles) {
-  struct Case {
-    int style;
+  struct Want {
     const char* top;
     const char* mid;
     const char* bottom;
-  } cases[] = {
-      {1, "┌──┐", "│  │", "└──┘"}, {2, "╔══╗", "║  ║", "╚══╝"},   {3, "╒══╕", "│  │", "╘══╛"},
-      {4, "╓──╖", "║  ║", "╙──╜"}, {'*', "****", "*  *", "****"},
   };
-  for (const auto& c : cases) {
+  const test::Row<int, Want> cases[] = {
+      {1, {"┌──┐", "│  │", "└──┘"}}, {2, {"╔══╗", "║  ║", "╚══╝"}},   {3, {"╒══╕", "│  │", "╘══╛"}},
+      {4, {"╓──╖", "║  ║", "╙──╜"}}, {'*', {"****", "*  *", "****"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     con.ClearScreen();
-    con.DrawBox(2, 3, 4, 6, 0x1F, c.style);
-    EXPECT_EQ(Row(2).substr(2, std::string(c.top).size()), c.top) << c.style;
-    EXPECT_EQ(Row(3).substr(2, std::string(c.mid).size()), c.mid) << c.style;
-    EXPECT_EQ(Row(4).substr(2, std::string(c.bottom).size()), c.bottom) << c.style;
+    con.DrawBox(2, 3, 4, 6, 0x1F, c.input);
+    EXPECT_EQ(Row(2).substr(2, std::string(c.want.top).size()), c.want.top) << c.input;
+    EXPECT_EQ(Row(3).substr(2, std::string(c.want.mid).size()), c.want.mid) << c.input;
+    EXPECT_EQ(Row(4).substr(2, std::string(c.want.bottom).size()), c.want.bottom) << c.input;
     EXPECT_EQ(con.At(2, 3).attr, 0x1F);
     EXPECT_EQ(con.At(3, 4).attr, 7) << "the inside is left alone";
-  }
+  });
 }
 
 TEST_F(ConsoleFixture, SaveRestoreAndScroll) {
@@ -206,11 +207,7 @@ TEST(ConsoleClock, RunsOnFromTheStartAskedFor) {
 // (a pick list counts ticks only while a button is held): ten seconds of waiting wake it at most
 // ten times.
 TEST(ConsoleIdle, SleepsAtTheMenuBarInAFieldAndInTheViewer) {
-  struct Case {
-    const char* name;
-    const char* keys;
-  };
-  const Case cases[] = {
+  const test::Case<const char*> cases[] = {
       {"menu bar", ""},
       {"the traverse's first field", "<Right><Right><Enter>"},
       {"a field after it", "<Right><Right><Enter>7<Enter>"},
@@ -219,13 +216,12 @@ TEST(ConsoleIdle, SleepsAtTheMenuBarInAFieldAndInTheViewer) {
       {"a pick list, no button held", "<Esc>ST<Enter>"},
   };
   constexpr int kTenSeconds = 182;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::Scenario run(std::string(c.keys) + "<Wait 182><Snap idle>");
+  test::ForEachCase(cases, [&](const auto& c) {
+    test::Scenario run(std::string(c.input) + "<Wait 182><Snap idle>");
     EXPECT_TRUE(run.scriptUsedUp());
     EXPECT_LE(run.frontend().IdleWakeups(), 10);
     EXPECT_GE(run.console().Ticks(), kTenSeconds) << "the time still passes";
-  }
+  });
 }
 
 TEST(Cp437, RoundTripsEveryGlyph) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "cases.h"
 #include "platform/headless.h"
 #include "scenario.h"
 
@@ -52,45 +53,48 @@ struct Dialogs : ::testing::Test {
 };
 
 TEST_F(Dialogs, AskYesNoAnswersAndResults) {
-  struct Case {
+  struct Given {
     const char* keys;
     const char* before;
+  };
+  struct Want {
     const char* after;
     Exit result;
     bool keysLeft;
-  } cases[] = {
-      {"y", "N", "Y", Exit::Accept, false},
-      {"n", "Y", "N", Exit::Accept, false},
-      {"Y", "N", "Y", Exit::Accept, false},
-      {"N", "Y", "N", Exit::Accept, false},
-      {"<enter>", "N", "N", Exit::Accept, false},
-      {"<tab>", "N", "N", Exit::Accept, false},
-      {"<enter>", "", " ", Exit::Accept, false},
-      {"<esc>", "N", "N", Exit::Esc, false},
-      {"<up>", "N", "N", Exit::Back, false},
-      {"<left>", "Y", "Y", Exit::Back, false},
-      {"<s-tab>", "Y", "Y", Exit::Back, false},
-      {"<down>", "N", "N", Exit::Accept, false},
-      {"<right>", "N", "N", Exit::Accept, false},
-      {"x1 <f1><home><pgdn><bs>n", "Y", "N", Exit::Accept, false},  // other keys are ignored
-      {"y<esc>", "N", "Y", Exit::Accept, true},                     // the field reads no further
-      {"<mouse 3 3 2>", "N", "N", Exit::Accept, false},             // the right button is Enter
-      {"<mouse 3 3 1><mouse 3 3 0>y", "N", "Y", Exit::Accept, false},
   };
-  for (const auto& c : cases) {
-    Start(c.keys);
+  const test::Row<Given, Want> cases[] = {
+      {{"y", "N"}, {"Y", Exit::Accept, false}},
+      {{"n", "Y"}, {"N", Exit::Accept, false}},
+      {{"Y", "N"}, {"Y", Exit::Accept, false}},
+      {{"N", "Y"}, {"N", Exit::Accept, false}},
+      {{"<enter>", "N"}, {"N", Exit::Accept, false}},
+      {{"<tab>", "N"}, {"N", Exit::Accept, false}},
+      {{"<enter>", ""}, {" ", Exit::Accept, false}},
+      {{"<esc>", "N"}, {"N", Exit::Esc, false}},
+      {{"<up>", "N"}, {"N", Exit::Back, false}},
+      {{"<left>", "Y"}, {"Y", Exit::Back, false}},
+      {{"<s-tab>", "Y"}, {"Y", Exit::Back, false}},
+      {{"<down>", "N"}, {"N", Exit::Accept, false}},
+      {{"<right>", "N"}, {"N", Exit::Accept, false}},
+      {{"x1 <f1><home><pgdn><bs>n", "Y"}, {"N", Exit::Accept, false}},  // other keys are ignored
+      {{"y<esc>", "N"}, {"Y", Exit::Accept, true}},          // the field reads no further
+      {{"<mouse 3 3 2>", "N"}, {"N", Exit::Accept, false}},  // the right button is Enter
+      {{"<mouse 3 3 1><mouse 3 3 0>y", "N"}, {"Y", Exit::Accept, false}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input.keys);
     con->Locate(10, 30, false);
-    std::string answer = c.before;
-    EXPECT_EQ(AskYesNo(*ui, answer, ui->colours.BarColour), c.result) << c.keys;
-    EXPECT_EQ(answer, c.after) << c.keys;
-    EXPECT_EQ(Row(10)[29], c.after[0]) << c.keys << ": the answer is shown in place";
-    EXPECT_EQ(con->At(10, 30).attr, ui->colours.BarColour) << c.keys;
+    std::string answer = c.input.before;
+    EXPECT_EQ(AskYesNo(*ui, answer, ui->colours.BarColour), c.want.result) << c.input.keys;
+    EXPECT_EQ(answer, c.want.after) << c.input.keys;
+    EXPECT_EQ(Row(10)[29], c.want.after[0]) << c.input.keys << ": the answer is shown in place";
+    EXPECT_EQ(con->At(10, 30).attr, ui->colours.BarColour) << c.input.keys;
     EXPECT_EQ(con->CursorRow(), 10);
     EXPECT_EQ(con->CursorCol(), 30);
-    EXPECT_FALSE(con->CursorVisible()) << c.keys << ": the cursor is hidden on return";
-    EXPECT_EQ(!fe->QueueEmpty(), c.keysLeft) << c.keys;
+    EXPECT_FALSE(con->CursorVisible()) << c.input.keys << ": the cursor is hidden on return";
+    EXPECT_EQ(!fe->QueueEmpty(), c.want.keysLeft) << c.input.keys;
     EXPECT_TRUE(status.empty());
-  }
+  });
 }
 
 TEST_F(Dialogs, AskYesNoShowsTheCursorWhileItWaits) {
@@ -152,30 +156,30 @@ TEST_F(Dialogs, WaitPrinterReturnsAtOnceWhenReady) {
 
 TEST_F(Dialogs, WaitPrinterFlashesUntilEsc) {
   const std::string message = " PRINTER NOT READY, <ESC> TO CANCEL ";
-  struct Case {
-    const char* keys;
+  struct Want {
     int flashes;
     bool keysLeft;
-  } cases[] = {
-      {"<esc>", 1, false},  // the first key is read after one flash
-      {"x<esc>", 2, false},
-      {"ab<enter><esc>", 4, false},
-      {"<esc>y", 1, true},
   };
-  for (const auto& c : cases) {
-    Start(c.keys, tmp.file("missing/REPORT.PRN"));
-    EXPECT_EQ(WaitPrinter(*ui), Exit::Esc) << c.keys;
-    EXPECT_EQ(con->ToneCount(), c.flashes) << c.keys;
-    ASSERT_EQ(status.size(), static_cast<size_t>(c.flashes)) << c.keys;
-    for (int i = 0; i < c.flashes; ++i) {
-      EXPECT_EQ(status[i].row25.substr(0, message.size()), message) << c.keys;
+  const test::Row<const char*, Want> cases[] = {
+      {"<esc>", {1, false}},  // the first key is read after one flash
+      {"x<esc>", {2, false}},
+      {"ab<enter><esc>", {4, false}},
+      {"<esc>y", {1, true}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input, tmp.file("missing/REPORT.PRN"));
+    EXPECT_EQ(WaitPrinter(*ui), Exit::Esc) << c.input;
+    EXPECT_EQ(con->ToneCount(), c.want.flashes) << c.input;
+    ASSERT_EQ(status.size(), static_cast<size_t>(c.want.flashes)) << c.input;
+    for (int i = 0; i < c.want.flashes; ++i) {
+      EXPECT_EQ(status[i].row25.substr(0, message.size()), message) << c.input;
       EXPECT_EQ(status[i].attr, ui->colours.HighlightColour);
-      EXPECT_EQ(status[i].ticks, 4 * i + 2) << c.keys;
+      EXPECT_EQ(status[i].ticks, 4 * i + 2) << c.input;
       EXPECT_EQ(status[i].tones, i + 1);
     }
-    EXPECT_EQ(con->Ticks(), 4 * c.flashes) << c.keys;
-    EXPECT_EQ(!fe->QueueEmpty(), c.keysLeft) << c.keys;
-  }
+    EXPECT_EQ(con->Ticks(), 4 * c.want.flashes) << c.input;
+    EXPECT_EQ(!fe->QueueEmpty(), c.want.keysLeft) << c.input;
+  });
 }
 
 TEST_F(Dialogs, WaitPrinterEndsWhenThePrinterComesBack) {
@@ -189,44 +193,49 @@ TEST_F(Dialogs, WaitPrinterEndsWhenThePrinterComesBack) {
 TEST_F(Dialogs, CheckPath) {
   const std::string d = tmp.file("d");
   fs::create_directories(d + "/JOBS");
-  struct Case {
+  struct Given {
     const char* path;
     const char* directory;
+  };
+  struct Want {
     bool bad;
     const char* pathDrive;
-    const char* notice;  // "" when none
-  } cases[] = {
-      {"D", "Q:\\NOPE\\", false, "", ""},  // one character: nothing is tested
-      {"", "Q:\\NOPE\\", false, "", ""},
-      {"Q:\\FOO", "Q:\\FOO\\", true, "Q", " PATH Q:\\FOO HAS ILLEGAL DRIVE NAME "},
-      {"e:\\FOO", "e:\\FOO\\", true, "E", " DRIVE E NOT READY "},
-      {"D:\\NOPE", "D:\\NOPE\\", true, "D", " PATH D:\\NOPE\\ DOES NOT EXIST "},
-      {"D:\\JOBS", "D:\\JOBS\\", false, "D", ""},
-      {"d:\\jobs", "d:\\jobs\\", false, "D", ""},
+    // "" when none
+    const char* notice;
   };
-  for (const auto& c : cases) {
+  const test::Row<Given, Want> cases[] = {
+      {{"D", "Q:\\NOPE\\"}, {false, "", ""}},  // one character: nothing is tested
+      {{"", "Q:\\NOPE\\"}, {false, "", ""}},
+      {{"Q:\\FOO", "Q:\\FOO\\"}, {true, "Q", " PATH Q:\\FOO HAS ILLEGAL DRIVE NAME "}},
+      {{"e:\\FOO", "e:\\FOO\\"}, {true, "E", " DRIVE E NOT READY "}},
+      {{"D:\\NOPE", "D:\\NOPE\\"}, {true, "D", " PATH D:\\NOPE\\ DOES NOT EXIST "}},
+      {{"D:\\JOBS", "D:\\JOBS\\"}, {false, "D", ""}},
+      {{"d:\\jobs", "d:\\jobs\\"}, {false, "D", ""}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     Start("k");
     con->Files() = HostFs({{'D', d}, {'E', tmp.file("unmounted")}});
     std::string pathDrive = "X";
-    EXPECT_EQ(CheckPath(*ui, c.path, c.directory, pathDrive), c.bad) << c.path;
-    EXPECT_EQ(pathDrive, c.pathDrive) << c.path;
-    std::string notice = c.notice;
+    EXPECT_EQ(CheckPath(*ui, c.input.path, c.input.directory, pathDrive), c.want.bad)
+        << c.input.path;
+    EXPECT_EQ(pathDrive, c.want.pathDrive) << c.input.path;
+    std::string notice = c.want.notice;
     if (notice.empty()) {
-      EXPECT_TRUE(status.empty()) << c.path;
-      EXPECT_EQ(con->ToneCount(), 0) << c.path;
-      EXPECT_FALSE(fe->QueueEmpty()) << c.path << ": no key was waited for";
+      EXPECT_TRUE(status.empty()) << c.input.path;
+      EXPECT_EQ(con->ToneCount(), 0) << c.input.path;
+      EXPECT_FALSE(fe->QueueEmpty()) << c.input.path << ": no key was waited for";
     } else {
-      ASSERT_EQ(status.size(), 1u) << c.path;
-      EXPECT_EQ(status[0].row25.substr(0, notice.size()), notice) << c.path;
-      EXPECT_EQ(Row(21).substr(0, 25), "Press any key to continue") << c.path;
-      EXPECT_TRUE(fe->QueueEmpty()) << c.path;
+      ASSERT_EQ(status.size(), 1u) << c.input.path;
+      EXPECT_EQ(status[0].row25.substr(0, notice.size()), notice) << c.input.path;
+      EXPECT_EQ(Row(21).substr(0, 25), "Press any key to continue") << c.input.path;
+      EXPECT_TRUE(fe->QueueEmpty()) << c.input.path;
     }
     // The probe goes again, and nothing else appears.
     std::vector<std::string> left;
     for (const auto& e : fs::recursive_directory_iterator(d))
       left.push_back(e.path().lexically_relative(d).string());
-    EXPECT_EQ(left, std::vector<std::string>{"JOBS"}) << c.path;
-  }
+    EXPECT_EQ(left, std::vector<std::string>{"JOBS"}) << c.input.path;
+  });
 }
 
 }  // namespace

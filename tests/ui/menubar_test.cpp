@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cases.h"
 #include "core/cp437.h"
 #include "core/keys.h"
 #include "platform/headless.h"
@@ -98,35 +99,38 @@ TEST(PullDown, EscLeavesTheBoxUntilClosed) {
 }
 
 TEST(PullDown, MovingTheHighlight) {
-  struct Case {
+  struct Given {
     const char* script;
     int menu, item;
     bool emptyStore;
-    int wantMenu, wantItem;
-  } cases[] = {
-      {"<Up><Enter>", 1, 1, false, 1, 13},       // wraps to Quit
-      {"<Down><Enter>", 1, 13, false, 1, 1},     // Quit wraps to Open
-      {"<Down><Down><Down><Down><Enter>", 1, 1, false, 1, 6},  // skips the separator
-      {"<Down><Enter>", 1, 1, true, 1, 3},       // skips disabled Save
-      {"<End><Enter>", 1, 1, false, 1, 13},
-      {"<Home><Enter>", 1, 5 + 1, false, 1, 1},
-      {"P<Enter>", 1, 1, false, 1, 4},           // set qpf Path
-      {"PP<Enter>", 1, 1, false, 1, 8},          // imp/exp Path
-      {"ppp<Enter>", 1, 1, false, 1, 4},         // wraps round
-      {"X<Enter>", 1, 1, false, 1, 1},           // no item holds an X
-      {"f<Enter>", 2, 6, false, 2, 1},           // View plot <F10>
-      {"1<Enter>", 2, 6, false, 2, 1},
-      {"<Right><Enter>", 1, 5, false, 2, 1},
-      {"<Left><Left><Enter>", 1, 3, false, 8, 1},
-      {"<Right><Enter>", 8, 3, false, 0, 0},     // wraps to the bare bar
-      {"<Enter>", 2, 2, false, 2, 1},            // a separator can't be chosen
   };
-  for (const auto& c : cases) {
-    Bar b(c.script, c.menu, c.item, c.emptyStore);
-    EXPECT_EQ(b.key, keys::kEnter) << c.script;
-    EXPECT_EQ(b.menuNo, c.wantMenu) << c.script;
-    EXPECT_EQ(b.itemNo, c.wantItem) << c.script;
-  }
+  struct Want {
+    int wantMenu, wantItem;
+  };
+  const test::Row<Given, Want> cases[] = {
+      {{"<Up><Enter>", 1, 1, false}, {1, 13}},                     // wraps to Quit
+      {{"<Down><Enter>", 1, 13, false}, {1, 1}},                   // Quit wraps to Open
+      {{"<Down><Down><Down><Down><Enter>", 1, 1, false}, {1, 6}},  // skips the separator
+      {{"<Down><Enter>", 1, 1, true}, {1, 3}},                     // skips disabled Save
+      {{"<End><Enter>", 1, 1, false}, {1, 13}},
+      {{"<Home><Enter>", 1, 5 + 1, false}, {1, 1}},
+      {{"P<Enter>", 1, 1, false}, {1, 4}},    // set qpf Path
+      {{"PP<Enter>", 1, 1, false}, {1, 8}},   // imp/exp Path
+      {{"ppp<Enter>", 1, 1, false}, {1, 4}},  // wraps round
+      {{"X<Enter>", 1, 1, false}, {1, 1}},    // no item holds an X
+      {{"f<Enter>", 2, 6, false}, {2, 1}},    // View plot <F10>
+      {{"1<Enter>", 2, 6, false}, {2, 1}},
+      {{"<Right><Enter>", 1, 5, false}, {2, 1}},
+      {{"<Left><Left><Enter>", 1, 3, false}, {8, 1}},
+      {{"<Right><Enter>", 8, 3, false}, {0, 0}},  // wraps to the bare bar
+      {{"<Enter>", 2, 2, false}, {2, 1}},         // a separator can't be chosen
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Bar b(c.input.script, c.input.menu, c.input.item, c.input.emptyStore);
+    EXPECT_EQ(b.key, keys::kEnter) << c.input.script;
+    EXPECT_EQ(b.menuNo, c.want.wantMenu) << c.input.script;
+    EXPECT_EQ(b.itemNo, c.want.wantItem) << c.input.script;
+  });
 }
 
 TEST(PullDown, LettersOnTheBareBarOpenMenus) {

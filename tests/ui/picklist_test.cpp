@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "cases.h"
 #include "core/cp437.h"
 #include "core/keys.h"
 #include "platform/headless.h"
@@ -139,17 +140,15 @@ TEST_F(PickListTest, LongListScrollsWithArrowsShadeAndThumb) {
 }
 
 TEST_F(PickListTest, ScrollBarColourExchangesColoursWithoutBlink) {
-  struct Case {
-    int box, bar;
-  } cases[] = {{48, 3}, {112, 7}, {0x1F, 0x71}, {0x9E, 0x69}, {0x07, 0x70}};
+  const test::Row<int, int> cases[] = {{48, 3}, {112, 7}, {0x1F, 0x71}, {0x9E, 0x69}, {0x07, 0x70}};
   items = Numbered(30);
-  for (const auto& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     Script("<Left>");
-    ui->colours.BoxColour = static_cast<int16_t>(c.box);
+    ui->colours.BoxColour = static_cast<int16_t>(c.input);
     RunAt(4, 10, kPickDraw);
-    EXPECT_EQ(Attr(5, 21), c.bar) << c.box;
-    EXPECT_EQ(Attr(4, 10), c.box);
-  }
+    EXPECT_EQ(Attr(5, 21), c.want) << c.input;
+    EXPECT_EQ(Attr(4, 10), c.input);
+  });
 }
 
 TEST_F(PickListTest, BottomZeroOrTooLowMeansRow24) {
@@ -186,30 +185,30 @@ TEST_F(PickListTest, ListEndsAtItsLastNonEmptyEntry) {
 // ---- The three uses
 
 TEST_F(PickListTest, ModalEndRestoresTheScreenExceptAfterF10) {
-  struct Case {
-    const char* script;
+  struct Want {
     std::string key;
     bool restored;
     int action;
-  } cases[] = {
-      {"<Down><Enter>", keys::kEnter, true, kPickModal},
-      {"<Down><Esc>", keys::kEsc, true, kPickModal},
-      {"<Down><F10>", std::string(1, '\x44'), false, kPickDone},
   };
-  for (const auto& c : cases) {
-    Script(c.script);
+  const test::Row<const char*, Want> cases[] = {
+      {"<Down><Enter>", {keys::kEnter, true, kPickModal}},
+      {"<Down><Esc>", {keys::kEsc, true, kPickModal}},
+      {"<Down><F10>", {std::string(1, '\x44'), false, kPickDone}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Script(c.input);
     choice = 1;
     RunAt(11, 10, kPickModal);
-    EXPECT_EQ(key, c.key) << c.script;
-    EXPECT_EQ(choice, 2) << c.script;
-    EXPECT_EQ(action, c.action) << c.script;
-    EXPECT_EQ(Restored(), c.restored) << c.script;
-    if (!c.restored) {
+    EXPECT_EQ(key, c.want.key) << c.input;
+    EXPECT_EQ(choice, 2) << c.input;
+    EXPECT_EQ(action, c.want.action) << c.input;
+    EXPECT_EQ(Restored(), c.want.restored) << c.input;
+    if (!c.want.restored) {
       EXPECT_EQ(Text(11, 10, 1), "╔");
       Call(kPickClose);
       EXPECT_TRUE(Restored()) << "the close call takes down what F10 left";
     }
-  }
+  });
 }
 
 TEST_F(PickListTest, PolledUseHandlesOneKeyPerCall) {
@@ -260,112 +259,116 @@ TEST_F(PickListTest, DisplayOnlyLeavesTheKeyboardAndCloses) {
 // ---- Keys
 
 TEST_F(PickListTest, LetterSearch) {
-  struct Case {
+  struct Given {
     std::vector<std::string> items;
     int start;
     const char* keys;
-    int expect;
-  } cases[] = {
-      {{"Alpha", "beta", "Bravo", "Charlie", "delta"}, 1, "b", 2},
-      {{"Alpha", "beta", "Bravo", "Charlie", "delta"}, 1, "bB", 3},
-      {{"Alpha", "beta", "Bravo", "Charlie", "delta"}, 3, "b", 2},  // wraps to line 1
-      {{"Alpha", "beta", "Bravo", "Charlie", "delta"}, 4, "D", 5},
-      {{"Alpha", "beta", "Bravo", "Charlie", "delta"}, 2, "x", 2},  // no line starts with x
-      {{"Apple", "Kiwi", "Plum"}, 1, "aa", 1},                      // the only match
-      {{"1 one", "2 two", "3 three"}, 1, "3", 3},
   };
-  for (const auto& c : cases) {
-    Script(std::string(c.keys) + "<Enter>");
-    items = c.items;
-    choice = c.start;
+  const test::Row<Given, int> cases[] = {
+      {{{"Alpha", "beta", "Bravo", "Charlie", "delta"}, 1, "b"}, 2},
+      {{{"Alpha", "beta", "Bravo", "Charlie", "delta"}, 1, "bB"}, 3},
+      {{{"Alpha", "beta", "Bravo", "Charlie", "delta"}, 3, "b"}, 2},  // wraps to line 1
+      {{{"Alpha", "beta", "Bravo", "Charlie", "delta"}, 4, "D"}, 5},
+      {{{"Alpha", "beta", "Bravo", "Charlie", "delta"}, 2, "x"}, 2},  // no line starts with x
+      {{{"Apple", "Kiwi", "Plum"}, 1, "aa"}, 1},                      // the only match
+      {{{"1 one", "2 two", "3 three"}, 1, "3"}, 3},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Script(std::string(c.input.keys) + "<Enter>");
+    items = c.input.items;
+    choice = c.input.start;
     RunAt(11, 10, kPickModal);
-    EXPECT_EQ(choice, c.expect) << c.keys << " from " << c.start;
-  }
+    EXPECT_EQ(choice, c.want) << c.input.keys << " from " << c.input.start;
+  });
 }
 
 TEST_F(PickListTest, UpAndDownPassOverSeparators) {
-  struct Case {
+  struct Given {
     std::vector<std::string> items;
     int start;
     const char* keys;
-    int expect;
-  } cases[] = {
-      {{"One", kSep, "Two", kSep, "Three"}, 1, "<Down>", 3},
-      {{"One", kSep, "Two", kSep, "Three"}, 3, "<Up>", 1},
-      {{"One", kSep, "Two", kSep, "Three"}, 1, "<Up>", 5},    // wraps to the last line
-      {{"One", kSep, "Two", kSep, "Three"}, 5, "<Down>", 1},  // and back
-      {{"One", "Two", kSep}, 2, "<Down>", 1},                 // a separator last
-      {{kSep, "One", "Two"}, 2, "<Up>", 3},                   // a separator first
-      {{"One", kSep, "Two"}, 1, "<Down><Down><Down>", 3},
-      {{"A", "B", "C", "D", "E"}, 1, "<Up>", 5},
   };
-  for (const auto& c : cases) {
-    Script(std::string(c.keys) + "<Enter>");
-    items = c.items;
-    choice = c.start;
+  const test::Row<Given, int> cases[] = {
+      {{{"One", kSep, "Two", kSep, "Three"}, 1, "<Down>"}, 3},
+      {{{"One", kSep, "Two", kSep, "Three"}, 3, "<Up>"}, 1},
+      {{{"One", kSep, "Two", kSep, "Three"}, 1, "<Up>"}, 5},    // wraps to the last line
+      {{{"One", kSep, "Two", kSep, "Three"}, 5, "<Down>"}, 1},  // and back
+      {{{"One", "Two", kSep}, 2, "<Down>"}, 1},                 // a separator last
+      {{{kSep, "One", "Two"}, 2, "<Up>"}, 3},                   // a separator first
+      {{{"One", kSep, "Two"}, 1, "<Down><Down><Down>"}, 3},
+      {{{"A", "B", "C", "D", "E"}, 1, "<Up>"}, 5},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Script(std::string(c.input.keys) + "<Enter>");
+    items = c.input.items;
+    choice = c.input.start;
     RunAt(11, 10, kPickModal);
-    EXPECT_EQ(choice, c.expect) << c.keys << " from " << c.start;
-  }
+    EXPECT_EQ(choice, c.want) << c.input.keys << " from " << c.input.start;
+  });
 }
 
 // 30 lines from row 5 to row 19: 15 visible. The window is told by the text on its first row.
 TEST_F(PickListTest, WindowMovesWithPagesHomeEndAndSteps) {
-  struct Case {
+  struct Given {
     int start;
     const char* keys;
+  };
+  struct Want {
     int choice;
     const char* firstLine;
-  } cases[] = {
-      {3, "", 3, "Line 1  "},
-      {25, "", 25, "Line 11 "},  // shown at the window's bottom
-      {3, "<PgDn>", 18, "Line 16 "},
-      {3, "<PgDn><PgDn>", 18, "Line 16 "},  // the window stops at the last line
-      {10, "<PgDn>", 25, "Line 16 "},
-      {3, "<PgDn><PgUp>", 3, "Line 1  "},
-      {3, "<PgUp>", 3, "Line 1  "},  // at the top nothing moves
-      {25, "<PgUp>", 15, "Line 1  "},
-      {3, "<End>", 30, "Line 16 "},
-      {3, "<End><Home>", 1, "Line 1  "},
-      {15, "<Down>", 16, "Line 2  "},
-      {1, "<PgDn><Up>", 15, "Line 15 "},  // leaving the top scrolls by one
-      {3, "l", 4, "Line 1  "},
-      {30, "L", 1, "Line 1  "},
-      {30, "<Down>", 30, "Line 16 "},  // no wrap at the end either
-      {3, "<Down>p<Up>", 3, "Line 1  "},
+  };
+  const test::Row<Given, Want> cases[] = {
+      {{3, ""}, {3, "Line 1  "}},
+      {{25, ""}, {25, "Line 11 "}},  // shown at the window's bottom
+      {{3, "<PgDn>"}, {18, "Line 16 "}},
+      {{3, "<PgDn><PgDn>"}, {18, "Line 16 "}},  // the window stops at the last line
+      {{10, "<PgDn>"}, {25, "Line 16 "}},
+      {{3, "<PgDn><PgUp>"}, {3, "Line 1  "}},
+      {{3, "<PgUp>"}, {3, "Line 1  "}},  // at the top nothing moves
+      {{25, "<PgUp>"}, {15, "Line 1  "}},
+      {{3, "<End>"}, {30, "Line 16 "}},
+      {{3, "<End><Home>"}, {1, "Line 1  "}},
+      {{15, "<Down>"}, {16, "Line 2  "}},
+      {{1, "<PgDn><Up>"}, {15, "Line 15 "}},  // leaving the top scrolls by one
+      {{3, "l"}, {4, "Line 1  "}},
+      {{30, "L"}, {1, "Line 1  "}},
+      {{30, "<Down>"}, {30, "Line 16 "}},  // no wrap at the end either
+      {{3, "<Down>p<Up>"}, {3, "Line 1  "}},
   };
   items = Numbered(30);
-  for (const auto& c : cases) {
-    Script(std::string(c.keys) + "<F10>");
-    choice = c.start;
+  test::ForEachCase(cases, [&](const auto& c) {
+    Script(std::string(c.input.keys) + "<F10>");
+    choice = c.input.start;
     RunAt(4, 10, kPickModal);
-    EXPECT_EQ(choice, c.choice) << c.keys << " from " << c.start;
-    EXPECT_EQ(Text(5, 12, 8), c.firstLine) << c.keys << " from " << c.start;
-    EXPECT_EQ(HighlightRow(5, 19, 12), 5 + c.choice - std::stoi(c.firstLine + 5))
-        << c.keys << " from " << c.start;
-  }
+    EXPECT_EQ(choice, c.want.choice) << c.input.keys << " from " << c.input.start;
+    EXPECT_EQ(Text(5, 12, 8), c.want.firstLine) << c.input.keys << " from " << c.input.start;
+    EXPECT_EQ(HighlightRow(5, 19, 12), 5 + c.want.choice - std::stoi(c.want.firstLine + 5))
+        << c.input.keys << " from " << c.input.start;
+  });
 }
 
 TEST_F(PickListTest, ThumbFollowsTheHighlight) {
-  struct Case {
+  struct Given {
     int start;
     const char* keys;
-    int thumbRow;
-  } cases[] = {
-      {1, "", 6},            // 6 + 12 * 1 / 29
-      {16, "", 12},          // 6 + 12 * 16 / 29
-      {1, "<End>", 18},      // the row above the down arrow
-      {27, "", 17},          // 6 + 12 * 27 / 29
-      {1, "<End><Up>", 18},  // 6 + 12 * 29 / 29
-      {30, "<Home>", 6},     // back to the top
-      {1, "<PgDn>", 12},     // line 16
+  };
+  const test::Row<Given, int> cases[] = {
+      {{1, ""}, 6},            // 6 + 12 * 1 / 29
+      {{16, ""}, 12},          // 6 + 12 * 16 / 29
+      {{1, "<End>"}, 18},      // the row above the down arrow
+      {{27, ""}, 17},          // 6 + 12 * 27 / 29
+      {{1, "<End><Up>"}, 18},  // 6 + 12 * 29 / 29
+      {{30, "<Home>"}, 6},     // back to the top
+      {{1, "<PgDn>"}, 12},     // line 16
   };
   items = Numbered(30);
-  for (const auto& c : cases) {
-    Script(std::string(c.keys) + "<F10>");
-    choice = c.start;
+  test::ForEachCase(cases, [&](const auto& c) {
+    Script(std::string(c.input.keys) + "<F10>");
+    choice = c.input.start;
     RunAt(4, 10, kPickModal);
-    EXPECT_EQ(ThumbRows(6, 18, 21), std::vector<int>{c.thumbRow}) << c.keys << " from " << c.start;
-  }
+    EXPECT_EQ(ThumbRows(6, 18, 21), std::vector<int>{c.want})
+        << c.input.keys << " from " << c.input.start;
+  });
 }
 
 // ---- Sound behaviour at the edges
@@ -461,39 +464,45 @@ TEST_F(PickListTest, PressInsideConfinesThePointerUntilRelease) {
 
 // Scroll bar of 30 lines from row 5 to 19 in column 21; the thumb starts on row 6.
 TEST_F(PickListTest, ScrollBar) {
-  struct Case {
-    const char* name;
+  struct Given {
     const char* mouse;
-    int start, choice;
+    int start;
+  };
+  struct Want {
+    int choice;
     const char* firstLine;
-  } cases[] = {
-      {"down arrow click", "<Mouse 19 21 1><Mouse 19 21 0>", 1, 2, "Line 1  "},
-      {"up arrow click", "<Mouse 5 21 1><Mouse 5 21 0>", 16, 15, "Line 2  "},
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"down arrow click", {"<Mouse 19 21 1><Mouse 19 21 0>", 1}, {2, "Line 1  "}},
+      {"up arrow click", {"<Mouse 5 21 1><Mouse 5 21 0>", 16}, {15, "Line 2  "}},
       // Held: one step at once, then one at tick 4 and one at every tick after.
-      {"down arrow held", "<Mouse 19 21 1><Wait 3><Mouse 19 21 0>", 1, 2, "Line 1  "},
-      {"down arrow held longer", "<Mouse 19 21 1><Wait 6><Mouse 19 21 0>", 1, 5, "Line 1  "},
-      {"held below the list", "<Mouse 12 15 1><Mouse 20 15 1><Wait 5><Mouse 20 15 0>", 1, 11,
-       "Line 1  "},
-      {"held above the list", "<Mouse 6 15 1><Mouse 4 15 1><Wait 5><Mouse 4 15 0>", 20, 4,
-       "Line 4  "},
-      {"click below the thumb", "<Mouse 15 21 1><Mouse 15 21 0>", 2, 17, "Line 16 "},
-      {"click above the thumb", "<Mouse 7 21 1><Mouse 7 21 0>", 30, 15, "Line 1  "},
+      {"down arrow held", {"<Mouse 19 21 1><Wait 3><Mouse 19 21 0>", 1}, {2, "Line 1  "}},
+      {"down arrow held longer", {"<Mouse 19 21 1><Wait 6><Mouse 19 21 0>", 1}, {5, "Line 1  "}},
+      {"held below the list",
+       {"<Mouse 12 15 1><Mouse 20 15 1><Wait 5><Mouse 20 15 0>", 1},
+       {11, "Line 1  "}},
+      {"held above the list",
+       {"<Mouse 6 15 1><Mouse 4 15 1><Wait 5><Mouse 4 15 0>", 20},
+       {4, "Line 4  "}},
+      {"click below the thumb", {"<Mouse 15 21 1><Mouse 15 21 0>", 2}, {17, "Line 16 "}},
+      {"click above the thumb", {"<Mouse 7 21 1><Mouse 7 21 0>", 30}, {15, "Line 1  "}},
       // Dragged to row 12: 1 + (12 - 5 - 1) * 29 / 12 = 15, shown at the top.
-      {"thumb dragged", "<Mouse 6 21 1><Mouse 12 21 1><Mouse 12 21 0>", 1, 15, "Line 15 "},
-      {"thumb dragged to the end", "<Mouse 6 21 1><Mouse 18 21 1><Mouse 18 21 0>", 1, 30,
-       "Line 16 "},
-      {"thumb pressed, not moved", "<Mouse 6 21 1><Mouse 6 21 0>", 1, 1, "Line 1  "},
+      {"thumb dragged", {"<Mouse 6 21 1><Mouse 12 21 1><Mouse 12 21 0>", 1}, {15, "Line 15 "}},
+      {"thumb dragged to the end",
+       {"<Mouse 6 21 1><Mouse 18 21 1><Mouse 18 21 0>", 1},
+       {30, "Line 16 "}},
+      {"thumb pressed, not moved", {"<Mouse 6 21 1><Mouse 6 21 0>", 1}, {1, "Line 1  "}},
   };
   items = Numbered(30);
-  for (const auto& c : cases) {
-    Script(std::string(c.mouse) + "<F10>");
-    choice = c.start;
+  test::ForEachCase(cases, [&](const auto& c) {
+    Script(std::string(c.input.mouse) + "<F10>");
+    choice = c.input.start;
     RunAt(4, 10, kPickModal);
-    EXPECT_EQ(key, "D") << c.name;
-    EXPECT_EQ(choice, c.choice) << c.name;
-    EXPECT_EQ(Text(5, 12, 8), c.firstLine) << c.name;
-    EXPECT_EQ(ThumbRows(6, 18, 21).size(), 1u) << c.name;
-  }
+    EXPECT_EQ(key, "D");
+    EXPECT_EQ(choice, c.want.choice);
+    EXPECT_EQ(Text(5, 12, 8), c.want.firstLine);
+    EXPECT_EQ(ThumbRows(6, 18, 21).size(), 1u);
+  });
 }
 
 TEST_F(PickListTest, ThumbDragPassesOverASeparator) {

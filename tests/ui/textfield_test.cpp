@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "core/cp437.h"
 #include "platform/headless.h"
 #include "scenario.h"
@@ -399,34 +400,40 @@ TEST_F(EditFieldTest, AShapedFieldWrapsAndRefusesKeysPastItsEnd) {
     text = start;
     return EditField(ui(), kNoHelp, text, 7, false, false, "", "", kFieldColour, shape);
   };
-  const struct {
-    const char* name;
+  struct Given {
     const char* text;
     const char* keys;
+  };
+  struct Want {
     const char* result;
     int tones;
-  } cases[] = {
-      {"typed to the end, one key more is refused", "", "151,156X<Enter>", "151,156", 1},
-      {"End in a full field stands after it", "ABCDEFG", "<End>X<Enter>", "ABCDEFG", 1},
-      {"Right goes one place past the last cell", "ABCDEFG",
-       "<Right><Right><Right><Right><Right><Right><Right><Right>X<Enter>", "ABCDEFG", 1},
-      {"Backspace after the end takes the last character", "ABCDEFG", "<End><BS>9<Enter>",
-       "ABCDEF9", 0},
-      {"the last cell itself is still overwritten", "ABCDEFG",
-       "<Right><Right><Right><Right><Right><Right>9<Enter>", "ABCDEF9", 0},
-      {"Del on the second row", "ABCDEFG", "<Right><Right><Right><Right><Del><Enter>", "ABCDFG", 0},
-      {"insert across the rows", "ABCDEF", "<Right><Right><Right><Ins>X<Enter>", "ABCXDEF", 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(edit(c.keys, c.text), Exit::Accept);
-    EXPECT_EQ(text, c.result);
-    EXPECT_EQ(con().ToneCount(), c.tones);
-    std::string shown = c.result;
+  const test::Case<Given, Want> cases[] = {
+      {"typed to the end, one key more is refused", {"", "151,156X<Enter>"}, {"151,156", 1}},
+      {"End in a full field stands after it", {"ABCDEFG", "<End>X<Enter>"}, {"ABCDEFG", 1}},
+      {"Right goes one place past the last cell",
+       {"ABCDEFG", "<Right><Right><Right><Right><Right><Right><Right><Right>X<Enter>"},
+       {"ABCDEFG", 1}},
+      {"Backspace after the end takes the last character",
+       {"ABCDEFG", "<End><BS>9<Enter>"},
+       {"ABCDEF9", 0}},
+      {"the last cell itself is still overwritten",
+       {"ABCDEFG", "<Right><Right><Right><Right><Right><Right>9<Enter>"},
+       {"ABCDEF9", 0}},
+      {"Del on the second row",
+       {"ABCDEFG", "<Right><Right><Right><Right><Del><Enter>"},
+       {"ABCDFG", 0}},
+      {"insert across the rows", {"ABCDEF", "<Right><Right><Right><Ins>X<Enter>"}, {"ABCXDEF", 0}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(edit(c.input.keys, c.input.text), Exit::Accept);
+    EXPECT_EQ(text, c.want.result);
+    EXPECT_EQ(con().ToneCount(), c.want.tones);
+    std::string shown = c.want.result;
     shown.resize(7, ' ');
     EXPECT_EQ(Field(5), shown.substr(0, 4) + " ") << "nothing past the first row's cells";
     EXPECT_EQ(Cells(con().ScreenState(), kRow + 1, 4, 5), " " + shown.substr(4) + " ");
-  }
+  });
   // While the text runs on the second row the cursor follows it there, and after the last
   // cell it stands beside it.
   edit("ABCDE<End>X<Enter>", "");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "platform/png.h"
 #include "png_reader.h"
 
@@ -82,23 +83,26 @@ TEST(CanvasLine, MaskStartsAtTheFirstPointWhicheverWayTheLineRuns) {
 TEST(CanvasLine, SamePixelsWhicheverEndComesFirst) {
   // Slopes where the two stepping directions round differently, fractional ends, a line
   // clipped at both edges, and a steep one.
-  struct Case {
-    const char* name;
+  struct Given {
     double x1, y1, x2, y2;
-  } cases[] = {
-      {"shallow", 0, 0, 40, 15}, {"half", 3, 20, 43, 0},      {"fractional", 1.5, 2.5, 37.5, 19.5},
-      {"steep", 5, 1, 12, 26},   {"clipped", -20, 3, 90, 21}, {"two thirds", 60, 2, 0, 27},
   };
-  for (const Case& k : cases) {
+  const test::Case<Given> cases[] = {
+      {"shallow", {0, 0, 40, 15}},
+      {"half", {3, 20, 43, 0}},
+      {"fractional", {1.5, 2.5, 37.5, 19.5}},
+      {"steep", {5, 1, 12, 26}},
+      {"clipped", {-20, 3, 90, 21}},
+      {"two thirds", {60, 2, 0, 27}},
+  };
+  test::ForEachCase(cases, [&](const auto& k) {
     Canvas forward(64, 28), backward(64, 28);
-    forward.Line(k.x1, k.y1, k.x2, k.y2, 5);
-    backward.Line(k.x2, k.y2, k.x1, k.y1, 5);
-    EXPECT_TRUE(std::equal(forward.Data().begin(), forward.Data().end(), backward.Data().begin()))
-        << k.name;
+    forward.Line(k.input.x1, k.input.y1, k.input.x2, k.input.y2, 5);
+    backward.Line(k.input.x2, k.input.y2, k.input.x1, k.input.y1, 5);
+    EXPECT_TRUE(std::equal(forward.Data().begin(), forward.Data().end(), backward.Data().begin()));
     // Drawn one way and wiped the other, nothing is left.
-    forward.Line(k.x2, k.y2, k.x1, k.y1, 0);
-    EXPECT_EQ(LitCount(forward), 0) << k.name;
-  }
+    forward.Line(k.input.x2, k.input.y2, k.input.x1, k.input.y1, 0);
+    EXPECT_EQ(LitCount(forward), 0);
+  });
   // The dash pattern still runs from the first end, over the same pixels.
   Canvas c(64, 28);
   c.Line(40, 15, 0, 0, 1, 0xFF00);
@@ -376,32 +380,33 @@ TEST(CanvasPen, MovesArePixelsFromThePenUnderAWindow) {
 }
 
 TEST(CanvasPen, OtherCommands) {
-  struct Case {
-    const char* pen;
+  struct Want {
     bool ok;
-    std::vector<std::string> picture;  // pixels (0..5, 0..2), the pen starting at (1, 1)
-    int colour;                        // of the lit pixels
+    // pixels (0..5, 0..2), the pen starting at (1, 1)
+    std::vector<std::string> picture;
+    // of the lit pixels
+    int colour;
   };
-  const Case cases[] = {
-      {"bm3,0 m5,2", true, {"...#..", "....#.", ".....#"}, 7},
-      {"m-1,+1", true, {"......", ".#....", "#....."}, 7},
-      {"s8 br1 r1", true, {"......", "...###", "......"}, 7},
-      {"c4 r2", true, {"......", ".###..", "......"}, 4},
-      {"r 2;d", true, {"......", ".###..", "...#.."}, 7},
-      {"r2 z9 r3", false, {"......", ".###..", "......"}, 7},
-      {"m4", false, {"......", "......", "......"}, 7},
+  const test::Row<const char*, Want> cases[] = {
+      {"bm3,0 m5,2", {true, {"...#..", "....#.", ".....#"}, 7}},
+      {"m-1,+1", {true, {"......", ".#....", "#....."}, 7}},
+      {"s8 br1 r1", {true, {"......", "...###", "......"}, 7}},
+      {"c4 r2", {true, {"......", ".###..", "......"}, 4}},
+      {"r 2;d", {true, {"......", ".###..", "...#.."}, 7}},
+      {"r2 z9 r3", {false, {"......", ".###..", "......"}, 7}},
+      {"m4", {false, {"......", "......", "......"}, 7}},
   };
-  for (const Case& k : cases) {
+  test::ForEachCase(cases, [&](const auto& k) {
     Canvas c(16, 14);
     c.MoveTo(1, 1);
-    EXPECT_EQ(c.Draw(k.pen, 7), k.ok) << k.pen;
-    EXPECT_EQ(Picture(c, 0, 0, 6, 3), k.picture) << k.pen;
+    EXPECT_EQ(c.Draw(k.input, 7), k.want.ok) << k.input;
+    EXPECT_EQ(Picture(c, 0, 0, 6, 3), k.want.picture) << k.input;
     for (uint8_t v : c.Data()) {
       if (v) {
-        EXPECT_EQ(v, k.colour) << k.pen;
+        EXPECT_EQ(v, k.want.colour) << k.input;
       }
     }
-  }
+  });
 }
 
 TEST(CanvasPen, HugeLengthsAreClipped) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "cases.h"
 #include "viewer_fixture.h"
 
 namespace platrix {
@@ -129,22 +130,22 @@ TEST_F(Editor, NegativeToPointIsARadiusPointAndTheCurveIsStored) {
 }
 
 TEST_F(Editor, LineOrCurveBackToItsOwnPointIsRefusedWithABeep) {
-  struct Case {
-    const char* keys;
+  struct Want {
     std::vector<Line> lines;
     std::vector<Curve> curves;
-  } cases[] = {
-      // The from point stays; the next number goes on from it.
-      {"5<Enter>5<Enter>6<Enter><Wait 1><Esc><Esc>", {{5, 6}}, {}},
-      // The end number stays in its field to be corrected.
-      {"10<Enter>-20<Enter>10<Enter><BS><BS>30<Enter><Wait 1><Esc><Esc>", {}, {{10, 20, 30}}},
   };
-  for (const Case& c : cases) {
-    Edit(c.keys);
-    EXPECT_EQ(Lines(), c.lines) << c.keys;
-    EXPECT_EQ(Curves(), c.curves) << c.keys;
-    EXPECT_EQ(con->ToneCount(), 1) << c.keys;
-  }
+  const test::Row<const char*, Want> cases[] = {
+      // The from point stays; the next number goes on from it.
+      {"5<Enter>5<Enter>6<Enter><Wait 1><Esc><Esc>", {{{5, 6}}, {}}},
+      // The end number stays in its field to be corrected.
+      {"10<Enter>-20<Enter>10<Enter><BS><BS>30<Enter><Wait 1><Esc><Esc>", {{}, {{10, 20, 30}}}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Edit(c.input);
+    EXPECT_EQ(Lines(), c.want.lines) << c.input;
+    EXPECT_EQ(Curves(), c.want.curves) << c.input;
+    EXPECT_EQ(con->ToneCount(), 1) << c.input;
+  });
 }
 
 TEST_F(Editor, PlusInRadiusModeTakesTheNumberAfterTheRadiusPoint) {
@@ -208,18 +209,19 @@ TEST_F(Editor, ErasingTakesEveryCopyOfTheLineOffThePlot) {
 
 TEST_F(Editor, ErasingFromTheOtherEndLeavesNoGhost) {
   // Drawn from a point on layer 3 (colour 3) to one on another layer, erased the other way.
-  struct Case {
+  struct Given {
     int from, to;
-  } cases[] = {{10, 5}, {11, 8}, {12, 7}, {10, 8}};
-  for (const Case& c : cases) {
-    const std::string from = std::to_string(c.from), to = std::to_string(c.to);
+  };
+  const test::Row<Given> cases[] = {{{10, 5}}, {{11, 8}}, {{12, 7}}, {{10, 8}}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    const std::string from = std::to_string(c.input.from), to = std::to_string(c.input.to);
     Start("<Wait 1>" + from + "<Enter>" + to + "<Enter><Wait 1><Esc><Esc>" + "<Wait 1>" + to +
           "<Enter>" + from + "<Enter><Wait 1><Esc><Esc>");
     Job();
     Point(11, 4500, 6300, 3);
     Point(12, 4500, 6600, 3);
-    const PointRecord& a = app->store.PointTable[static_cast<size_t>(c.from)];
-    const PointRecord& b = app->store.PointTable[static_cast<size_t>(c.to)];
+    const PointRecord& a = app->store.PointTable[static_cast<size_t>(c.input.from)];
+    const PointRecord& b = app->store.PointTable[static_cast<size_t>(c.input.to)];
     // The pixels along the line, away from the point marks and labels at its ends.
     auto lineColourPixels = [&] {
       const CanvasPoint p = PixelOf(a.Northing(), a.Easting());
@@ -237,12 +239,12 @@ TEST_F(Editor, ErasingFromTheOtherEndLeavesNoGhost) {
       return count;
     };
     Run(PlotMode::Draw);
-    ASSERT_EQ(Lines(), (std::vector<Line>{{c.from, c.to}})) << from << "-" << to;
+    ASSERT_EQ(Lines(), (std::vector<Line>{{c.input.from, c.input.to}})) << from << "-" << to;
     EXPECT_GT(lineColourPixels(), 20) << from << "-" << to << ": drawn";
     Run(PlotMode::Erase);
     EXPECT_TRUE(Lines().empty()) << from << "-" << to;
     EXPECT_EQ(lineColourPixels(), 0) << from << "-" << to << ": erased as " << to << "-" << from;
-  }
+  });
 }
 
 TEST_F(Editor, LineNotFoundKeepsTheFromPoint) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "cases.h"
 #include "core/cp437.h"
 #include "core/keys.h"
 #include "core/store.h"
@@ -257,15 +258,19 @@ INSTANTIATE_TEST_SUITE_P(Directions, ArcAngles,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShortArcTest, EndsAreOrderedForTheArcShorterThanAHalfCircle) {
-  struct Case {
-    float a1, a2, start, end;
+  struct Ends {
+    float a1, a2;
   };
-  for (const Case& c : {Case{0.1f, 0.5f, 0.1f, 0.5f}, Case{0.5f, 0.1f, 0.1f, 0.5f},
-                        Case{0.1f, 6.0f, 6.0f, 0.1f}, Case{6.0f, 0.1f, 6.0f, 0.1f}}) {
-    const ArcSpan s = ShortArc(c.a1, c.a2);
-    EXPECT_FLOAT_EQ(s.start, c.start) << c.a1 << " " << c.a2;
-    EXPECT_FLOAT_EQ(s.end, c.end) << c.a1 << " " << c.a2;
-  }
+  // The angles given, and the span from start to end.
+  const test::Row<Ends, Ends> cases[] = {{{0.1f, 0.5f}, {0.1f, 0.5f}},
+                                         {{0.5f, 0.1f}, {0.1f, 0.5f}},
+                                         {{0.1f, 6.0f}, {6.0f, 0.1f}},
+                                         {{6.0f, 0.1f}, {6.0f, 0.1f}}};
+  test::ForEachCase(cases, [](const auto& c) {
+    const ArcSpan s = ShortArc(c.input.a1, c.input.a2);
+    EXPECT_FLOAT_EQ(s.start, c.want.a1) << c.input.a1 << " " << c.input.a2;
+    EXPECT_FLOAT_EQ(s.end, c.want.a2) << c.input.a1 << " " << c.input.a2;
+  });
 }
 
 // ---- Drawing
@@ -830,18 +835,16 @@ TEST_F(Viewer, NumLockIsOffWhileViewingAndBackOnForTheEditorAndAtClosing) {
 }
 
 TEST_F(Viewer, MenuItemsOpenTheViewerInTheirModes) {
-  struct Case {
-    int item;
-    std::string row;
-  };
-  for (const Case& c :
-       {Case{1, kHelp}, Case{3, "  Draw Line From Point: "}, Case{4, " Erase Line From Point: "}}) {
+  // The menu item and the row it opens the viewer with.
+  const test::Row<int, std::string> cases[] = {
+      {1, kHelp}, {3, "  Draw Line From Point: "}, {4, " Erase Line From Point: "}};
+  test::ForEachCase(cases, [&](const auto& c) {
     Start("<Wait 1><Esc>");
     Point(1, 5000, 5000);
-    Dispatch(*app, 2, c.item);
-    EXPECT_EQ(LastRow().substr(0, c.row.size()), c.row) << c.item;
+    Dispatch(*app, 2, c.input);
+    EXPECT_EQ(LastRow().substr(0, c.want.size()), c.want) << c.input;
     EXPECT_EQ(con->ScreenState().graphics, nullptr);
-  }
+  });
 }
 
 TEST_F(Viewer, DOrESwitchesPlainViewingToTheEditor) {
@@ -937,14 +940,12 @@ TEST_F(PlotPng, FileThatCannotBeReadGivesStatusTwo) {
 
 TEST_F(PlotPng, WhatTheOpenCommandRefusesIsRefusedWithStatusTwo) {
   tmp.Write("BIN.QPF", std::string("4,0,0\r\n 7 5000 4000\r\n\0\x01", 24));
-  struct Case {
-    const char* what;
-    std::string file;
-  } cases[] = {{"NUL bytes", tmp.file("BIN.QPF")}, {"a device", "/dev/null"}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(RunWith({"--plot-png", tmp.file("out.png"), c.file}), 2) << c.what;
-    EXPECT_FALSE(std::filesystem::exists(tmp.file("out.png"))) << c.what;
-  }
+  const test::Case<std::string> cases[] = {{"NUL bytes", tmp.file("BIN.QPF")},
+                                           {"a device", "/dev/null"}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(RunWith({"--plot-png", tmp.file("out.png"), c.input}), 2);
+    EXPECT_FALSE(std::filesystem::exists(tmp.file("out.png")));
+  });
 }
 
 TEST_F(PlotPng, OnlyTheTwoWordsAfterItAreItsArguments) {

@@ -89,7 +89,7 @@ void CurveSolution(App& app) {
           ClearPromptArea(app);
           return;
         }
-        ShowError(app.ui, s.message);
+        ShowError(app.ui, TextOf(kCurveSolutionRefusals, s.refusal));
         again = true;
       } else {
         ++at;

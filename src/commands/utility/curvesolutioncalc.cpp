@@ -17,8 +17,8 @@ double Half(double delta) {
 
 // The solution from delta and radius, unless the curve would run round its circle again.
 CurveElementSolution Solution(double delta, double radius) {
-  if (delta > 360 + kHalfCircleTolerance) return {kPastFullCircle, {}};
-  return {{}, CurveFromDeltaRadius(delta, radius)};
+  if (delta > 360 + kHalfCircleTolerance) return {CurveSolutionRefusal::PastFullCircle, {}};
+  return {CurveSolutionRefusal::None, CurveFromDeltaRadius(delta, radius)};
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ CurveElements CurveFromDeltaRadius(double delta, double radius) {
 }
 
 CurveElementSolution SolveCurveElements(const CurveElements& g) {
-  if (g.delta == 0 && g.radius == 0) return {kDeltaOrRadius, {}};
+  if (g.delta == 0 && g.radius == 0) return {CurveSolutionRefusal::DeltaOrRadius, {}};
   if (g.delta != 0 && g.radius != 0) return Solution(g.delta, g.radius);
   const double d = g.delta, r = g.radius;
   const bool halfCircle = std::fabs(std::fmod(d, 360) - 180) <= kHalfCircleTolerance;
@@ -56,14 +56,14 @@ CurveElementSolution SolveCurveElements(const CurveElements& g) {
     }
   } else if (g.tangent != 0) {
     if (d != 0) {
-      if (noTangent) return {kNoRadius, {}};
+      if (noTangent) return {CurveSolutionRefusal::NoRadius, {}};
       radius = std::fabs(g.tangent / std::tan(Half(d)));
     } else {
       delta = RadToDeg(2 * std::atan(g.tangent / r));
     }
   } else if (g.chord != 0) {
     if (d != 0) {
-      if (d >= 360) return {kNoRadius, {}};
+      if (d >= 360) return {CurveSolutionRefusal::NoRadius, {}};
       radius = g.chord / (std::sin(Half(d)) * 2);
     } else if (2 * r - g.chord >= kChordTolerance) {
       const double leg = std::sqrt(r * r - (g.chord / 2) * (g.chord / 2));
@@ -73,14 +73,14 @@ CurveElementSolution SolveCurveElements(const CurveElements& g) {
     }
   } else if (g.external != 0) {
     if (d != 0) {
-      if (noExternal) return {kNoRadius, {}};
+      if (noExternal) return {CurveSolutionRefusal::NoRadius, {}};
       radius = std::fabs(g.external / (1 / std::cos(Half(d)) - 1));
     } else {
       const double tangent = std::sqrt((r + g.external) * (r + g.external) - r * r);
       delta = RadToDeg(2 * std::atan(tangent / r));
     }
   } else {
-    return {kTwoKnowns, {}};
+    return {CurveSolutionRefusal::TwoKnowns, {}};
   }
   return Solution(delta, radius);
 }

@@ -1,17 +1,19 @@
 // The elements of a simple circular curve from two of them. Pure.
 #pragma once
 
-#include <string_view>
-
 namespace platrix {
 
-inline constexpr std::string_view kDeltaOrRadius = " DELTA AND/OR RADIUS MUST BE ENTERED ";
-inline constexpr std::string_view kTwoKnowns = " TWO KNOWNS MUST BE ENTERED ";
-// A delta whose tangent (whole half circles), external (a half circle, or whole pairs of full
-// circles) or chord (a full circle or more) leaves the radius without a value.
-inline constexpr std::string_view kNoRadius = " NO RADIUS FOR THIS DELTA AND LENGTH ";
-// A delta above 360, typed or solved from an arc: the curve would run round its circle again.
-inline constexpr std::string_view kPastFullCircle = " ARC LONGER THAN ITS CIRCLE ";
+// Why the elements are not solved.
+enum class CurveSolutionRefusal {
+  None,
+  DeltaOrRadius,  // neither the delta nor the radius is given
+  TwoKnowns,      // only one element is given
+  // A delta whose tangent (whole half circles), external (a half circle, or whole pairs of full
+  // circles) or chord (a full circle or more) leaves the radius without a value.
+  NoRadius,
+  // A delta above 360, typed or solved from an arc: the curve would run round its circle again.
+  PastFullCircle,
+};
 
 // The six elements; delta in decimal degrees, lengths in feet. 0 means not given.
 struct CurveElements {
@@ -24,9 +26,9 @@ struct CurveElements {
 };
 
 struct CurveElementSolution {
-  std::string_view message;  // empty when solved
+  CurveSolutionRefusal refusal = CurveSolutionRefusal::None;
   CurveElements curve;
-  bool Solved() const { return message.empty(); }
+  bool Solved() const { return refusal == CurveSolutionRefusal::None; }
 };
 
 // Solves from the delta or radius and the first other element given, in the order radius,

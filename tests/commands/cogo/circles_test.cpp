@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/storedialogs.h"
+#include "cases.h"
 #include "command_fixture.h"
 #include "commands/cogo/circlecalc.h"
 
@@ -22,111 +23,77 @@ void ExpectAt(GridPoint p, GridPoint expected, double tol = 1e-6) {
 }
 
 TEST(CircleThrough, CentreAndRadiusOrRefusal) {
-  struct Case {
-    const char* name;
+  struct Given {
     GridPoint p1, p2, p3;
+  };
+  struct Want {
     CircleRefusal refusal;
     GridPoint centre;
     double radius;
-  } cases[] = {
+  };
+  const test::Case<Given, Want> cases[] = {
       {"quarter points of a circle of 100",
-       {1100, 1000},
-       {1000, 1100},
-       {929.289322, 929.289322},
-       CircleRefusal::None,
-       kOrigin,
-       100},
+       {{1100, 1000}, {1000, 1100}, {929.289322, 929.289322}},
+       {CircleRefusal::None, kOrigin, 100}},
       // Solved independently as two linear equations of equal distances.
       {"any three",
-       {1000, 1000},
-       {1100, 1050},
-       {1030, 1200},
-       CircleRefusal::None,
-       {1012.2972972972973, 1100.4054054054054},
-       101.1556669467506},
+       {{1000, 1000}, {1100, 1050}, {1030, 1200}},
+       {CircleRefusal::None, {1012.2972972972973, 1100.4054054054054}, 101.1556669467506}},
       {"on one circle, but 1 and 3 share a northing",
-       {1000, 1100},
-       {1100, 1000},
-       {1000, 900},
-       CircleRefusal::CardinalPoints,
-       {},
-       0},
+       {{1000, 1100}, {1100, 1000}, {1000, 900}},
+       {CircleRefusal::CardinalPoints, {}, 0}},
       {"1 and 2 share an easting",
-       {1000, 1100},
-       {1050, 1100},
-       {1070, 900},
-       CircleRefusal::CardinalPoints,
-       {},
-       0},
-      {"in line", {1000, 1000}, {1010, 1020}, {1025, 1050}, CircleRefusal::PointsLineUp, {}, 0},
+       {{1000, 1100}, {1050, 1100}, {1070, 900}},
+       {CircleRefusal::CardinalPoints, {}, 0}},
+      {"in line", {{1000, 1000}, {1010, 1020}, {1025, 1050}}, {CircleRefusal::PointsLineUp, {}, 0}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Circle k = CircleThrough(c.p1, c.p2, c.p3);
-    EXPECT_EQ(k.refusal, c.refusal);
-    if (c.refusal != CircleRefusal::None) continue;
-    ExpectAt(k.centre, c.centre);
-    EXPECT_NEAR(k.radius, c.radius, 1e-6);
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    const Circle k = CircleThrough(c.input.p1, c.input.p2, c.input.p3);
+    EXPECT_EQ(k.refusal, c.want.refusal);
+    if (c.want.refusal != CircleRefusal::None) return;
+    ExpectAt(k.centre, c.want.centre);
+    EXPECT_NEAR(k.radius, c.want.radius, 1e-6);
+  });
 }
 
 TEST(InscribeBetween, CurvePointsOrRefusal) {
-  struct Case {
-    const char* name;
+  struct Given {
     GridPoint back, fore;
     double radius;
+  };
+  struct Want {
     CircleRefusal refusal;
     double delta;
     GridPoint bc, ec, rp;
-  } cases[] = {
+  };
+  const test::Case<Given, Want> cases[] = {
       {"back due south, forward due east",
-       {900, 1000},
-       {1000, 1100},
-       100,
-       CircleRefusal::None,
-       90,
-       {900, 1000},
-       {1000, 1100},
-       {900, 1100}},
+       {{900, 1000}, {1000, 1100}, 100},
+       {CircleRefusal::None, 90, {900, 1000}, {1000, 1100}, {900, 1100}}},
       // Back on azimuth 10, forward on 300: the bisector is 155 - 180 = -25.
       {"across north",
-       {1098.4807753008251, 1017.3648177689373},
-       {1050.0000000592083, 913.39745965574},
-       50,
-       CircleRefusal::None,
-       110,
-       {1070.3225614929056, 1012.3997649453819},
-       {1035.7037002203567, 938.1593772977735},
-       {1079.0049703698182, 963.1593772787651}},
+       {{1098.4807753008251, 1017.3648177689373}, {1050.0000000592083, 913.39745965574}, 50},
+       {CircleRefusal::None,
+        110,
+        {1070.3225614929056, 1012.3997649453819},
+        {1035.7037002203567, 938.1593772977735},
+        {1079.0049703698182, 963.1593772787651}}},
       {"deflection of 0.4 degrees",
-       {900, 1000},
-       {1099.997563070539, 1000.6981260298874},
-       100,
-       CircleRefusal::DeltaStraight,
-       0,
-       {},
-       {},
-       {}},
+       {{900, 1000}, {1099.997563070539, 1000.6981260298874}, 100},
+       {CircleRefusal::DeltaStraight, 0, {}, {}, {}}},
       {"turning back on itself",
-       {900, 1000},
-       {800, 1000},
-       100,
-       CircleRefusal::DeltaStraight,
-       0,
-       {},
-       {},
-       {}},
+       {{900, 1000}, {800, 1000}, 100},
+       {CircleRefusal::DeltaStraight, 0, {}, {}, {}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TangentCurve k = InscribeBetween(kOrigin, c.back, c.fore, c.radius);
-    EXPECT_EQ(k.refusal, c.refusal);
-    if (c.refusal != CircleRefusal::None) continue;
-    EXPECT_NEAR(k.delta, c.delta, 1e-6);
-    ExpectAt(k.bc, c.bc);
-    ExpectAt(k.ec, c.ec);
-    ExpectAt(k.rp, c.rp);
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    const TangentCurve k = InscribeBetween(kOrigin, c.input.back, c.input.fore, c.input.radius);
+    EXPECT_EQ(k.refusal, c.want.refusal);
+    if (c.want.refusal != CircleRefusal::None) return;
+    EXPECT_NEAR(k.delta, c.want.delta, 1e-6);
+    ExpectAt(k.bc, c.want.bc);
+    ExpectAt(k.ec, c.want.ec);
+    ExpectAt(k.rp, c.want.rp);
+  });
 }
 
 TEST(TangentFrom, TangentPointOnEitherSide) {

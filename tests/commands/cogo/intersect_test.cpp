@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/storedialogs.h"
+#include "cases.h"
 #include "command_fixture.h"
 #include "commands/cogo/intersectcalc.h"
 
@@ -19,127 +20,108 @@ constexpr GridPoint kA{1000, 1000};
 constexpr GridPoint kEastOfA{1000, 1100};  // B, 100 ft east of A
 
 TEST(IntersectBearings, CrossingOrRefusal) {
-  struct Case {
-    const char* name;
+  struct Given {
     GridPoint b;
     double az1, az2;
+  };
+  struct Want {
     IntersectRefusal refusal;
     GridPoint p;
     double dAP, dPB;
-  } cases[] = {
+  };
+  const test::Case<Given, Want> cases[] = {
       {"N 45 E then S 45 E",
-       kEastOfA,
-       45,
-       135,
-       IntersectRefusal::None,
-       {1050, 1050},
-       70.71067812590626,
-       70.71067812590626},
-      {"parallel", kEastOfA, 45, 45, IntersectRefusal::BearingsParallel, {}, 0, 0},
-      {"opposite ways", kEastOfA, 45, 225, IntersectRefusal::BearingsParallel, {}, 0, 0},
+       {kEastOfA, 45, 135},
+       {IntersectRefusal::None, {1050, 1050}, 70.71067812590626, 70.71067812590626}},
+      {"parallel", {kEastOfA, 45, 45}, {IntersectRefusal::BearingsParallel, {}, 0, 0}},
+      {"opposite ways", {kEastOfA, 45, 225}, {IntersectRefusal::BearingsParallel, {}, 0, 0}},
       {"beyond the tolerance of parallel",
-       kEastOfA,
-       45,
-       45.001,
-       IntersectRefusal::BearingsApart,
-       {},
-       0,
-       0},
+       {kEastOfA, 45, 45.001},
+       {IntersectRefusal::BearingsApart, {}, 0, 0}},
       // The angles add up to a triangle whose P lies 1.75 ft off the second line, 100 ft
       // west of A; the lines really meet at B, behind A.
       {"nearly straight, crossing behind A",
-       kEastOfA,
-       270,
-       89.5,
-       IntersectRefusal::BearingsApart,
-       {},
-       0,
-       0},
-      {"crossing behind A", kEastOfA, 0, 45, IntersectRefusal::BearingsApart, {}, 0, 0},
+       {kEastOfA, 270, 89.5},
+       {IntersectRefusal::BearingsApart, {}, 0, 0}},
+      {"crossing behind A", {kEastOfA, 0, 45}, {IntersectRefusal::BearingsApart, {}, 0, 0}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const BearingBearing x = IntersectBearings(kA, c.b, c.az1, c.az2);
-    EXPECT_EQ(x.refusal, c.refusal);
-    if (c.refusal != IntersectRefusal::None) continue;
-    EXPECT_NEAR(x.p.north, c.p.north, 1e-6);
-    EXPECT_NEAR(x.p.east, c.p.east, 1e-6);
-    EXPECT_NEAR(x.dAP, c.dAP, 1e-8);
-    EXPECT_NEAR(x.dPB, c.dPB, 1e-8);
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    const BearingBearing x = IntersectBearings(kA, c.input.b, c.input.az1, c.input.az2);
+    EXPECT_EQ(x.refusal, c.want.refusal);
+    if (c.want.refusal != IntersectRefusal::None) return;
+    EXPECT_NEAR(x.p.north, c.want.p.north, 1e-6);
+    EXPECT_NEAR(x.p.east, c.want.p.east, 1e-6);
+    EXPECT_NEAR(x.dAP, c.want.dAP, 1e-8);
+    EXPECT_NEAR(x.dPB, c.want.dPB, 1e-8);
+  });
 }
 
 TEST(IntersectBearingDistance, SolutionsAlongTheBearing) {
-  struct Case {
-    const char* name;
+  struct Given {
     GridPoint b;
     double az1, dist;
+  };
+  struct Want {
     IntersectRefusal refusal;
     double nearD, farD;
-  } cases[] = {
+  };
+  const test::Case<Given, Want> cases[] = {
       // B 100 ft east: on a bearing N 45 E the circle of 80 meets the line at
       // 70.7107 -+ sqrt(80^2 - 70.7107^2) = 33.2941 and 108.1273.
-      {"two solutions", kEastOfA, 45, 80, IntersectRefusal::None, 33.29410426, 108.12725197},
-      {"behind A", kEastOfA, 315, 80, IntersectRefusal::None, -108.12725205, -33.29410423},
+      {"two solutions", {kEastOfA, 45, 80}, {IntersectRefusal::None, 33.29410426, 108.12725197}},
+      {"behind A", {kEastOfA, 315, 80}, {IntersectRefusal::None, -108.12725205, -33.29410423}},
       // With the program's pi the offset comes out 2.05E-8 ft above the distance.
       {"touching, the offset computed just over",
-       {1100, 1100},
-       90,
-       100,
-       IntersectRefusal::None,
-       100,
-       100},
-      {"touching, 7E-15 over", {1030, 1040}, 0, 40, IntersectRefusal::None, 30, 30},
-      {"short by more than the tolerance", kEastOfA, 45, 70.70967,
-       IntersectRefusal::DistanceTooShort, 0, 0},
+       {{1100, 1100}, 90, 100},
+       {IntersectRefusal::None, 100, 100}},
+      {"touching, 7E-15 over", {{1030, 1040}, 0, 40}, {IntersectRefusal::None, 30, 30}},
+      {"short by more than the tolerance",
+       {kEastOfA, 45, 70.70967},
+       {IntersectRefusal::DistanceTooShort, 0, 0}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const BearingDistance x = IntersectBearingDistance(kA, c.b, c.az1, c.dist);
-    EXPECT_EQ(x.refusal, c.refusal);
-    if (c.refusal != IntersectRefusal::None) continue;
-    EXPECT_NEAR(x.nearDistance, c.nearD, 1e-6);
-    EXPECT_NEAR(x.farDistance, c.farD, 1e-6);
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    const BearingDistance x = IntersectBearingDistance(kA, c.input.b, c.input.az1, c.input.dist);
+    EXPECT_EQ(x.refusal, c.want.refusal);
+    if (c.want.refusal != IntersectRefusal::None) return;
+    EXPECT_NEAR(x.nearDistance, c.want.nearD, 1e-6);
+    EXPECT_NEAR(x.farDistance, c.want.farD, 1e-6);
+  });
 }
 
 TEST(IntersectDistances, TriangleOrRefusal) {
-  struct Case {
-    const char* name;
+  struct Given {
     double h, l;
+  };
+  struct Want {
     IntersectRefusal refusal;
     GridPoint right, left;
-  } cases[] = {
+  };
+  const test::Case<Given, Want> cases[] = {
       // A-B 100 on azimuth 90, angle at A 53.1301 degrees: R turns right at P, so P lies to
       // the left of A-B (north of it).
       {"60, 80 on 100",
-       60,
-       80,
-       IntersectRefusal::None,
-       {1047.9999999926163, 1036.000000009845},
-       {951.9999999926163, 1035.999999990155}},
+       {60, 80},
+       {IntersectRefusal::None,
+        {1047.9999999926163, 1036.000000009845},
+        {951.9999999926163, 1035.999999990155}}},
       {"200, 50 on 100 passes the side tests, not the half angle",
-       200,
-       50,
-       IntersectRefusal::DistancesApart,
-       {},
-       {}},
-      {"too short together", 40, 50, IntersectRefusal::DistancesApart, {}, {}},
-      {"l longer than h + m", 10, 120, IntersectRefusal::DistancesApart, {}, {}},
+       {200, 50},
+       {IntersectRefusal::DistancesApart, {}, {}}},
+      {"too short together", {40, 50}, {IntersectRefusal::DistancesApart, {}, {}}},
+      {"l longer than h + m", {10, 120}, {IntersectRefusal::DistancesApart, {}, {}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const DistanceDistance x = IntersectDistances(kA, kEastOfA, c.h, c.l);
-    EXPECT_EQ(x.refusal, c.refusal);
-    if (c.refusal != IntersectRefusal::None) continue;
+  test::ForEachCase(cases, [&](const auto& c) {
+    const DistanceDistance x = IntersectDistances(kA, kEastOfA, c.input.h, c.input.l);
+    EXPECT_EQ(x.refusal, c.want.refusal);
+    if (c.want.refusal != IntersectRefusal::None) return;
     EXPECT_NEAR(x.angleAtA, 53.13010234721863, 1e-9);
-    const GridPoint r = DistancePoint(kA, x, c.h, true);
-    const GridPoint l = DistancePoint(kA, x, c.h, false);
-    EXPECT_NEAR(r.north, c.right.north, 1e-6);
-    EXPECT_NEAR(r.east, c.right.east, 1e-6);
-    EXPECT_NEAR(l.north, c.left.north, 1e-6);
-    EXPECT_NEAR(l.east, c.left.east, 1e-6);
-  }
+    const GridPoint r = DistancePoint(kA, x, c.input.h, true);
+    const GridPoint l = DistancePoint(kA, x, c.input.h, false);
+    EXPECT_NEAR(r.north, c.want.right.north, 1e-6);
+    EXPECT_NEAR(r.east, c.want.right.east, 1e-6);
+    EXPECT_NEAR(l.north, c.want.left.north, 1e-6);
+    EXPECT_NEAR(l.east, c.want.left.east, 1e-6);
+  });
 }
 
 // ---- The commands
@@ -166,15 +148,16 @@ struct Intersect : test::CommandRun {
 };
 
 TEST_F(Intersect, BearingBearingKeepsWhatPHeldAndLeavesTheSecondCourse) {
-  struct Case {
-    bool azToggle;
-    const char *first, *second;
-  } cases[] = {
-      {false, "    NE  45.0000     70.71", "    SE  45.0000     70.71"},
-      {true, "    NA  45.0000     70.71", "    NA 135.0000     70.71"},
+  struct Want {
+    const char* first;
+    const char* second;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.azToggle);
+  const test::Row<bool, Want> cases[] = {
+      {false, {"    NE  45.0000     70.71", "    SE  45.0000     70.71"}},
+      {true, {"    NA  45.0000     70.71", "    NA 135.0000     70.71"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.input);
     // P is 3, which holds a point whose description and elevation stay.
     Start("1<Enter>3<Enter><Enter>2<Enter>1<Enter>45<Enter>2<Enter>45<Enter>");
     Layout();
@@ -183,7 +166,7 @@ TEST_F(Intersect, BearingBearingKeepsWhatPHeldAndLeavesTheSecondCourse) {
     app->store.CurLayer = 4;
     app->settings.PrToggle = true;
     app->settings.DescToggle = true;
-    app->settings.AzToggle = c.azToggle;
+    app->settings.AzToggle = c.input;
     app->cogo.LastDescr = "TYPED";
     Run(3, 11);
     ASSERT_TRUE(returned);
@@ -194,9 +177,9 @@ TEST_F(Intersect, BearingBearingKeepsWhatPHeldAndLeavesTheSecondCourse) {
     EXPECT_EQ(Pt(3).Layer, 4);
     EXPECT_EQ(Work(14), Pad78("BRG-BRG INTER"));
     EXPECT_EQ(Work(15).substr(0, 5), "   1 ");
-    EXPECT_EQ(Work(16), Pad78(c.first));
+    EXPECT_EQ(Work(16), Pad78(c.want.first));
     EXPECT_EQ(Work(17).substr(0, 5), "   3 ");
-    EXPECT_EQ(Work(18), Pad78(c.second));
+    EXPECT_EQ(Work(18), Pad78(c.want.second));
     EXPECT_EQ(Work(19).substr(0, 5), "   2 ");
     EXPECT_EQ(app->store.CurPt, 2);
     EXPECT_EQ(app->cogo.CurCode, 2);
@@ -207,49 +190,44 @@ TEST_F(Intersect, BearingBearingKeepsWhatPHeldAndLeavesTheSecondCourse) {
     for (int r = 21; r <= 23; ++r) EXPECT_EQ(Row(r), std::string(80, ' ')) << r;
     const std::string printed = Printed();
     EXPECT_EQ(printed.find(" BRG-BRG INTER\n"), 0u) << printed;
-    EXPECT_NE(printed.find("\n " + std::string(c.second) + "\n"), std::string::npos) << printed;
-  }
+    EXPECT_NE(printed.find("\n " + std::string(c.want.second) + "\n"), std::string::npos)
+        << printed;
+  });
 }
 
 TEST_F(Intersect, RefusalsAskTheObservationsAgain) {
-  struct Case {
-    const char* name;
+  struct Given {
     int item;
-    const char* keys;  // after the three points 1, 3 (offered), 2
+    // after the three points 1, 3 (offered), 2
+    const char* keys;
+  };
+  struct Want {
     std::string_view message;
     GridPoint p;
-  } cases[] = {
-      {"parallel bearings, then from bearing 1",
-       11,
-       "1<Enter>45<Enter>1<Enter>45<Enter>1<Enter>45<Enter>2<Enter>45<Enter>",
-       kBearingsParallel,
-       {1050, 1050}},
-      {"bearings that do not meet",
-       11,
-       "4<Enter>90<Enter>1<Enter>89.3<Enter>1<Enter>45<Enter>2<Enter>45<Enter>",
-       kBearingsApart,
-       {1050, 1050}},
-      {"distance too short, then the distance",
-       12,
-       "1<Enter>45<Enter>70<Enter>80<Enter>1<Enter>",
-       kDistanceTooShort,
-       {1023.54248690, 1023.54248689}},
-      {"distances apart, then the second distance",
-       13,
-       "60<Enter>30<Enter>80<Enter>L<Enter>",
-       kDistancesApart,
-       {951.9999999926163, 1035.999999990155}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Start(std::string("1<Enter><Enter>2<Enter>") + c.keys);
+  const test::Case<Given, Want> cases[] = {
+      {"parallel bearings, then from bearing 1",
+       {11, "1<Enter>45<Enter>1<Enter>45<Enter>1<Enter>45<Enter>2<Enter>45<Enter>"},
+       {kBearingsParallel, {1050, 1050}}},
+      {"bearings that do not meet",
+       {11, "4<Enter>90<Enter>1<Enter>89.3<Enter>1<Enter>45<Enter>2<Enter>45<Enter>"},
+       {kBearingsApart, {1050, 1050}}},
+      {"distance too short, then the distance",
+       {12, "1<Enter>45<Enter>70<Enter>80<Enter>1<Enter>"},
+       {kDistanceTooShort, {1023.54248690, 1023.54248689}}},
+      {"distances apart, then the second distance",
+       {13, "60<Enter>30<Enter>80<Enter>L<Enter>"},
+       {kDistancesApart, {951.9999999926163, 1035.999999990155}}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(std::string("1<Enter><Enter>2<Enter>") + c.input.keys);
     Layout();
-    Run(3, c.item);
+    Run(3, c.input.item);
     ASSERT_TRUE(returned);
-    EXPECT_TRUE(Noted(c.message));
-    EXPECT_NEAR(Pt(3).Northing(), c.p.north, 1e-6);
-    EXPECT_NEAR(Pt(3).Easting(), c.p.east, 1e-6);
-  }
+    EXPECT_TRUE(Noted(c.want.message));
+    EXPECT_NEAR(Pt(3).Northing(), c.want.p.north, 1e-6);
+    EXPECT_NEAR(Pt(3).Easting(), c.want.p.east, 1e-6);
+  });
 }
 
 TEST_F(Intersect, BearingDistanceOffersBothSolutions) {
@@ -260,24 +238,22 @@ TEST_F(Intersect, BearingDistanceOffersBothSolutions) {
   Run(3, 12);
   ASSERT_FALSE(returned);
   EXPECT_EQ(Row(24).substr(0, 50), "Choose Dist.(1)=   33.294 or Dist.(2)=  108.127 : ");
-  struct Case {
-    const char* answer;
-    double along;
-  } cases[] = {{"1", 33.29410426}, {"2", 108.12725197}, {"", 108.12725197}, {"51", 33.29410426}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
-    Start(keys + c.answer + "<Enter>");
+  const test::Row<const char*, double> cases[] = {
+      {"1", 33.29410426}, {"2", 108.12725197}, {"", 108.12725197}, {"51", 33.29410426}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.input);
+    Start(keys + c.input + "<Enter>");
     Layout();
     Run(3, 12);
     ASSERT_TRUE(returned);
-    const double leg = c.along * std::sin(45 * kPi / 180);
+    const double leg = c.want * std::sin(45 * kPi / 180);
     EXPECT_NEAR(Pt(3).Northing(), 1000 + leg, 1e-6);
     EXPECT_NEAR(Pt(3).Easting(), 1000 + leg, 1e-6);
     EXPECT_EQ(Row(24), std::string(80, ' '));
     // P-B is the current direction: from P to B (1000, 1100).
     EXPECT_NEAR(app->cogo.CurAzimuth, std::fmod(std::atan2(100 - leg, -leg) * 180 / kPi + 360, 360),
                 1e-6);
-  }
+  });
 }
 
 TEST_F(Intersect, DistanceDistanceAsksTheTurnAtP) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app_fixture.h"
+#include "cases.h"
 #include "core/inversegeometry.h"
 #include "main/shell.h"
 #include "platform/headless.h"
@@ -19,43 +20,43 @@ namespace {
 // ---- The figures
 
 TEST(CurveDelta, ShortWayRoundAndItsSide) {
-  struct Case {
-    const char* name;
+  struct Given {
     double az1, az2;
     int previous;
+  };
+  struct Want {
     double delta;
     int side;
-  } cases[] = {
-      {"radius turns clockwise", 0, 90, kLeftSide, 90, kRightSide},
-      {"radius turns anticlockwise", 90, 0, kRightSide, 90, kLeftSide},
-      {"clockwise across north", 350, 10, kLeftSide, 20, kRightSide},
-      {"anticlockwise across north", 10, 350, kRightSide, 20, kLeftSide},
-      {"half circle keeps a left side", 0, 180, kLeftSide, 180, kLeftSide},
-      {"half circle keeps a right side", 180, 0, kRightSide, 180, kRightSide},
-      {"no turn keeps the side", 45, 45, kLeftSide, 0, kLeftSide},
   };
-  for (const Case& c : cases) {
-    const CurveTurn t = CurveDelta(c.az1, c.az2, c.previous);
-    EXPECT_DOUBLE_EQ(t.delta, c.delta) << c.name;
-    EXPECT_EQ(t.side, c.side) << c.name;
-  }
+  const test::Case<Given, Want> cases[] = {
+      {"radius turns clockwise", {0, 90, kLeftSide}, {90, kRightSide}},
+      {"radius turns anticlockwise", {90, 0, kRightSide}, {90, kLeftSide}},
+      {"clockwise across north", {350, 10, kLeftSide}, {20, kRightSide}},
+      {"anticlockwise across north", {10, 350, kRightSide}, {20, kLeftSide}},
+      {"half circle keeps a left side", {0, 180, kLeftSide}, {180, kLeftSide}},
+      {"half circle keeps a right side", {180, 0, kRightSide}, {180, kRightSide}},
+      {"no turn keeps the side", {45, 45, kLeftSide}, {0, kLeftSide}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const CurveTurn t = CurveDelta(c.input.az1, c.input.az2, c.input.previous);
+    EXPECT_DOUBLE_EQ(t.delta, c.want.delta);
+    EXPECT_EQ(t.side, c.want.side);
+  });
 }
 
 TEST(CurveCourse, RadiiWithinTheToleranceMakeOneCurve) {
-  struct Case {
-    double endEast;  // the end point lies east of the centre at this easting
-    bool equal;
-  } cases[] = {
+  // The input, endEast: the end point lies east of the centre at this easting
+  const test::Row<double, bool> cases[] = {
       {1100.00, true}, {1100.01, true}, {1100.014, true}, {1100.016, false}, {1100.02, false}};
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     // Start 100 ft north of the centre, end about 100 ft east: a quarter circle to the right.
-    const CurveCourse k = SolveCurveCourse(1100, 1000, 1000, 1000, 1000, c.endEast, kLeftSide);
-    EXPECT_EQ(k.radiiEqual, c.equal) << c.endEast;
-    EXPECT_NEAR(k.radius, (100 + c.endEast - 1000) / 2, 1e-9) << c.endEast;
-    EXPECT_DOUBLE_EQ(k.turn.delta, 90) << c.endEast;
-    EXPECT_EQ(k.turn.side, kRightSide) << c.endEast;
+    const CurveCourse k = SolveCurveCourse(1100, 1000, 1000, 1000, 1000, c.input, kLeftSide);
+    EXPECT_EQ(k.radiiEqual, c.want) << c.input;
+    EXPECT_NEAR(k.radius, (100 + c.input - 1000) / 2, 1e-9) << c.input;
+    EXPECT_DOUBLE_EQ(k.turn.delta, 90) << c.input;
+    EXPECT_EQ(k.turn.side, kRightSide) << c.input;
     EXPECT_DOUBLE_EQ(k.forwardAzimuth, 180) << "heading south at the end";
-  }
+  });
 }
 
 TEST(CurveCourse, AreaIsTheChordTrapezoidLessTheSegment) {
@@ -147,31 +148,31 @@ struct InverseRun : ::testing::Test, test::AppOnScript<> {
 TEST_F(InverseRun, CourseLinesAtEachPrecision) {
   // 1 to 2: dN 123.45, dE 67.89; bearing atan(67.89/123.45) = 28.808121 degrees =
   // 28 48' 29.236", distance 140.886318.
-  struct Case {
+  struct Given {
     int anglPrec, distPrec;
-    const char* course;
-  } cases[] = {
-      {1, 2, "    NE  28.4829    140.89"},
-      {2, 3, "    NE  28.48292    140.886"},
-      {1, 4, "    NE  28.4829    140.8863"},
   };
-  for (const Case& c : cases) {
+  const test::Row<Given, const char*> cases[] = {
+      {{1, 2}, "    NE  28.4829    140.89"},
+      {{2, 3}, "    NE  28.48292    140.886"},
+      {{1, 4}, "    NE  28.4829    140.8863"},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     Start("1<Enter>2<Enter><Esc><Esc>");
     Point(1, 5000, 5000);
     Point(2, 5123.45, 5067.89);
-    app->settings.AnglPrec = static_cast<int16_t>(c.anglPrec);
-    app->settings.DistPrec = static_cast<int16_t>(c.distPrec);
+    app->settings.AnglPrec = static_cast<int16_t>(c.input.anglPrec);
+    app->settings.DistPrec = static_cast<int16_t>(c.input.distPrec);
     app->settings.PrToggle = true;
     Run(kInverseMode);
     ASSERT_TRUE(returned);
     EXPECT_EQ(Work(16), Pad78("INVERSE"));
     EXPECT_EQ(Work(17).substr(0, 5), "   1 ");
-    EXPECT_EQ(Work(18), Pad78(c.course)) << c.anglPrec << c.distPrec;
+    EXPECT_EQ(Work(18), Pad78(c.want)) << c.input.anglPrec << c.input.distPrec;
     EXPECT_EQ(Work(19).substr(0, 5), "   2 ");
     const std::string printed = Printed();
     EXPECT_EQ(printed.substr(0, 9), " INVERSE\n");
-    EXPECT_NE(printed.find("\n " + std::string(c.course) + "\n"), std::string::npos) << printed;
-  }
+    EXPECT_NE(printed.find("\n " + std::string(c.want) + "\n"), std::string::npos) << printed;
+  });
 }
 
 TEST_F(InverseRun, WalkCarriesOnFromTheLastPointAndLeavesItsDirection) {
@@ -208,23 +209,23 @@ TEST_F(InverseRun, ToPointEqualToFromPoint) {
 }
 
 TEST_F(InverseRun, WithTheLinesToggleACourseToItsOwnPointAddsNothing) {
-  struct Case {
-    const char* keys;
+  struct Want {
     int nextLine, nextCurve;
-  } cases[] = {
-      {"2<Enter>2<Enter>3<Enter><Esc><Esc>", 2, 1},  // 2-2 skipped, 2-3 added
-      {"2<Enter>-5<Enter>2<Enter><Esc><Esc>", 1, 1},
   };
-  for (const Case& c : cases) {
-    Start(c.keys);
+  const test::Row<const char*, Want> cases[] = {
+      {"2<Enter>2<Enter>3<Enter><Esc><Esc>", {2, 1}},  // 2-2 skipped, 2-3 added
+      {"2<Enter>-5<Enter>2<Enter><Esc><Esc>", {1, 1}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input);
     Lot();
     app->settings.LinesToggle = true;
     Run(kInverseMode);
-    ASSERT_TRUE(returned) << c.keys;
-    EXPECT_FALSE(app->store.HasLine(2, 2)) << c.keys;
-    EXPECT_EQ(app->store.LineList.NextLine, c.nextLine) << c.keys;
-    EXPECT_EQ(app->store.CurveList.NextCurve, c.nextCurve) << c.keys;
-  }
+    ASSERT_TRUE(returned) << c.input;
+    EXPECT_FALSE(app->store.HasLine(2, 2)) << c.input;
+    EXPECT_EQ(app->store.LineList.NextLine, c.want.nextLine) << c.input;
+    EXPECT_EQ(app->store.CurveList.NextCurve, c.want.nextCurve) << c.input;
+  });
 }
 
 TEST_F(InverseRun, CurveEndingWhereItStartsHasNoDelta) {
@@ -370,11 +371,7 @@ TEST_F(InverseRun, LotWithACurveSideHasOneAreaEitherWay) {
   // The square with its north side 2-3 an arc of radius 70.71 and delta 90: its segment
   // 5000 * (pi/4 - 1/2) = 1426.990818 is added when the arc bulges out (centre 5) and taken
   // off when it bulges in (centre 6).
-  struct Case {
-    const char* name;
-    const char* walk;
-    const char* area;
-  } cases[] = {
+  const test::Case<const char*, const char*> cases[] = {
       {"out, clockwise", "1<Enter>2<Enter>-5<Enter>3<Enter>4<Enter>1<Enter>",
        "AREA =    11427.0 S.F.,    0.262 ACRES"},
       {"out, anticlockwise", "1<Enter>4<Enter>3<Enter>-5<Enter>2<Enter>1<Enter>",
@@ -384,13 +381,13 @@ TEST_F(InverseRun, LotWithACurveSideHasOneAreaEitherWay) {
       {"in, anticlockwise", "1<Enter>4<Enter>3<Enter>-6<Enter>2<Enter>1<Enter>",
        "AREA =     8573.0 S.F.,    0.197 ACRES"},
   };
-  for (const Case& c : cases) {
-    Start(std::string("<Enter>") + c.walk);
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(std::string("<Enter>") + c.input);
     Lot();
     Run(kLotSummaryMode);
-    ASSERT_TRUE(returned) << c.name;
-    EXPECT_EQ(Work(19), Pad78(c.area)) << c.name;
-  }
+    ASSERT_TRUE(returned);
+    EXPECT_EQ(Work(19), Pad78(c.want));
+  });
 }
 
 TEST_F(InverseRun, LotSummaryEscAtTheHeadingEndsAtOnce) {

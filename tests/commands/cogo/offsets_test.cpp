@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/storedialogs.h"
+#include "cases.h"
 #include "command_fixture.h"
 #include "commands/cogo/offsetcalc.h"
 
@@ -16,52 +17,54 @@ namespace {
 constexpr GridPoint kBase{1000, 1000};
 
 TEST(StationAndOffset, AlongAndOffTheBaseLine) {
-  struct Case {
-    const char* name;
+  struct Given {
     double azimuth;
     GridPoint p;
-    double station, offset;
-  } cases[] = {
-      {"left of a line due north", 0, {1050, 990}, 150, 10},
-      {"right of a line due north", 0, {1020, 1005}, 120, -5},
-      {"left of a line due east", 90, {1010, 1030}, 130, 10},
-      {"behind the base point", 90, {990, 950}, 50, -10},
-      {"the base point itself", 45, kBase, 100, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const StationOffset so = StationAndOffset(kBase, 100, c.azimuth, c.p);
-    EXPECT_NEAR(so.station, c.station, 1e-6);
-    EXPECT_NEAR(so.offset, c.offset, 1e-6);
-  }
+  struct Want {
+    double station, offset;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"left of a line due north", {0, {1050, 990}}, {150, 10}},
+      {"right of a line due north", {0, {1020, 1005}}, {120, -5}},
+      {"left of a line due east", {90, {1010, 1030}}, {130, 10}},
+      {"behind the base point", {90, {990, 950}}, {50, -10}},
+      {"the base point itself", {45, kBase}, {100, 0}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const StationOffset so = StationAndOffset(kBase, 100, c.input.azimuth, c.input.p);
+    EXPECT_NEAR(so.station, c.want.station, 1e-6);
+    EXPECT_NEAR(so.offset, c.want.offset, 1e-6);
+  });
 }
 
 TEST(SolveOffsetIntersection, CornerOfTheOffsetLines) {
   // Back-sight 1000 ft off the origin, P.I. 100 ft north of it, the legs turning east.
   constexpr GridPoint bs{1000, 1000}, pi{1100, 1000};
-  struct Case {
-    const char* name;
+  struct Given {
     GridPoint fs;
     double o1, o2;
+  };
+  struct Want {
     OffsetRefusal refusal;
     GridPoint x;
-  } cases[] = {
-      {"both 10 to the right", {1100, 1100}, 10, 10, OffsetRefusal::None, {1090, 1010}},
-      {"both 10 to the left", {1100, 1100}, -10, -10, OffsetRefusal::None, {1110, 990}},
-      {"offsets of their own", {1100, 1100}, 10, 20, OffsetRefusal::None, {1080, 1010}},
-      // The corner lies 30 ft beyond the fore-sight's offset point, on along the leg.
-      {"beyond the fore-sight", {1100, 1050}, 80, 10, OffsetRefusal::None, {1090, 1080}},
-      {"a turn of 0.29 degrees", {1200, 1000.5}, 10, 10, OffsetRefusal::StraightLegs, {}},
-      {"back on itself", {1000, 1000}, 10, 10, OffsetRefusal::StraightLegs, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const OffsetCorner k = SolveOffsetIntersection(bs, pi, c.fs, c.o1, c.o2);
-    EXPECT_EQ(k.refusal, c.refusal);
-    if (c.refusal != OffsetRefusal::None) continue;
-    EXPECT_NEAR(k.x.north, c.x.north, 1e-6);
-    EXPECT_NEAR(k.x.east, c.x.east, 1e-6);
-  }
+  const test::Case<Given, Want> cases[] = {
+      {"both 10 to the right", {{1100, 1100}, 10, 10}, {OffsetRefusal::None, {1090, 1010}}},
+      {"both 10 to the left", {{1100, 1100}, -10, -10}, {OffsetRefusal::None, {1110, 990}}},
+      {"offsets of their own", {{1100, 1100}, 10, 20}, {OffsetRefusal::None, {1080, 1010}}},
+      // The corner lies 30 ft beyond the fore-sight's offset point, on along the leg.
+      {"beyond the fore-sight", {{1100, 1050}, 80, 10}, {OffsetRefusal::None, {1090, 1080}}},
+      {"a turn of 0.29 degrees", {{1200, 1000.5}, 10, 10}, {OffsetRefusal::StraightLegs, {}}},
+      {"back on itself", {{1000, 1000}, 10, 10}, {OffsetRefusal::StraightLegs, {}}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const OffsetCorner k = SolveOffsetIntersection(bs, pi, c.input.fs, c.input.o1, c.input.o2);
+    EXPECT_EQ(k.refusal, c.want.refusal);
+    if (c.want.refusal != OffsetRefusal::None) return;
+    EXPECT_NEAR(k.x.north, c.want.x.north, 1e-6);
+    EXPECT_NEAR(k.x.east, c.want.x.east, 1e-6);
+  });
 }
 
 // ---- The commands
@@ -113,18 +116,14 @@ TEST_F(Offsets, NinetyOffsetsFromANorthBaseLine) {
 }
 
 TEST_F(Offsets, BaseLineBearingEachWay) {
-  struct Case {
-    const char* name;
-    const char* code;
-  } cases[] = {
+  const test::Case<const char*> cases[] = {
       {"current bearing, code 0 taken as 1", "0<Enter>"},
       {"recalled", "5<Enter>1<Enter>5<Enter>"},
       {"typed", "1<Enter>90<Enter>"},
       {"typed after Esc at the angle and a refused 7", "2<Enter><Esc>71<Enter>90<Enter>"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Start(std::string("1<Enter>100<Enter>") + c.code + "4<Enter><Esc>");
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(std::string("1<Enter>100<Enter>") + c.input + "4<Enter><Esc>");
     Base();
     app->cogo.CurCode = 0;
     app->cogo.CurBearing = 90;
@@ -133,7 +132,7 @@ TEST_F(Offsets, BaseLineBearingEachWay) {
     EXPECT_EQ(Work(18), Pad78("     Base Bearing: NE  90.0000"));
     EXPECT_EQ(Work(19), Pad78("     Point #:    4, Station:    130.00, Offset:     10.00 L"));
     EXPECT_EQ(app->cogo.CurAzimuth, 90);
-  }
+  });
 }
 
 TEST_F(Offsets, NinetyOffsetsLeftBeforeABaseLineKeepsTheBearing) {
@@ -150,20 +149,19 @@ TEST_F(Offsets, NinetyOffsetsLeftBeforeABaseLineKeepsTheBearing) {
 }
 
 TEST_F(Offsets, OffsetIntersectionBothWays) {
-  struct Case {
-    const char* offsets;
+  struct Want {
     const char* shown;
     GridPoint x;
-  } cases[] = {
-      {"10<Enter><Enter>", "   First Offset:  10, Second Offset:  10", {1090, 1010}},
-      {"-10.1<Enter><Enter>",
-       "   First Offset: -10.1, Second Offset: -10.1",
-       {1110.1000003814697, 989.8999996185303}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.offsets);
+  const test::Row<const char*, Want> cases[] = {
+      {"10<Enter><Enter>", {"   First Offset:  10, Second Offset:  10", {1090, 1010}}},
+      {"-10.1<Enter><Enter>",
+       {"   First Offset: -10.1, Second Offset: -10.1", {1110.1000003814697, 989.8999996185303}}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.input);
     // The intersection number 2 (the P.I.) beeps; 4 is offered.
-    Start(std::string(c.offsets) + "1<Enter>2<Enter>3<Enter>2<Enter><Enter>");
+    Start(std::string(c.input) + "1<Enter>2<Enter>3<Enter>2<Enter><Enter>");
     Point(1, 1000, 1000);
     Point(2, 1100, 1000);
     Point(3, 1100, 1100);
@@ -171,12 +169,12 @@ TEST_F(Offsets, OffsetIntersectionBothWays) {
     app->settings.PrToggle = true;
     Run(3, 16);
     ASSERT_TRUE(returned);
-    EXPECT_NEAR(Pt(4).Northing(), c.x.north, 1e-6);
-    EXPECT_NEAR(Pt(4).Easting(), c.x.east, 1e-6);
+    EXPECT_NEAR(Pt(4).Northing(), c.want.x.north, 1e-6);
+    EXPECT_NEAR(Pt(4).Easting(), c.want.x.east, 1e-6);
     EXPECT_EQ(Pt(4).Description, "OFFSET      ");
     EXPECT_EQ(Pt(2).Northing(), 1100);
     EXPECT_EQ(Work(14), Pad78("OFFSET INTERSECTION"));
-    EXPECT_EQ(Work(15), Pad78(c.shown));
+    EXPECT_EQ(Work(15), Pad78(c.want.shown));
     EXPECT_EQ(Work(16).substr(0, 14), "   1 BackSight");
     EXPECT_EQ(Work(17).substr(0, 7), "   2 PI");
     EXPECT_EQ(Work(18).substr(0, 17), "   4 Right Offset");
@@ -185,9 +183,10 @@ TEST_F(Offsets, OffsetIntersectionBothWays) {
     EXPECT_EQ(app->cogo.CurCode, 1);
     EXPECT_EQ(app->cogo.CurBearing, 0);
     EXPECT_EQ(app->cogo.CurAzimuth, 0);
-    EXPECT_NE(Printed().find(" OFFSET INTERSECTION\n    " + std::string(c.shown).substr(3) + "\n"),
-              std::string::npos);
-  }
+    EXPECT_NE(
+        Printed().find(" OFFSET INTERSECTION\n    " + std::string(c.want.shown).substr(3) + "\n"),
+        std::string::npos);
+  });
 }
 
 TEST_F(Offsets, OffsetIntersectionOnAStraightLineStartsAgain) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/storedialogs.h"
+#include "cases.h"
 #include "command_fixture.h"
 #include "commands/cogo/rotatecalc.h"
 
@@ -14,54 +15,52 @@ namespace platrix {
 namespace {
 
 TEST(RotationFor, TurnedOrFromTheNewBearing) {
-  struct Case {
-    const char* name;
+  struct Given {
     int code;
     PackedDms angle;
     double refAzimuth;
+  };
+  struct Want {
     double degrees;
     PackedDms shown;
-  } cases[] = {
-      {"new bearing N 90 E of a line due north", 1, 90, 0, 90, 90},
-      {"angle right", 7, 90, 0, 90, 90},
-      {"angle left", 6, 90.3, 0, -90.5, -90.3},
-      {"new bearing N 10 E of a line on 350, not reduced", 1, 10, 350, -340, -340},
-      {"new bearing S 45 E of a line due south", 2, 45, 180, -45, -45},
-      {"new bearing S 30 W of a line on 200.5", 3, 30, 200.5, 9.5, 9.3},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Rotation r = RotationFor(c.code, c.angle, c.refAzimuth);
-    EXPECT_NEAR(r.degrees, c.degrees, 1e-12);
-    EXPECT_NEAR(r.shown, c.shown, 1e-12);
-  }
+  const test::Case<Given, Want> cases[] = {
+      {"new bearing N 90 E of a line due north", {1, 90, 0}, {90, 90}},
+      {"angle right", {7, 90, 0}, {90, 90}},
+      {"angle left", {6, 90.3, 0}, {-90.5, -90.3}},
+      {"new bearing N 10 E of a line on 350, not reduced", {1, 10, 350}, {-340, -340}},
+      {"new bearing S 45 E of a line due south", {2, 45, 180}, {-45, -45}},
+      {"new bearing S 30 W of a line on 200.5", {3, 30, 200.5}, {9.5, 9.3}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const Rotation r = RotationFor(c.input.code, c.input.angle, c.input.refAzimuth);
+    EXPECT_NEAR(r.degrees, c.want.degrees, 1e-12);
+    EXPECT_NEAR(r.shown, c.want.shown, 1e-12);
+  });
 }
 
 TEST(RigidMove, RotatesScalesAndPlaces) {
-  struct Case {
-    const char* name;
+  struct Given {
     RigidMove move;
-    GridPoint from, to;
-  } cases[] = {
-      {"quarter turn clockwise", {{1000, 1000}, 90, {1000, 1000}, 1}, {1100, 1000}, {1000, 1100}},
-      {"quarter turn back", {{1000, 1000}, -90, {1000, 1000}, 1}, {1100, 1000}, {1000, 900}},
+    GridPoint from;
+  };
+  const test::Case<Given, GridPoint> cases[] = {
+      {"quarter turn clockwise", {{{1000, 1000}, 90, {1000, 1000}, 1}, {1100, 1000}}, {1000, 1100}},
+      {"quarter turn back", {{{1000, 1000}, -90, {1000, 1000}, 1}, {1100, 1000}}, {1000, 900}},
       {"the axis lands on the target",
-       {{1500, 1200}, 33, {1000, 1000}, 3},
-       {1500, 1200},
+       {{{1500, 1200}, 33, {1000, 1000}, 3}, {1500, 1200}},
        {1000, 1000}},
-      {"shift", {{1500, 1200}, 0, {1000, 1000}, 1}, {1600, 1300}, {1100, 1100}},
-      {"scale 2", {{1000, 1000}, 0, {1000, 1000}, 2}, {1100, 1000}, {1200, 1000}},
+      {"shift", {{{1500, 1200}, 0, {1000, 1000}, 1}, {1600, 1300}}, {1100, 1100}},
+      {"scale 2", {{{1000, 1000}, 0, {1000, 1000}, 2}, {1100, 1000}}, {1200, 1000}},
       {"-340 turns 20 clockwise",
-       {{1000, 1000}, -340, {1000, 1000}, 1},
-       {1098.4807753150715, 982.6351823118576},
+       {{{1000, 1000}, -340, {1000, 1000}, 1}, {1098.4807753150715, 982.6351823118576}},
        {1098.4807753008251, 1017.3648177689373}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const GridPoint p = Moved(c.move, c.from);
-    EXPECT_NEAR(p.north, c.to.north, 1e-6);
-    EXPECT_NEAR(p.east, c.to.east, 1e-6);
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    const GridPoint p = Moved(c.input.move, c.input.from);
+    EXPECT_NEAR(p.north, c.want.north, 1e-6);
+    EXPECT_NEAR(p.east, c.want.east, 1e-6);
+  });
 }
 
 // ---- The command
@@ -117,52 +116,43 @@ TEST_F(RotateRun, QuarterTurnAboutTheAxisWithItsReport) {
 }
 
 TEST_F(RotateRun, Transformations) {
-  struct Case {
-    const char* name;
-    const char* keys;  // after the axis 1 and reference 2, up to the range 2 to 2
+  struct Want {
     const char* rotation;
     int n;
     GridPoint to;
-  } cases[] = {
-      {"angle right", "7<Enter>90<Enter><Enter><Enter>", ",  Rotation =  90.0000", 2, {1000, 1100}},
-      {"angle left", "6<Enter>90<Enter><Enter><Enter>", ",  Rotation = -90.0000", 2, {1000, 900}},
+  };
+  // The input, keys: after the axis 1 and reference 2, up to the range 2 to 2
+  const test::Case<const char*, Want> cases[] = {
+      {"angle right",
+       "7<Enter>90<Enter><Enter><Enter>",
+       {",  Rotation =  90.0000", 2, {1000, 1100}}},
+      {"angle left", "6<Enter>90<Enter><Enter><Enter>", {",  Rotation = -90.0000", 2, {1000, 900}}},
       {"recalled new bearing",
        "5<Enter>1<Enter>4<Enter><Enter><Enter>",
-       ",  Rotation =  90.0000",
-       2,
-       {1000, 1100}},
+       {",  Rotation =  90.0000", 2, {1000, 1100}}},
       {"typed target",
        "1<Enter>0<Enter>9<Enter>500<Enter>600<Enter><Enter>",
-       ",  Rotation =   0.0000",
-       2,
-       {600, 600}},
+       {",  Rotation =   0.0000", 2, {600, 600}}},
       {"typed target northing 0 is no answer",
        "1<Enter>0<Enter>9<Enter>0<Enter>500<Enter>600<Enter><Enter>",
-       ",  Rotation =   0.0000",
-       2,
-       {600, 600}},
+       {",  Rotation =   0.0000", 2, {600, 600}}},
       {"scale 0 is no answer",
        "1<Enter>0<Enter><Enter>0<Enter>1.5<Enter>",
-       ",  Rotation =   0.0000",
-       2,
-       {1150, 1000}},
+       {",  Rotation =   0.0000", 2, {1150, 1000}}},
       {"scale above 2 refused, then taken",
        "1<Enter>0<Enter><Enter>3<Enter>n2.5<Enter>y",
-       ",  Rotation =   0.0000",
-       2,
-       {1250, 1000}},
+       {",  Rotation =   0.0000", 2, {1250, 1000}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Start(std::string("1<Enter>2<Enter>") + c.keys + "2<Enter>2<Enter><Enter>");
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(std::string("1<Enter>2<Enter>") + c.input + "2<Enter>2<Enter><Enter>");
     Layout();
     Run();
     ASSERT_TRUE(returned);
-    EXPECT_EQ(Work(16).substr(34), Pad78(c.rotation).substr(0, 44));
-    EXPECT_NEAR(Pt(c.n).Northing(), c.to.north, 1e-6);
-    EXPECT_NEAR(Pt(c.n).Easting(), c.to.east, 1e-6);
+    EXPECT_EQ(Work(16).substr(34), Pad78(c.want.rotation).substr(0, 44));
+    EXPECT_NEAR(Pt(c.want.n).Northing(), c.want.to.north, 1e-6);
+    EXPECT_NEAR(Pt(c.want.n).Easting(), c.want.to.east, 1e-6);
     EXPECT_EQ(Pt(3).Northing(), 1050) << "outside the range";
-  }
+  });
 }
 
 TEST_F(RotateRun, NegativeRotationShownUnreduced) {

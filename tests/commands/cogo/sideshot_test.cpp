@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/storedialogs.h"
+#include "cases.h"
 #include "command_fixture.h"
 
 namespace platrix {
@@ -58,45 +59,53 @@ TEST_F(SideshotRun, EveryShotTurnsFromTheDirectionAtTheStart) {
 }
 
 TEST_F(SideshotRun, Shots) {
-  struct Case {
-    const char* name;
+  struct Given {
     const char* keys;
     bool zen, desc;
+  };
+  struct Want {
     int n;
     double north, east;
     const char* descr;
-  } cases[] = {
-      {"bearing", "1<Enter>45<Enter>50<Enter><Enter><Esc>", false, false, 11, 1035.3553390557017,
-       1035.3553390629531, ""},
-      {"recalled bearing", "5<Enter><Enter>2<Enter>50<Enter><Enter><Esc>", false, false, 11,
-       1035.3553390557017, 1035.3553390629531, ""},
-      {"zenith 60 on a slope of 100", "1<Enter>0<Enter>60<Enter>100<Enter><Enter><Esc>", true,
-       false, 11, 1086.60254038528065, 1000, ""},
-      {"zenith 90", "1<Enter>0<Enter><Enter>100<Enter><Enter><Esc>", true, false, 11, 1100, 1000,
-       ""},
-      {"description, offered again to the next shot",
-       "1<Enter>0<Enter>10<Enter>TREE<Enter><Enter><Enter>0<Enter>20<Enter><Enter><Enter><Esc>",
-       false, true, 12, 1020, 1000, "TREE"},
-      {"the setup number is refused", "1<Enter>0<Enter>10<Enter>10<Enter><Enter><Esc>", false,
-       false, 11, 1010, 1000, ""},
-      {"the toggle off blanks an old description", "1<Enter>0<Enter>10<Enter>2<Enter><Enter><Esc>",
-       false, false, 2, 1010, 1000, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Start(std::string("<Enter>") + c.keys);
+  const test::Case<Given, Want> cases[] = {
+      {"bearing",
+       {"1<Enter>45<Enter>50<Enter><Enter><Esc>", false, false},
+       {11, 1035.3553390557017, 1035.3553390629531, ""}},
+      {"recalled bearing",
+       {"5<Enter><Enter>2<Enter>50<Enter><Enter><Esc>", false, false},
+       {11, 1035.3553390557017, 1035.3553390629531, ""}},
+      {"zenith 60 on a slope of 100",
+       {"1<Enter>0<Enter>60<Enter>100<Enter><Enter><Esc>", true, false},
+       {11, 1086.60254038528065, 1000, ""}},
+      {"zenith 90",
+       {"1<Enter>0<Enter><Enter>100<Enter><Enter><Esc>", true, false},
+       {11, 1100, 1000, ""}},
+      {"description, offered again to the next shot",
+       {"1<Enter>0<Enter>10<Enter>TREE<Enter><Enter><Enter>0<Enter>20<Enter><Enter><Enter><Esc>",
+        false, true},
+       {12, 1020, 1000, "TREE"}},
+      {"the setup number is refused",
+       {"1<Enter>0<Enter>10<Enter>10<Enter><Enter><Esc>", false, false},
+       {11, 1010, 1000, ""}},
+      {"the toggle off blanks an old description",
+       {"1<Enter>0<Enter>10<Enter>2<Enter><Enter><Esc>", false, false},
+       {2, 1010, 1000, ""}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(std::string("<Enter>") + c.input.keys);
     ArrivedEast();
-    app->settings.ZenToggle = c.zen;
-    app->settings.DescToggle = c.desc;
+    app->settings.ZenToggle = c.input.zen;
+    app->settings.DescToggle = c.input.desc;
     Run();
     ASSERT_TRUE(returned);
-    EXPECT_NEAR(Pt(c.n).Northing(), c.north, 1e-6);
-    EXPECT_NEAR(Pt(c.n).Easting(), c.east, 1e-6);
-    EXPECT_EQ(Pt(c.n).Description, PadText(c.descr, 12));
-    EXPECT_EQ(app->cogo.LastDescr, c.descr);
+    EXPECT_NEAR(Pt(c.want.n).Northing(), c.want.north, 1e-6);
+    EXPECT_NEAR(Pt(c.want.n).Easting(), c.want.east, 1e-6);
+    EXPECT_EQ(Pt(c.want.n).Description, PadText(c.want.descr, 12));
+    EXPECT_EQ(app->cogo.LastDescr, c.want.descr);
     EXPECT_NEAR(Pt(10).Northing(), 1000, 1e-9);
     ExpectFacingEastFrom10();
-  }
+  });
 }
 
 TEST_F(SideshotRun, ZenithLineBeforeTheCourse) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "main/shell.h"
 #include "platform/headless.h"
 #include "walk_fixture.h"
@@ -107,11 +108,7 @@ TEST(Traverse, EscAtTheAngleCodeLeavesOnTheLastPoint) {
 // ---- Courses
 
 TEST(Traverse, ClosedSquareAddsItsAreaWithTheSenseOfTheWalk) {
-  struct Case {
-    const char* name;
-    std::string courses;
-    double area;
-  } cases[] = {
+  const test::Case<std::string, double> cases[] = {
       {"clockwise",
        "1<Enter>0<Enter>100<Enter><Enter>1<Enter>90<Enter>100<Enter><Enter>"
        "2<Enter>0<Enter>100<Enter><Enter>3<Enter>90<Enter>100<Enter><Enter>",
@@ -121,10 +118,9 @@ TEST(Traverse, ClosedSquareAddsItsAreaWithTheSenseOfTheWalk) {
        "3<Enter>90<Enter>100<Enter><Enter>2<Enter>0<Enter>100<Enter><Enter>",
        10000.000209205493},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Walk w(kOpen + kStart + c.courses, [](App& a) { a.cogo.AreaSum = 0; });
-    EXPECT_NEAR(w.cogo().AreaSum, c.area, 1e-7);
+  test::ForEachCase(cases, [&](const auto& c) {
+    Walk w(kOpen + kStart + c.input, [](App& a) { a.cogo.AreaSum = 0; });
+    EXPECT_NEAR(w.cogo().AreaSum, c.want, 1e-7);
     EXPECT_EQ(std::lround(std::fabs(w.cogo().AreaSum)), 10000);
     EXPECT_NEAR(w.pt(5).Northing(), 5000, kTol);
     EXPECT_NEAR(w.pt(5).Easting(), 5000, kTol);
@@ -132,12 +128,12 @@ TEST(Traverse, ClosedSquareAddsItsAreaWithTheSenseOfTheWalk) {
     EXPECT_NEAR(w.cogo().CurNorth, 5000, kTol);
 
     // F4 at the next angle code shows the square either way and clears the sum.
-    Walk f4(kOpen + kStart + c.courses + "<F4>", [](App& a) { a.cogo.AreaSum = 0; });
+    Walk f4(kOpen + kStart + c.input + "<F4>", [](App& a) { a.cogo.AreaSum = 0; });
     EXPECT_EQ(f4.work(19), Pad78("AREA =    10000.0 S.F.,    0.230 ACRES"));
     EXPECT_EQ(f4.cogo().AreaSum, 0);
     EXPECT_EQ(f4.cursorRow(), 21);
     EXPECT_EQ(f4.cursorCol(), 19) << "back in the angle-code field";
-  }
+  });
 }
 
 TEST(Traverse, AreaKeepsGrowingFromWhatWasThere) {
@@ -147,36 +143,39 @@ TEST(Traverse, AreaKeepsGrowingFromWhatWasThere) {
 
 TEST(Traverse, EveryAngleCodeTurnsTheDirection) {
   // After a course due north (azimuth 0), a second course of 100 ft with each code.
-  struct Case {
-    std::string keys;
+  struct Want {
     double azimuth;
-    int code;          // CurCode afterwards
-    double bearing;    // CurBearing afterwards
-    std::string line;  // the turned-angle line, for codes 6-9
-  } cases[] = {
-      {"1<Enter>250<Enter>", 250, 1, 250, ""},  // code 1 takes a whole azimuth
-      {"2<Enter>30<Enter>", 150, 2, 30, ""},
-      {"3<Enter>30<Enter>", 210, 3, 30, ""},
-      {"4<Enter>30<Enter>", 330, 4, 30, ""},
-      {"6<Enter>90<Enter>", 90, 1, 90, "    AL  90.0000"},
-      {"7<Enter>90<Enter>", 270, 3, 90, "    AR  90.0000"},
-      {"8<Enter>20<Enter>", 340, 4, 20, "    DL  20.0000"},
-      {"9<Enter>20.3<Enter>", 20.5, 1, 20.3, "    DR  20.3000"},
+    // CurCode afterwards
+    int code;
+    // CurBearing afterwards
+    double bearing;
+    // the turned-angle line, for codes 6-9
+    std::string line;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Walk w(kOpen + kStart + kNorth100 + c.keys + "100<Enter><Enter>");
-    const double r = c.azimuth * 3.141592654 / 180;
+  const test::Row<std::string, Want> cases[] = {
+      {"1<Enter>250<Enter>", {250, 1, 250, ""}},  // code 1 takes a whole azimuth
+      {"2<Enter>30<Enter>", {150, 2, 30, ""}},
+      {"3<Enter>30<Enter>", {210, 3, 30, ""}},
+      {"4<Enter>30<Enter>", {330, 4, 30, ""}},
+      {"6<Enter>90<Enter>", {90, 1, 90, "    AL  90.0000"}},
+      {"7<Enter>90<Enter>", {270, 3, 90, "    AR  90.0000"}},
+      {"8<Enter>20<Enter>", {340, 4, 20, "    DL  20.0000"}},
+      {"9<Enter>20.3<Enter>", {20.5, 1, 20.3, "    DR  20.3000"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.input);
+    Walk w(kOpen + kStart + kNorth100 + c.input + "100<Enter><Enter>");
+    const double r = c.want.azimuth * 3.141592654 / 180;
     EXPECT_NEAR(w.pt(3).Northing(), 5100 + std::cos(r) * 100, kTol);
     EXPECT_NEAR(w.pt(3).Easting(), 5000 + std::sin(r) * 100, kTol);
-    EXPECT_NEAR(w.cogo().CurAzimuth, c.azimuth, 1e-9);
-    EXPECT_EQ(w.cogo().CurCode, c.code);
-    EXPECT_NEAR(w.cogo().CurBearing, c.bearing, 1e-9);
-    if (!c.line.empty()) {
-      EXPECT_EQ(w.work(17), Pad78(c.line));
+    EXPECT_NEAR(w.cogo().CurAzimuth, c.want.azimuth, 1e-9);
+    EXPECT_EQ(w.cogo().CurCode, c.want.code);
+    EXPECT_NEAR(w.cogo().CurBearing, c.want.bearing, 1e-9);
+    if (!c.want.line.empty()) {
+      EXPECT_EQ(w.work(17), Pad78(c.want.line));
     }
-    EXPECT_EQ(w.cogo().LastCodeText, c.keys.substr(0, 1));
-  }
+    EXPECT_EQ(w.cogo().LastCodeText, c.input.substr(0, 1));
+  });
 }
 
 TEST(Traverse, RecalledBearingIsWalkedAndKept) {
@@ -194,24 +193,27 @@ TEST(Traverse, RecalledBearingIsWalkedAndKept) {
 }
 
 TEST(Traverse, AnglesBeyondTheLimitsAreRefused) {
-  struct Case {
+  struct Given {
     std::string code, bad, good;
+  };
+  struct Want {
     const char* message;
     double azimuth;
-  } cases[] = {
-      {"2", "95", "45", " ANGLE > 90, PLEASE RE-ENTER ", 135},
-      {"4", "90.0001", "90", " ANGLE > 90, PLEASE RE-ENTER ", 270},
-      {"1", "400", "300", " ANGLE > 360, PLEASE RE-ENTER ", 300},
-      {"7", "360.0001", "360", " ANGLE > 360, PLEASE RE-ENTER ", 180},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code + " " + c.bad);
-    Walk w(kOpen + kStart + c.code + "<Enter>" + c.bad + "<Enter><Snap err>" + c.good +
-           "<Enter>100<Enter><Enter>");
-    EXPECT_EQ(w.snapRow("err", 25).substr(0, std::string(c.message).size()), c.message);
-    EXPECT_NEAR(w.cogo().CurAzimuth, c.azimuth, 1e-9);
+  const test::Row<Given, Want> cases[] = {
+      {{"2", "95", "45"}, {" ANGLE > 90, PLEASE RE-ENTER ", 135}},
+      {{"4", "90.0001", "90"}, {" ANGLE > 90, PLEASE RE-ENTER ", 270}},
+      {{"1", "400", "300"}, {" ANGLE > 360, PLEASE RE-ENTER ", 300}},
+      {{"7", "360.0001", "360"}, {" ANGLE > 360, PLEASE RE-ENTER ", 180}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.input.code + " " + c.input.bad);
+    Walk w(kOpen + kStart + c.input.code + "<Enter>" + c.input.bad + "<Enter><Snap err>" +
+           c.input.good + "<Enter>100<Enter><Enter>");
+    EXPECT_EQ(w.snapRow("err", 25).substr(0, std::string(c.want.message).size()), c.want.message);
+    EXPECT_NEAR(w.cogo().CurAzimuth, c.want.azimuth, 1e-9);
     EXPECT_TRUE(w.store().PointExists(2));
-  }
+  });
 }
 
 TEST(Traverse, OneCourseOnScreenAndPaper) {
@@ -323,59 +325,63 @@ TEST(Traverse, EscAtTheDistanceAfterCodeZeroOpensTheAngle) {
 
 // Each case ends inside a field; the cursor shows which one opened.
 TEST(Traverse, EscWalksBackThroughThePrompts) {
-  struct Case {
-    const char* name;
-    std::string keys;  // after the menu
+  struct Given {
+    // after the menu
+    std::string keys;
     bool zen, desc;
-    int row, col;
-  } cases[] = {
-      {"easting to northing", "1<Enter>5000<Enter><Esc>", false, false, 21, 28},
-      {"description to easting", "1<Enter>5000<Enter>5000<Enter><Esc>", false, true, 21, 49},
-      {"angle to code", kStart + "1<Enter><Esc>", false, false, 21, 19},
-      {"distance to angle", kStart + "1<Enter>30<Enter><Esc>", false, false, 21, 29},
-      {"zenith to angle", kStart + "1<Enter>30<Enter><Esc>", true, false, 21, 29},
-      {"distance to zenith", kStart + "0<Enter><Enter><Esc>", true, false, 21, 50},
-      {"point to distance", kStart + "1<Enter>30<Enter>100<Enter><Esc>", false, false, 22, 17},
-      {"point to description", kStartDesc + "1<Enter>30<Enter>100<Enter><Enter><Esc>", false, true,
-       22, 38},
-      {"description to distance", kStartDesc + "1<Enter>30<Enter>100<Enter><Enter><Esc><Esc>",
-       false, true, 22, 17},
-      {"delta to code", kStart + "-<Enter><Esc>", false, false, 21, 19},
-      {"radius to delta", kStart + "-<Enter>90<Enter><Esc>", false, false, 21, 28},
-      {"radius point to radius", kStart + "-<Enter>90<Enter>100<Enter><Esc>", false, false, 21, 50},
-      {"EC point to radius point", kStart + "-<Enter>90<Enter>100<Enter><Enter><Esc>", false, false,
-       22, 17},
-      {"EC point to EC description", kStartDesc + "-<Enter>90<Enter>100<Enter><Enter><Enter><Esc>",
-       false, true, 22, 38},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Walk w(kOpen + c.keys, [&c](App& a) {
-      a.settings.ZenToggle = c.zen;
-      a.settings.DescToggle = c.desc;
+  struct Want {
+    int row, col;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"easting to northing", {"1<Enter>5000<Enter><Esc>", false, false}, {21, 28}},
+      {"description to easting", {"1<Enter>5000<Enter>5000<Enter><Esc>", false, true}, {21, 49}},
+      {"angle to code", {kStart + "1<Enter><Esc>", false, false}, {21, 19}},
+      {"distance to angle", {kStart + "1<Enter>30<Enter><Esc>", false, false}, {21, 29}},
+      {"zenith to angle", {kStart + "1<Enter>30<Enter><Esc>", true, false}, {21, 29}},
+      {"distance to zenith", {kStart + "0<Enter><Enter><Esc>", true, false}, {21, 50}},
+      {"point to distance", {kStart + "1<Enter>30<Enter>100<Enter><Esc>", false, false}, {22, 17}},
+      {"point to description",
+       {kStartDesc + "1<Enter>30<Enter>100<Enter><Enter><Esc>", false, true},
+       {22, 38}},
+      {"description to distance",
+       {kStartDesc + "1<Enter>30<Enter>100<Enter><Enter><Esc><Esc>", false, true},
+       {22, 17}},
+      {"delta to code", {kStart + "-<Enter><Esc>", false, false}, {21, 19}},
+      {"radius to delta", {kStart + "-<Enter>90<Enter><Esc>", false, false}, {21, 28}},
+      {"radius point to radius",
+       {kStart + "-<Enter>90<Enter>100<Enter><Esc>", false, false},
+       {21, 50}},
+      {"EC point to radius point",
+       {kStart + "-<Enter>90<Enter>100<Enter><Enter><Esc>", false, false},
+       {22, 17}},
+      {"EC point to EC description",
+       {kStartDesc + "-<Enter>90<Enter>100<Enter><Enter><Enter><Esc>", false, true},
+       {22, 38}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Walk w(kOpen + c.input.keys, [&c](App& a) {
+      a.settings.ZenToggle = c.input.zen;
+      a.settings.DescToggle = c.input.desc;
     });
-    EXPECT_EQ(w.cursorRow(), c.row);
-    EXPECT_EQ(w.cursorCol(), c.col);
-  }
+    EXPECT_EQ(w.cursorRow(), c.want.row);
+    EXPECT_EQ(w.cursorCol(), c.want.col);
+  });
 }
 
 TEST(Traverse, AbandonedEntryLeavesTheDirectionOfTheLastCourse) {
   // After the course due north to 2, an entry is given up back at the angle code; code 0 then
   // still runs due north, 50 ft to point 3, and is printed so.
-  struct Case {
-    const char* name;
-    std::string keys;
-  } cases[] = {
+  const test::Case<std::string> cases[] = {
       {"quadrant code", "2<Enter><Esc>"},
       {"angle right", "7<Enter><Esc>"},
       {"curve delta", "-<Enter>12.3<Enter>100<Enter><Esc><Esc><Esc>"},
       {"recalled bearing", "5<Enter><Enter>1<Enter><Esc><Esc>"},  // 2 to 1 runs south
       {"angle after code 0", "0<Enter><Esc>45<Enter><Esc><Esc>"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Walk w(kOpen + kStart + kNorth100 + c.keys + "<Snap back>0<Enter>50<Enter><Enter>");
-    EXPECT_EQ(w.snapRow("back", 21).substr(0, 19), "Enter Angle Code: " + c.keys.substr(0, 1));
+  test::ForEachCase(cases, [&](const auto& c) {
+    Walk w(kOpen + kStart + kNorth100 + c.input + "<Snap back>0<Enter>50<Enter><Enter>");
+    EXPECT_EQ(w.snapRow("back", 21).substr(0, 19), "Enter Angle Code: " + c.input.substr(0, 1));
     EXPECT_EQ(w.store().HighPt, 3);
     EXPECT_NEAR(w.pt(3).Northing(), 5150, kTol);
     EXPECT_NEAR(w.pt(3).Easting(), 5000, kTol);
@@ -383,7 +389,7 @@ TEST(Traverse, AbandonedEntryLeavesTheDirectionOfTheLastCourse) {
     EXPECT_EQ(w.cogo().CurCode, 1);
     EXPECT_EQ(w.cogo().CurBearing, 0);
     EXPECT_EQ(w.cogo().CurAzimuth, 0);
-  }
+  });
 }
 
 // ---- Curves
@@ -391,51 +397,54 @@ TEST(Traverse, AbandonedEntryLeavesTheDirectionOfTheLastCourse) {
 TEST(Traverse, CurveRightAndLeftThenCodeZeroAlongTheForwardTangent) {
   // From point 2 (N 5100, E 5000) heading north: radius 100, radius point 3, end 4, then
   // code 0 for 50 ft to point 5.
-  struct Case {
-    const char* delta;
+  struct Want {
     double ecN, ecE, rpN, rpE, azimuth;
     int code;
     std::string side, next;
     double nextN, nextE, area;
-  } cases[] = {
-      {"90", 5200, 5100, 5100, 5100, 90, 1, " TO THE RIGHT", "    NE  90.0000     50.000",
-       5199.9999999897445, 5150.00000002051, 1002146.0183134679},
-      {"-90", 5200, 4900, 5100, 4900, 270, 3, " TO THE LEFT", "    SW  90.0000     50.000",
-       5200.0000000307655, 4849.99999997949, 997853.9817839563},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.delta);
-    Walk w(kOpen + kStart + kNorth100 + "-<Enter>" + c.delta +
+  const test::Row<const char*, Want> cases[] = {
+      {"90",
+       {5200, 5100, 5100, 5100, 90, 1, " TO THE RIGHT", "    NE  90.0000     50.000",
+        5199.9999999897445, 5150.00000002051, 1002146.0183134679}},
+      {"-90",
+       {5200, 4900, 5100, 4900, 270, 3, " TO THE LEFT", "    SW  90.0000     50.000",
+        5200.0000000307655, 4849.99999997949, 997853.9817839563}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.input);
+    Walk w(kOpen + kStart + kNorth100 + "-<Enter>" + c.input +
                "<Enter>100<Enter><Enter><Enter>0<Enter>50<Enter><Enter>",
            [](App& a) {
              a.cogo.AreaSum = 0;
              a.settings.LinesToggle = true;
            });
-    EXPECT_NEAR(w.pt(4).Northing(), c.ecN, kTol);
-    EXPECT_NEAR(w.pt(4).Easting(), c.ecE, kTol);
-    EXPECT_NEAR(w.pt(3).Northing(), c.rpN, kTol);
-    EXPECT_NEAR(w.pt(3).Easting(), c.rpE, kTol);
-    EXPECT_NEAR(w.pt(5).Northing(), c.nextN, kTol);
-    EXPECT_NEAR(w.pt(5).Easting(), c.nextE, kTol);
-    EXPECT_NEAR(w.cogo().CurAzimuth, c.azimuth, 1e-9);
-    EXPECT_EQ(w.cogo().CurCode, c.code);
+    EXPECT_NEAR(w.pt(4).Northing(), c.want.ecN, kTol);
+    EXPECT_NEAR(w.pt(4).Easting(), c.want.ecE, kTol);
+    EXPECT_NEAR(w.pt(3).Northing(), c.want.rpN, kTol);
+    EXPECT_NEAR(w.pt(3).Easting(), c.want.rpE, kTol);
+    EXPECT_NEAR(w.pt(5).Northing(), c.want.nextN, kTol);
+    EXPECT_NEAR(w.pt(5).Easting(), c.want.nextE, kTol);
+    EXPECT_NEAR(w.cogo().CurAzimuth, c.want.azimuth, 1e-9);
+    EXPECT_EQ(w.cogo().CurCode, c.want.code);
     EXPECT_NEAR(w.cogo().CurBearing, 90, 1e-9);
-    EXPECT_NEAR(w.cogo().AreaSum, c.area, 1e-6);
+    EXPECT_NEAR(w.cogo().AreaSum, c.want.area, 1e-6);
     EXPECT_EQ(w.store().HighPt, 5);
     EXPECT_EQ(w.pt(3).Layer, 1);
 
-    EXPECT_EQ(w.work(14), Pad78("    CURVE: DELTA =  90.0000" + c.side + ", RADIUS =    100.000"));
+    EXPECT_EQ(w.work(14),
+              Pad78("    CURVE: DELTA =  90.0000" + c.want.side + ", RADIUS =    100.000"));
     EXPECT_EQ(w.work(15),
               Pad78("           ARC =    157.080, TAN =    100.000, CHORD =    141.421"));
     EXPECT_EQ(w.work(16).substr(0, 17), "   3 Radius Point");
     EXPECT_EQ(w.work(17).substr(0, 14), "   4 End Curve");
-    EXPECT_EQ(w.work(18), Pad78(c.next));
+    EXPECT_EQ(w.work(18), Pad78(c.want.next));
     EXPECT_TRUE(w.store().HasCurve(2, 3, 4));
     EXPECT_TRUE(w.store().HasLine(1, 2));
     EXPECT_FALSE(w.store().HasLine(2, 4)) << "no straight line for a curve";
     EXPECT_TRUE(w.store().HasLine(4, 5));
     EXPECT_EQ(w.cogo().LastCodeText, "0");
-  }
+  });
 }
 
 TEST(Traverse, CurvePointsNumbersAndDescriptions) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "cases.h"
 #include "formats/jobfile.h"
 #include "scenario.h"
 #include "storecmd_fixture.h"
@@ -158,28 +159,23 @@ TEST_F(RenumberTest, NKeepsBothCopiesAndTheLineworkOnTheOldNumbers) {
 }
 
 TEST_F(RenumberTest, CurrentPointAfterTheOldRangeIsDeleted) {
-  struct Case {
+  struct Given {
     const char* answer;
     int current;
-    int after;
   };
-  const Case cases[] = {{"Y", 12, 0}, {"N", 12, 12}, {"Y", 5, 5}};
-  for (const Case& c : cases) {
-    Start(std::string("10<Enter>12<Enter>20<Enter>") + c.answer);
+  const test::Row<Given, int> cases[] = {{{"Y", 12}, 0}, {{"N", 12}, 12}, {{"Y", 5}, 5}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(std::string("10<Enter>12<Enter>20<Enter>") + c.input.answer);
     Site();
-    store().CurPt = c.current;
+    store().CurPt = c.input.current;
     Run(RenumberPoints);
-    EXPECT_EQ(store().CurPt, c.after) << c.answer << " " << c.current;
-  }
+    EXPECT_EQ(store().CurPt, c.want) << c.input.answer << " " << c.input.current;
+  });
 }
 
 TEST_F(RenumberTest, RefusedNewRanges) {
-  struct Case {
-    const char* name;
-    const char* keys;
-    const char* message;  // row 25 while it is shown
-  };
-  const Case cases[] = {
+  // The want, message: row 25 while it is shown
+  const test::Case<const char*, const char*> cases[] = {
       {"inside the old range", "10<Enter>20<Enter>15<Enter><Snap m>",
        " INPUT ERROR - POINT RANGES OVERLAP "},
       {"overlapping its start", "10<Enter>20<Enter>5<Enter><Snap m>",
@@ -188,16 +184,16 @@ TEST_F(RenumberTest, RefusedNewRanges) {
        " INPUT ERROR - POINT RANGES OVERLAP "},
       {"past the capacity", "10<Enter>20<Enter>91<Enter><Snap m>", " CANNOT CREATE POINTS > 100"},
   };
-  for (const Case& c : cases) {
-    Start(c.keys);
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input);
     Site();
     Run(RenumberPoints);
-    EXPECT_TRUE(ended) << c.name;
-    const std::string message = c.message;
-    EXPECT_EQ(SnapRow("m", 25).substr(0, message.size()), message) << c.name;
+    EXPECT_TRUE(ended);
+    const std::string message = c.want;
+    EXPECT_EQ(SnapRow("m", 25).substr(0, message.size()), message);
     EXPECT_EQ(Row(21).substr(49, 21), "NEW First Point:     ") << c.name << ": asked again";
-    EXPECT_FALSE(Exists(15) || Exists(1) || Exists(91)) << c.name;
-  }
+    EXPECT_FALSE(Exists(15) || Exists(1) || Exists(91));
+  });
 }
 
 TEST_F(RenumberTest, AcceptedNewRangesRightNextToTheOldOne) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "cases.h"
 #include "formats/jobfile.h"
 #include "scenario.h"
 #include "storecmd_fixture.h"
@@ -116,20 +117,18 @@ TEST_F(LayersTest, ChangeLayerByARangeInEitherOrder) {
 // ---- SET LAYER
 
 TEST_F(LayersTest, SetCurrentLayer) {
-  struct Case {
-    const char* keys;
-    int layer;
-  };
-  for (const Case& c :
-       {Case{"<Down><Down><Enter>", 3}, Case{"<Down><Esc>", 1}, Case{"<Up><Enter>", 7}}) {
-    Start(c.keys);
+  // The keys and the layer they set.
+  const test::Row<const char*, int> cases[] = {
+      {"<Down><Down><Enter>", 3}, {"<Down><Esc>", 1}, {"<Up><Enter>", 7}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input);
     Run(SetCurrentLayer);
-    EXPECT_FALSE(ended) << c.keys;
-    EXPECT_EQ(store().CurLayer, c.layer) << c.keys;
-    EXPECT_EQ(Row(25).substr(70, 10), " " + store().LayerName[static_cast<size_t>(c.layer)]);
-    EXPECT_EQ(con->At(25, 72).attr, c.layer + 8);
+    EXPECT_FALSE(ended) << c.input;
+    EXPECT_EQ(store().CurLayer, c.want) << c.input;
+    EXPECT_EQ(Row(25).substr(70, 10), " " + store().LayerName[static_cast<size_t>(c.want)]);
+    EXPECT_EQ(con->At(25, 72).attr, c.want + 8);
     EXPECT_EQ(Row(22), std::string(80, ' '));
-  }
+  });
 }
 
 // ---- RENAME LAYER

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "storecmd_fixture.h"
 
 namespace platrix {
@@ -50,36 +51,27 @@ TEST_F(ListPointsTest, RangeListsItsPointsAndOffersTheNumberAfterIt) {
 }
 
 TEST_F(ListPointsTest, NextDefaultAfterTheLastNumberAndAfterSearches) {
-  struct Case {
-    const char* name;
-    const char* keys;
-    const char* offered;
-  };
-  const Case cases[] = {
+  const test::Case<const char*, const char*> cases[] = {
       {"range below the capacity", "1<Enter>50<Enter>", "51"},
       {"range reversed", "60<Enter>20<Enter>", "61"},
       {"range up to the capacity", "90<Enter>100<Enter>", "1   "},
       {"layer listing", "L<Enter><Enter>", "1   "},
       {"description search", "D<Enter>MH<Enter>", "1   "},
   };
-  for (const Case& c : cases) {
-    Start(c.keys);
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input);
     PutMany(3);
     Run(ListPoints);
-    EXPECT_EQ(Row(21).substr(34, 4), PadText(c.offered, 4)) << c.name;
-  }
+    EXPECT_EQ(Row(21).substr(34, 4), PadText(c.want, 4));
+  });
 }
 
 TEST_F(ListPointsTest, DescriptionSearchByEachKindOfPattern) {
-  struct Case {
-    const char* typed;
-    std::vector<int> listed;
-  };
-  const Case cases[] = {
+  const test::Row<const char*, std::vector<int>> cases[] = {
       {",mh,", {1, 2, 3, 5}}, {"MH,", {1, 3}}, {",MH", {1, 2, 5}}, {"MH", {1}}, {"IP,", {4}},
   };
-  for (const Case& c : cases) {
-    Start(std::string("D<Enter>") + c.typed + "<Enter>");
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(std::string("D<Enter>") + c.input + "<Enter>");
     Put(1, 1000, 1000, 1, "MH");
     Put(2, 2000, 1000, 1, "SEWERMH");
     Put(3, 3000, 1000, 1, "mh12");
@@ -87,8 +79,8 @@ TEST_F(ListPointsTest, DescriptionSearchByEachKindOfPattern) {
     Put(5, 5000, 1000, 1, "XMH");
     Put(6, 6000, 1000, 1, "M.H");
     Run(ListPoints);
-    EXPECT_EQ(Listed(), c.listed) << c.typed;
-  }
+    EXPECT_EQ(Listed(), c.want) << c.input;
+  });
 }
 
 TEST_F(ListPointsTest, PatternOfCommasOnlyAsksAgainWithNothingListed) {

@@ -8,6 +8,7 @@
 
 #include "app/report.h"
 #include "app_fixture.h"
+#include "cases.h"
 #include "main/shell.h"
 #include "platform/headless.h"
 
@@ -88,29 +89,29 @@ TEST_F(PointEntry, NewPointTakesTheCurrentLayer) {
 }
 
 TEST_F(PointEntry, ElevationsFromTenThousandAreRefused) {
-  struct Case {
-    const char* typed;
+  struct Want {
     bool accepted;
     float kept;
-  } cases[] = {
-      // 9999.9999 is kept as 10000 in single precision; 9999.9995 as 9999.99902.
-      {"9999.9999", false, 5},
-      {"9999.9995", true, 9999.999f},
-      {"9999.999", true, 9999.999f},
-      {"10000", false, 5},
-      {"12345", false, 5},
-      {"-50", true, -50},
-      {"0", true, 0},
   };
-  for (const auto& c : cases) {
+  const test::Row<const char*, Want> cases[] = {
+      // 9999.9999 is kept as 10000 in single precision; 9999.9995 as 9999.99902.
+      {"9999.9999", {false, 5}},
+      {"9999.9995", {true, 9999.999f}},
+      {"9999.999", {true, 9999.999f}},
+      {"10000", {false, 5}},
+      {"12345", {false, 5}},
+      {"-50", {true, -50}},
+      {"0", {true, 0}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     // A refused elevation reopens its field, which then takes the 5.
-    Start(std::string("1<Enter>10<Enter>20<Enter>") + c.typed + "<Enter>5<Enter><Enter><Esc>");
+    Start(std::string("1<Enter>10<Enter>20<Enter>") + c.input + "<Enter>5<Enter><Enter><Esc>");
     Run();
-    EXPECT_FALSE(ended) << c.typed;
-    EXPECT_EQ(P(1).Elevation, c.kept) << c.typed;
-    EXPECT_EQ(P(1).Description, c.accepted ? "5           " : "            ") << c.typed;
-    EXPECT_EQ(con->ToneCount(), c.accepted ? 0 : 1) << c.typed;
-  }
+    EXPECT_FALSE(ended) << c.input;
+    EXPECT_EQ(P(1).Elevation, c.want.kept) << c.input;
+    EXPECT_EQ(P(1).Description, c.want.accepted ? "5           " : "            ") << c.input;
+    EXPECT_EQ(con->ToneCount(), c.want.accepted ? 0 : 1) << c.input;
+  });
 }
 
 TEST_F(PointEntry, LeadingDoubleQuotesAreRemoved) {
@@ -226,33 +227,34 @@ TEST(PointEntryProgram, PlusGivesTheNumberAfterTheCurrentPoint) {
 
 TEST(PointEntryProgram, QuitAndResetAskOncePointsExist) {
   const std::string withPoint = kOpen + "12<Enter>5000<Enter>5000<Enter><Enter><Enter><Esc>";
-  struct Case {
-    const char* name;
-    const char* keys;
-    const char* question;  // row 25 while the answer is waited for
-    bool done;             // quit, or reset
-  } cases[] = {
-      // The point keyed in is unsaved work: N is offered.
-      {"quit, y", "FQ<Enter><Snap ask>y", " WORK NOT SAVED, QUIT ANYWAY? N ", true},
-      {"quit, Enter", "FQ<Enter><Snap ask><Enter>", " WORK NOT SAVED, QUIT ANYWAY? N ", false},
-      {"reset, Enter", "FR<Enter><Snap ask><Enter>", " RESETTING, ARE YOU SURE? Y ", true},
-      {"reset, n", "FR<Enter><Snap ask>n", " RESETTING, ARE YOU SURE? Y ", false},
+  struct Want {
+    // row 25 while the answer is waited for
+    const char* question;
+    // quit, or reset
+    bool done;
   };
-  for (const auto& c : cases) {
-    test::Scenario s(withPoint + c.keys);
-    const std::string question = c.question;
-    EXPECT_EQ(SnapRow(s, "ask", 25).substr(0, question.size()), question) << c.name;
-    const bool quit = c.keys[1] == 'Q';
-    if (quit && c.done) {
-      EXPECT_EQ(s.row(1), std::string(80, ' ')) << c.name;
-      EXPECT_EQ(s.status(), 0) << c.name;
-      continue;
+  const test::Case<const char*, Want> cases[] = {
+      // The point keyed in is unsaved work: N is offered.
+      {"quit, y", "FQ<Enter><Snap ask>y", {" WORK NOT SAVED, QUIT ANYWAY? N ", true}},
+      {"quit, Enter", "FQ<Enter><Snap ask><Enter>", {" WORK NOT SAVED, QUIT ANYWAY? N ", false}},
+      {"reset, Enter", "FR<Enter><Snap ask><Enter>", {" RESETTING, ARE YOU SURE? Y ", true}},
+      {"reset, n", "FR<Enter><Snap ask>n", {" RESETTING, ARE YOU SURE? Y ", false}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    test::Scenario s(withPoint + c.input);
+    const std::string question = c.want.question;
+    EXPECT_EQ(SnapRow(s, "ask", 25).substr(0, question.size()), question);
+    const bool quit = c.input[1] == 'Q';
+    if (quit && c.want.done) {
+      EXPECT_EQ(s.row(1), std::string(80, ' '));
+      EXPECT_EQ(s.status(), 0);
+      return;
     }
     EXPECT_EQ(s.cells(1, 1, 11), " COGO  File") << c.name << ": still running";
     const bool pointShown = s.cells(19, 2, 5) == "  12 ";
-    EXPECT_EQ(pointShown, !c.done) << c.name << ": a reset clears the work area";
-    EXPECT_EQ(s.cells(25, 66, 3), c.done ? " 0 " : " 12") << c.name;
-  }
+    EXPECT_EQ(pointShown, !c.want.done) << c.name << ": a reset clears the work area";
+    EXPECT_EQ(s.cells(25, 66, 3), c.want.done ? " 0 " : " 12");
+  });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/jobio.h"
 #include "app_fixture.h"
+#include "cases.h"
 
 namespace platrix::test {
 namespace {
@@ -144,23 +145,18 @@ TEST(ImportFile, NoFilesThenTheExtensionAgain) {
 }
 
 TEST(ImportFile, WithACurrentFile) {
-  struct Case {
-    const char* name;
-    std::string keys;
-    int highPt;
-  } cases[] = {
+  const test::Case<std::string, int> cases[] = {
       {"Esc at the warning imports nothing", "<Snap warn><Esc>", 0},
       {"another key goes on", "<Snap warn><Space>txt<Enter><Enter>", 2},
   };
-  for (const Case& c : cases) {
-    InScratch t(c.keys, {{"PTS.TXT", kPoints}});
+  test::ForEachCase(cases, [&](const auto& c) {
+    InScratch t(c.input, {{"PTS.TXT", kPoints}});
     t.store().CurFile = "JOB.QPF";
     ImportFile(t.app());
-    EXPECT_TRUE(StartsWith(t.snap("warn", 25), " EXISTING FILE LOADED, <ESC> TO CANCEL "))
-        << c.name;
-    EXPECT_EQ(t.store().HighPt, c.highPt) << c.name;
+    EXPECT_TRUE(StartsWith(t.snap("warn", 25), " EXISTING FILE LOADED, <ESC> TO CANCEL "));
+    EXPECT_EQ(t.store().HighPt, c.want);
     EXPECT_EQ(t.store().CurFile, "JOB.QPF") << c.name << ": the current file stays";
-  }
+  });
 }
 
 TEST(ImportFile, AFileThatLeavesNoPointsNamesNothing) {
@@ -189,38 +185,34 @@ const std::string kRec2 = "2,5100.50000000,4000.00000000,101.125,IPF";
 const std::string kRec4 = "4,4900.00000000,3999.75000000,-3.500,CP";
 
 TEST(ExportFile, EachTypeWritesItsPoints) {
-  struct Case {
-    const char* name;
-    std::string keys;
-    std::string bytes;
-  } cases[] = {
+  const test::Case<std::string, std::string> cases[] = {
       {"all points", "<Snap type><Enter><Snap name><Enter>", Lines({kRec1, kRec2, kRec4})},
       {"layers on (layer 2 hidden)", "<Down><Enter><Enter>", Lines({kRec1, kRec4})},
       {"range, given backwards",
        "<Down><Down><Enter><Snap first>4<Enter><Snap last>2<Enter><Enter>", Lines({kRec2, kRec4})},
   };
-  for (const Case& c : cases) {
-    InScratch t(c.keys);
+  test::ForEachCase(cases, [&](const auto& c) {
+    InScratch t(c.input);
     ThreePoints(t.store());
     t.store().LayerVisible[2] = false;
     ExportFile(t.app());
-    ASSERT_TRUE(fs::exists(t.dir().file("SITE.ZVX"))) << c.name;
-    EXPECT_EQ(t.dir().Read("SITE.ZVX"), c.bytes) << c.name;
-    EXPECT_EQ(t.printed(), "\n EXPORTED FILE NAMED SITE.ZVX\n\n") << c.name;
-    EXPECT_EQ(t.row(22), std::string(80, ' ')) << c.name;
-    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << c.name;
-    if (c.keys.find("Snap type") != std::string::npos) {
-      EXPECT_TRUE(StartsWith(t.snap("type", 21), "Export Type: ")) << c.name;
-      EXPECT_TRUE(StartsWith(t.snap("type", 25), " Export Path: C:")) << c.name;
+    ASSERT_TRUE(fs::exists(t.dir().file("SITE.ZVX")));
+    EXPECT_EQ(t.dir().Read("SITE.ZVX"), c.want);
+    EXPECT_EQ(t.printed(), "\n EXPORTED FILE NAMED SITE.ZVX\n\n");
+    EXPECT_EQ(t.row(22), std::string(80, ' '));
+    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
+    if (c.input.find("Snap type") != std::string::npos) {
+      EXPECT_TRUE(StartsWith(t.snap("type", 21), "Export Type: "));
+      EXPECT_TRUE(StartsWith(t.snap("type", 25), " Export Path: C:"));
       EXPECT_NE(t.snap("type", 20).find("All points"), std::string::npos) << t.snap("type", 20);
-      EXPECT_TRUE(StartsWith(t.snap("name", 21), "Export File named: SITE.ZVX")) << c.name;
+      EXPECT_TRUE(StartsWith(t.snap("name", 21), "Export File named: SITE.ZVX"));
     }
-    if (c.keys.find("Snap last") != std::string::npos) {
+    if (c.input.find("Snap last") != std::string::npos) {
       EXPECT_TRUE(StartsWith(t.snap("first", 21), "First Point to Export: 1"));
       EXPECT_TRUE(StartsWith(t.snap("last", 21), "First Point to Export:  4      Last Point #: 4"))
           << t.snap("last", 21);
     }
-  }
+  });
 }
 
 TEST(ExportFile, TheLastTypeIsOfferedAgain) {
@@ -233,11 +225,8 @@ TEST(ExportFile, TheLastTypeIsOfferedAgain) {
 }
 
 TEST(ExportFile, RefusalsAskAgain) {
-  struct Case {
-    const char* name;
-    std::string keys;
-    bool beeps;  // a name that is no DOS name only keeps the field open
-  } cases[] = {
+  // The want, beeps: a name that is no DOS name only keeps the field open
+  const test::Case<std::string, bool> cases[] = {
       {"name ending in .QPF", "<Enter>job.qpf<Enter><Snap again>", true},
       {"two dots", "<Enter>A.B.C<Enter><Snap again>", false},
       {"first number 0 keeps its field open", "<Down><Down><Enter>0<Enter><Snap again>", false},
@@ -245,16 +234,16 @@ TEST(ExportFile, RefusalsAskAgain) {
       {"first number above the store", "<Down><Down><Enter>51<Enter><Snap again>", true},
       {"last number above the store", "<Down><Down><Enter><Enter>51<Enter><Snap again>", true},
   };
-  for (const Case& c : cases) {
-    InScratch t(c.keys + "<Esc><Esc><Esc>");
+  test::ForEachCase(cases, [&](const auto& c) {
+    InScratch t(c.input + "<Esc><Esc><Esc>");
     ThreePoints(t.store());
     const int before = t.tones();
     ExportFile(t.app());
-    EXPECT_EQ(t.tones() > before, c.beeps) << c.name;
+    EXPECT_EQ(t.tones() > before, c.want);
     for (const char* file : {"JOB.QPF", "A.B.C", "SITE.ZVX"})
       EXPECT_FALSE(fs::exists(t.dir().file(file))) << c.name << ": " << file;
-    EXPECT_EQ(t.printed(), "") << c.name;
-  }
+    EXPECT_EQ(t.printed(), "");
+  });
   // The refused last number is emptied; the refused first stays for mending.
   InScratch t("<Down><Down><Enter><Enter>51<Enter><Snap last><Esc>99<Enter><Snap first><Esc><Esc>");
   ThreePoints(t.store());
@@ -265,25 +254,22 @@ TEST(ExportFile, RefusalsAskAgain) {
 }
 
 TEST(ExportFile, AnExistingFileIsReplacedOnlyWhenAllowed) {
-  struct Case {
-    const char* answer;
-    std::string bytes;
-  } cases[] = {
+  const test::Row<const char*, std::string> cases[] = {
       {"<Enter>", Lines({kRec1, kRec2, kRec4})},
       {"n<Snap again><Esc><Esc>", "old"},
       {"<Esc><Esc><Esc>", "old"},
   };
-  for (const Case& c : cases) {
-    InScratch t(std::string("<Enter><Enter><Snap ask>") + c.answer, {{"SITE.ZVX", "old"}});
+  test::ForEachCase(cases, [&](const auto& c) {
+    InScratch t(std::string("<Enter><Enter><Snap ask>") + c.input, {{"SITE.ZVX", "old"}});
     ThreePoints(t.store());
     ExportFile(t.app());
     EXPECT_NE(t.snap("ask", 25).find("SITE.ZVX Exists, Overwrite? Y "), std::string::npos)
         << t.snap("ask", 25);
-    EXPECT_EQ(t.dir().Read("SITE.ZVX"), c.bytes) << c.answer;
-    if (std::string(c.answer).find("again") != std::string::npos) {
+    EXPECT_EQ(t.dir().Read("SITE.ZVX"), c.want) << c.input;
+    if (std::string(c.input).find("again") != std::string::npos) {
       EXPECT_TRUE(StartsWith(t.snap("again", 21), "Export File named: SITE.ZVX"));
     }
-  }
+  });
 }
 
 TEST(ExportFile, AFailedWriteSaysSoAndLeavesNoFile) {

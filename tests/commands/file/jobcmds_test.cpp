@@ -1,6 +1,5 @@
 // The File menu's coordinate-file commands and the reload at start-up, as a user meets them,
 // and the store they leave behind.
-#include "app/jobio.h"
 #include "commands/file/jobcmds.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/jobio.h"
 #include "app_fixture.h"
+#include "cases.h"
 #include "commands/edit/pointentry.h"
 #include "main/shell.h"
 #include "platform/headless.h"
@@ -236,47 +237,44 @@ TEST(LoadFile, TruncatedLoadIsNotTheCurrentFile) {
 }
 
 TEST(LoadFile, FilesThatHoldNoCoordinates) {
-  struct Case {
-    const char* what;
-    std::string bytes;
-    const char* message;  // "" = none
+  struct Want {
+    // "" = none
+    const char* message;
     const char* curFile;
-  } cases[] = {
-      {"empty", "", "", "JUNK.QPF"},
-      // Without the test for NUL the digits in this would make point 7.
-      {"binary", std::string("4,0,0\r\n 7 5000 4000\r\n\0\x01\x02", 24), " NOT A QPF FILE ", ""},
   };
-  for (const Case& c : cases) {
+  const test::Case<std::string, Want> cases[] = {
+      {"empty", "", {"", "JUNK.QPF"}},
+      // Without the test for NUL the digits in this would make point 7.
+      {"binary", std::string("4,0,0\r\n 7 5000 4000\r\n\0\x01\x02", 24), {" NOT A QPF FILE ", ""}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     OnConsole t("<Enter><Snap m>", 4000,
-                {{"JUNK.QPF", c.bytes}, {"JUNK.LAY", Lines({"NET, 2 ", "CONTOUR, 2 "})}});
+                {{"JUNK.QPF", c.input}, {"JUNK.LAY", Lines({"NET, 2 ", "CONTOUR, 2 "})}});
     LoadFile(t.app());
-    EXPECT_EQ(t.store().HighPt, 0) << c.what;
-    EXPECT_FALSE(t.store().PointExists(7)) << c.what;
-    EXPECT_EQ(t.store().CurFile, c.curFile) << c.what;
-    if (*c.message) {
-      EXPECT_NE(t.dir().Read("m.txt").find(c.message), std::string::npos) << c.what;
+    EXPECT_EQ(t.store().HighPt, 0);
+    EXPECT_FALSE(t.store().PointExists(7));
+    EXPECT_EQ(t.store().CurFile, c.want.curFile);
+    if (*c.want.message) {
+      EXPECT_NE(t.dir().Read("m.txt").find(c.want.message), std::string::npos);
       EXPECT_EQ(t.store().LayerLinetype[8], 1) << "the layer file of a non-file is not read";
     }
-  }
+  });
 }
 
 TEST(LoadFile, PrinterLineAndPageBreak) {
-  struct Case {
-    int lineCount;
-    bool newPage;
-  } cases[] = {{59, false}, {60, true}};
-  for (const Case& c : cases) {
+  const test::Row<int, bool> cases[] = {{59, false}, {60, true}};
+  test::ForEachCase(cases, [&](const auto& c) {
     OnConsole t("<Enter>", 4000, {{"SITE.QPF", kSiteQpf}});
     t.app().settings.PrToggle = true;
-    t.app().report.LineCount = static_cast<int16_t>(c.lineCount);
+    t.app().report.LineCount = static_cast<int16_t>(c.input);
     LoadFile(t.app());
     const std::string printed = t.printed();
-    EXPECT_EQ(printed.find('\f') != std::string::npos, c.newPage) << c.lineCount;
+    EXPECT_EQ(printed.find('\f') != std::string::npos, c.want) << c.input;
     const std::string block = "\n USING COORDINATE FILE NAMED SITE.QPF\n\n";
     ASSERT_GE(printed.size(), block.size());
     EXPECT_EQ(printed.substr(printed.size() - block.size()), block);
-    EXPECT_EQ(t.app().report.LineCount, c.newPage ? 5 : c.lineCount + 3);
-  }
+    EXPECT_EQ(t.app().report.LineCount, c.want ? 5 : c.input + 3);
+  });
 }
 
 // ---- Merging
@@ -350,33 +348,34 @@ TEST(SaveFile, CurrentNameIsWrittenWithoutAQuestion) {
 
 TEST(SaveFile, OverwriteQuestion) {
   const std::string old = "not to be lost";
-  struct Case {
-    const char* answer;
+  struct Want {
     bool written;
-    const char* shown;  // the file name on the frame afterwards
-  } cases[] = {
-      {"<Enter>", true, " TAKEN.QPF    "},
-      {"y", true, " TAKEN.QPF    "},
-      {"<Up><Enter>", true, " TAKEN.QPF    "},
-      {"<Esc>", false, " SITE.QPF     "},
-      // "N" asks for the name again, with the current name as the default; Esc there ends.
-      {"n<Snap again><Esc>", false, " SITE.QPF     "},
+    // the file name on the frame afterwards
+    const char* shown;
   };
-  for (const Case& c : cases) {
-    Scenario s(std::string(kOpenFirst) + kSave + "TAKEN<Enter><Snap ask>" + c.answer,
+  const test::Row<const char*, Want> cases[] = {
+      {"<Enter>", {true, " TAKEN.QPF    "}},
+      {"y", {true, " TAKEN.QPF    "}},
+      {"<Up><Enter>", {true, " TAKEN.QPF    "}},
+      {"<Esc>", {false, " SITE.QPF     "}},
+      // "N" asks for the name again, with the current name as the default; Esc there ends.
+      {"n<Snap again><Esc>", {false, " SITE.QPF     "}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(std::string(kOpenFirst) + kSave + "TAKEN<Enter><Snap ask>" + c.input,
                WithFiles({{"SITE.QPF", kSiteQpf}, {"TAKEN.QPF", old}}));
     const std::string question = DosDir(s) + "TAKEN.QPF Exists, Overwrite? Y ";
-    EXPECT_EQ(SnapRow(s, "ask", 25).substr(0, question.size()), question) << c.answer;
+    EXPECT_EQ(SnapRow(s, "ask", 25).substr(0, question.size()), question) << c.input;
     const int col = static_cast<int>(DosDir(s).size() + 9) + 21;
     EXPECT_EQ(SnapAttr(s, "ask", 25, 1), 79);
-    EXPECT_EQ(SnapRow(s, "ask", 25).substr(static_cast<size_t>(col - 1), 1), "Y") << c.answer;
-    EXPECT_EQ(SnapAttr(s, "ask", 25, col), 113) << c.answer;
-    EXPECT_EQ(s.dir().Read("TAKEN.QPF") == old, !c.written) << c.answer;
-    EXPECT_EQ(s.cells(2, 34, 14), c.shown) << c.answer;
-    if (std::string(c.answer).find("again") != std::string::npos) {
+    EXPECT_EQ(SnapRow(s, "ask", 25).substr(static_cast<size_t>(col - 1), 1), "Y") << c.input;
+    EXPECT_EQ(SnapAttr(s, "ask", 25, col), 113) << c.input;
+    EXPECT_EQ(s.dir().Read("TAKEN.QPF") == old, !c.want.written) << c.input;
+    EXPECT_EQ(s.cells(2, 34, 14), c.want.shown) << c.input;
+    if (std::string(c.input).find("again") != std::string::npos) {
       EXPECT_EQ(SnapRow(s, "again", 21).substr(0, 29), "Save QPF File named: SITE    ");
     }
-  }
+  });
 }
 
 TEST(SaveFile, NameRules) {
@@ -395,40 +394,39 @@ TEST(SaveFile, NameRules) {
 }
 
 TEST(SaveFile, PrinterLineAndPageBreak) {
-  struct Case {
-    int lineCount;
-    bool newPage;
-  } cases[] = {{60, false}, {61, true}};
-  for (const Case& c : cases) {
+  const test::Row<int, bool> cases[] = {{60, false}, {61, true}};
+  test::ForEachCase(cases, [&](const auto& c) {
     OnConsole t("NEW<Enter>", 4000);
     t.app().settings.PrToggle = true;
-    t.app().report.LineCount = static_cast<int16_t>(c.lineCount);
+    t.app().report.LineCount = static_cast<int16_t>(c.input);
     SaveFile(t.app());
     const std::string printed = t.printed();
-    EXPECT_EQ(printed.find('\f') != std::string::npos, c.newPage) << c.lineCount;
+    EXPECT_EQ(printed.find('\f') != std::string::npos, c.want) << c.input;
     const std::string block = "\n SAVED FILE NAMED NEW.QPF\n\n";
     ASSERT_GE(printed.size(), block.size());
     EXPECT_EQ(printed.substr(printed.size() - block.size()), block);
-  }
+  });
 }
 
 TEST(SaveFile, FailedWriteKeepsTheOldFiles) {
   // A directory where a file of the pair must go makes the write fail once the first
   // temporary is written (the layer file) or at the first (the coordinate file).
-  struct Case {
+  struct Given {
     const char* blocked;
-    const char* name;  // typed into the name field
-  } cases[] = {
-      {"SITE.LAY", "<Enter>"},
-      {"NEW.LAY", "NEW<Enter>"},
-      {"NEW.QPF", "NEW<Enter>"},
+    // into the name field
+    const char* typed;
   };
-  for (const Case& c : cases) {
-    const std::string blocked = c.blocked;
+  const test::Row<Given> cases[] = {
+      {{"SITE.LAY", "<Enter>"}},
+      {{"NEW.LAY", "NEW<Enter>"}},
+      {{"NEW.QPF", "NEW<Enter>"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const std::string blocked = c.input.blocked;
     ScenarioOptions o = WithFiles({{"SITE.QPF", kHandEditedQpf}});
     if (blocked != "SITE.LAY") o.files.push_back({"SITE.LAY", kSiteLay});
     o.dirs = {blocked};
-    Scenario s(std::string("<A-P>") + kOpenFirst + kSave + c.name + "<Snap failed>", o);
+    Scenario s(std::string("<A-P>") + kOpenFirst + kSave + c.input.typed + "<Snap failed>", o);
     EXPECT_EQ(SnapRow(s, "failed", 25).substr(0, 31), " SAVE FAILED, FILE NOT WRITTEN ") << blocked;
     EXPECT_EQ(SnapAttr(s, "failed", 25, 1), 79);
     EXPECT_EQ(s.dir().Read("SITE.QPF"), kHandEditedQpf) << blocked;
@@ -447,7 +445,7 @@ TEST(SaveFile, FailedWriteKeepsTheOldFiles) {
     EXPECT_EQ(s.row(22), std::string(80, ' ')) << blocked;
     EXPECT_EQ(s.printed().find("SAVED"), std::string::npos) << blocked;
     EXPECT_NE(s.printed().find("USING COORDINATE FILE NAMED SITE.QPF"), std::string::npos);
-  }
+  });
 }
 
 TEST(SaveFile, FailedWriteUnderANewNameKeepsTheCurrentName) {
@@ -480,38 +478,40 @@ TEST(ReplaceFiles, KeepsModeAndFollowsLinks) {
 
 TEST(SaveFile, OnlyTheFileLoadedOrLastSavedIsReplacedUnasked) {
   const std::string other = "another job's file";
-  struct Case {
-    const char* what;
-    const char* keys;  // after the load of SITE.QPF
+  struct Want {
     bool asks;
     bool otherKept;
-  } cases[] = {
+  };
+  // The input, keys: after the load of SITE.QPF
+  const test::Case<const char*, Want> cases[] = {
       // "set qpf Path" to a directory with its own SITE.QPF, then Save with the offered name.
-      {"same name, other directory", "FP<Enter>OTHER<Enter>FS<Enter><Enter><Snap ask><Esc>", true,
-       true},
-      {"answered Y there", "FP<Enter>OTHER<Enter>FS<Enter><Enter><Snap ask>Y", true, false},
+      {"same name, other directory",
+       "FP<Enter>OTHER<Enter>FS<Enter><Enter><Snap ask><Esc>",
+       {true, true}},
+      {"answered Y there", "FP<Enter>OTHER<Enter>FS<Enter><Enter><Snap ask>Y", {true, false}},
       // Saved there once, it is the current file: the next save goes through unasked.
       {"saved there, saved again",
        "FP<Enter>OTHER<Enter>FS<Enter><Enter>Y"
        "FS<Enter><Enter><Snap ask>",
-       false, false},
-      {"back in the directory it came from", "FS<Enter><Enter><Snap ask>", false, true},
+       {false, false}},
+      {"back in the directory it came from", "FS<Enter><Enter><Snap ask>", {false, true}},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     ScenarioOptions o = WithFiles({{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
     o.dirs = {"OTHER"};
     o.files.push_back({"OTHER/SITE.QPF", other});
     o.files.push_back({"OTHER/SITE.LAY", other});
-    Scenario s(std::string(kOpenFirst) + c.keys, o);
+    Scenario s(std::string(kOpenFirst) + c.input, o);
     const std::string row = SnapRow(s, "ask", 25);
-    EXPECT_EQ(row.find("OTHER\\SITE.QPF Exists, Overwrite?") == 0, c.asks) << c.what << ": " << row;
-    EXPECT_EQ(s.dir().Read("OTHER/SITE.QPF") == other, c.otherKept) << c.what;
-    EXPECT_EQ(s.dir().Read("OTHER/SITE.LAY") == other, c.otherKept) << c.what;
-    if (!c.otherKept) {
-      EXPECT_EQ(s.dir().Read("OTHER/SITE.QPF"), kSiteQpf) << c.what;
+    EXPECT_EQ(row.find("OTHER\\SITE.QPF Exists, Overwrite?") == 0, c.want.asks)
+        << c.name << ": " << row;
+    EXPECT_EQ(s.dir().Read("OTHER/SITE.QPF") == other, c.want.otherKept);
+    EXPECT_EQ(s.dir().Read("OTHER/SITE.LAY") == other, c.want.otherKept);
+    if (!c.want.otherKept) {
+      EXPECT_EQ(s.dir().Read("OTHER/SITE.QPF"), kSiteQpf);
     }
-    EXPECT_EQ(s.dir().Read("SITE.QPF"), kSiteQpf) << c.what;
-  }
+    EXPECT_EQ(s.dir().Read("SITE.QPF"), kSiteQpf);
+  });
 }
 
 TEST(SaveFile, ANameThatCameFromElsewhereIsNotTheFileOnDisk) {
@@ -526,22 +526,18 @@ TEST(SaveFile, ANameThatCameFromElsewhereIsNotTheFileOnDisk) {
 }
 
 TEST(SaveJob, TrueOnlyWhenBothFilesWereWritten) {
-  struct Case {
-    const char* what;
-    const char* keys;
-    bool written;
-  } cases[] = {
+  const test::Case<const char*, bool> cases[] = {
       {"saved", "NEW<Enter>", true},
       {"Esc at the name", "<Esc>", false},
       {"Esc at the overwrite question", "TAKEN<Enter><Esc>", false},
       {"write failed", "BLOCKED<Enter>", false},
   };
-  for (const Case& c : cases) {
-    OnConsole t(c.keys, 4000, {{"TAKEN.QPF", "x"}});
+  test::ForEachCase(cases, [&](const auto& c) {
+    OnConsole t(c.input, 4000, {{"TAKEN.QPF", "x"}});
     fs::create_directory(t.dir().file("BLOCKED.LAY"));
-    EXPECT_EQ(SaveJob(t.app()), c.written) << c.what;
-    EXPECT_EQ(fs::exists(t.dir().file("NEW.QPF")), c.written) << c.what;
-  }
+    EXPECT_EQ(SaveJob(t.app()), c.want);
+    EXPECT_EQ(fs::exists(t.dir().file("NEW.QPF")), c.want);
+  });
 }
 
 // ---- Loads that do not hold the whole file
@@ -555,25 +551,20 @@ TEST(LoadFile, LinesOrCurvesPastTheCapacityAreATruncatedLoad) {
   const std::string fiveCurves =
       points + Lines({"-999", " 1  2  3 ", " 1  2  3 ", " 1  2  3 ", " 1  2  3 ", " 3  2  1 "});
   const std::string fits = points + Lines({" 1 ", " 2 ", "-1", "-999", " 1  2  3 "});
-  struct Case {
-    const char* what;
-    std::string bytes;
-    bool cut;
-  } cases[] = {
+  const test::Case<std::string, bool> cases[] = {
       {"six lines", sixLines, true}, {"five curves", fiveCurves, true}, {"what fits", fits, false}};
-  for (const Case& c : cases) {
-    ScenarioOptions o = WithFiles({{"BIG.QPF", c.bytes}});
+  test::ForEachCase(cases, [&](const auto& c) {
+    ScenarioOptions o = WithFiles({{"BIG.QPF", c.input}});
     o.memory = 36000 + 44 * 5;
     Scenario s(std::string(kOpenFirst) + "<Snap cut><Space>" + kSave + "<Snap name><Esc>", o);
-    EXPECT_EQ(SnapRow(s, "cut", 25).find(" LOAD TRUNCATED, LINE OR CURVE LIST FULL ") == 0, c.cut)
-        << c.what << ": " << SnapRow(s, "cut", 25);
+    EXPECT_EQ(SnapRow(s, "cut", 25).find(" LOAD TRUNCATED, LINE OR CURVE LIST FULL ") == 0, c.want)
+        << c.name << ": " << SnapRow(s, "cut", 25);
     // Not the file any more: no name to save the cut-down job over the whole one.
-    EXPECT_EQ(s.cells(2, 34, 14), c.cut ? std::string(14, ' ') : " BIG.QPF      ") << c.what;
+    EXPECT_EQ(s.cells(2, 34, 14), c.want ? std::string(14, ' ') : " BIG.QPF      ");
     EXPECT_EQ(SnapRow(s, "name", 21).substr(0, 29),
-              c.cut ? "Save QPF File named:         " : "Save QPF File named: BIG     ")
-        << c.what;
-    EXPECT_EQ(s.dir().Read("BIG.QPF"), c.bytes) << c.what;
-  }
+              c.want ? "Save QPF File named:         " : "Save QPF File named: BIG     ");
+    EXPECT_EQ(s.dir().Read("BIG.QPF"), c.input);
+  });
 }
 
 TEST(MergeFile, LinesPastTheCapacityAreReportedAndTheNameStays) {
@@ -589,22 +580,17 @@ TEST(MergeFile, LinesPastTheCapacityAreReportedAndTheNameStays) {
 // ---- Open with points never saved
 
 TEST(LoadFile, PointsNotSavedAreWarnedOfFirst) {
-  struct Case {
-    const char* what;
-    const char* answer;
-    bool kept;
-  } cases[] = {{"Esc keeps them", "<Esc>", true}, {"a key goes on", "<Space><Enter>", false}};
-  for (const Case& c : cases) {
-    Scenario s(kKeyInPoint + std::string(kOpen) + "<Snap warn>" + c.answer + kSave + "KEPT<Enter>",
+  const test::Case<const char*, bool> cases[] = {{"Esc keeps them", "<Esc>", true},
+                                                 {"a key goes on", "<Space><Enter>", false}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(kKeyInPoint + std::string(kOpen) + "<Snap warn>" + c.input + kSave + "KEPT<Enter>",
                WithFiles({{"SITE.QPF", kSiteQpf}}));
-    EXPECT_EQ(SnapRow(s, "warn", 25).substr(0, 35), " POINTS NOT SAVED, <ESC> TO CANCEL ")
-        << c.what;
-    EXPECT_EQ(SnapAttr(s, "warn", 25, 1), 79) << c.what;
+    EXPECT_EQ(SnapRow(s, "warn", 25).substr(0, 35), " POINTS NOT SAVED, <ESC> TO CANCEL ");
+    EXPECT_EQ(SnapAttr(s, "warn", 25, 1), 79);
     const std::string saved = s.dir().Read("KEPT.QPF");
-    EXPECT_EQ(saved.find(" 7    5000.00000000    4000.00000000") != std::string::npos, c.kept)
-        << c.what;
-    EXPECT_EQ(saved.find(" 5    5000.25000000") != std::string::npos, !c.kept) << c.what;
-  }
+    EXPECT_EQ(saved.find(" 7    5000.00000000    4000.00000000") != std::string::npos, c.want);
+    EXPECT_EQ(saved.find(" 5    5000.25000000") != std::string::npos, !c.want);
+  });
   // With nothing keyed in the list comes at once, as before.
   Scenario none(std::string("<Enter><Snap list>"), WithFiles({{"SITE.QPF", kSiteQpf}}));
   EXPECT_EQ(SnapRow(none, "list", 21).substr(0, 11), "Select File");
@@ -795,24 +781,21 @@ TEST(Reload, DirectoryAndNameFromTheTransferFile) {
 }
 
 TEST(Reload, NothingToLoad) {
-  struct Case {
-    const char* what;
-    std::vector<std::pair<std::string, std::string>> files;
-  } cases[] = {
+  const test::Case<std::vector<std::pair<std::string, std::string>>> cases[] = {
       {"no transfer file", {{"SITE.QPF", kSiteQpf}}},
       {"missing file", {{"zvtrnsfr.tmp", "\r\nGONE.QPF\r\n"}, {"SITE.QPF", kSiteQpf}}},
       {"no file name", {{"zvtrnsfr.tmp", "\r\n\r\n"}}},
   };
-  for (const Case& c : cases) {
-    ScenarioOptions o = WithFiles(c.files);
+  test::ForEachCase(cases, [&](const auto& c) {
+    ScenarioOptions o = WithFiles(c.input);
     o.args = {"/L"};
     Scenario s("<Snap first>", o);
-    EXPECT_FALSE(fs::exists(s.dir().file("zvtrnsfr.tmp"))) << c.what;
-    EXPECT_EQ(s.cells(2, 34, 14), std::string(14, ' ')) << c.what;
-    EXPECT_EQ(SnapRow(s, "first", 4).find("Save qpf file") != std::string::npos, true) << c.what;
-    EXPECT_EQ(SnapAttr(s, "first", 4, 9), 56) << c.what << ": empty store, Save disabled";
-    EXPECT_EQ(SnapAttr(s, "first", 12, 40), 0) << c.what << ": work area cleared";
-  }
+    EXPECT_FALSE(fs::exists(s.dir().file("zvtrnsfr.tmp")));
+    EXPECT_EQ(s.cells(2, 34, 14), std::string(14, ' '));
+    EXPECT_EQ(SnapRow(s, "first", 4).find("Save qpf file") != std::string::npos, true);
+    EXPECT_EQ(SnapAttr(s, "first", 4, 9), 56) << c.name << ": empty store, Save disabled";
+    EXPECT_EQ(SnapAttr(s, "first", 12, 40), 0) << c.name << ": work area cleared";
+  });
 }
 
 // ---- A save the end of the program stopped between its renames
@@ -833,30 +816,30 @@ std::vector<std::pair<std::string, std::string>> StoppedSave() {
 }
 
 TEST(LoadFile, AStoppedSaveIsSettledBeforeTheJobIsRead) {
-  struct Case {
-    const char* what;
-    const char* answer;
-    int highPt;          // of the store afterwards
-    const char* layer1;  // the name of layer 1 afterwards
+  struct Want {
+    // of the store afterwards
+    int highPt;
+    // the name of layer 1 afterwards
+    const char* layer1;
     std::string qpf, lay;
-  } cases[] = {
-      {"Y: the newer pair", "<Enter>", 5, "CONTROL  ", kSiteQpf, kSiteLay},
-      {"N: the pair from before", "n", 1, "OLDNAME  ", kHandEditedQpf, kOldLay},
   };
-  for (const Case& c : cases) {
-    OnConsole t(std::string("<Enter><Snap ask>") + c.answer, 4000, StoppedSave());
+  const test::Case<const char*, Want> cases[] = {
+      {"Y: the newer pair", "<Enter>", {5, "CONTROL  ", kSiteQpf, kSiteLay}},
+      {"N: the pair from before", "n", {1, "OLDNAME  ", kHandEditedQpf, kOldLay}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    OnConsole t(std::string("<Enter><Snap ask>") + c.input, 4000, StoppedSave());
     LoadFile(t.app());
     const std::string ask = t.dir().Read("ask.txt");
     EXPECT_EQ(ask.substr(ask.rfind('\n', ask.size() - 2) + 1, 48),
-              " UNFINISHED SAVE FOUND, LOAD THE NEWER FILES? Y ")
-        << c.what;
-    EXPECT_EQ(t.store().HighPt, c.highPt) << c.what;
-    EXPECT_EQ(t.store().LayerName[1], c.layer1) << c.what;
-    EXPECT_EQ(t.store().CurFile, "SITE.QPF") << c.what;
-    EXPECT_EQ(t.dir().Read("SITE.QPF"), c.qpf) << c.what;
-    EXPECT_EQ(t.dir().Read("SITE.LAY"), c.lay) << c.what;
-    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << c.what;
-  }
+              " UNFINISHED SAVE FOUND, LOAD THE NEWER FILES? Y ");
+    EXPECT_EQ(t.store().HighPt, c.want.highPt);
+    EXPECT_EQ(t.store().LayerName[1], c.want.layer1);
+    EXPECT_EQ(t.store().CurFile, "SITE.QPF");
+    EXPECT_EQ(t.dir().Read("SITE.QPF"), c.want.qpf);
+    EXPECT_EQ(t.dir().Read("SITE.LAY"), c.want.lay);
+    EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
+  });
   // Esc reads nothing and leaves every file for a later choice.
   OnConsole t("<Enter><Esc>", 4000, StoppedSave());
   LoadFile(t.app());
@@ -866,33 +849,29 @@ TEST(LoadFile, AStoppedSaveIsSettledBeforeTheJobIsRead) {
 }
 
 TEST(SaveFile, AStoppedSaveIsAskedAboutBeforeItIsReplaced) {
-  struct Case {
-    const char* what;
-    const char* answer;  // after "Y" to the overwrite question
-    bool written;
-  } cases[] = {
+  // The input, answer: after "Y" to the overwrite question
+  const test::Case<const char*, bool> cases[] = {
       {"Y: replaced", "<Enter>", true},
       {"N: the name again", "n<Snap again><Esc>", false},
       {"Esc", "<Esc>", false},
   };
-  for (const Case& c : cases) {
-    OnConsole t(std::string("SITE<Enter>y<Snap ask>") + c.answer, 4000, StoppedSave());
+  test::ForEachCase(cases, [&](const auto& c) {
+    OnConsole t(std::string("SITE<Enter>y<Snap ask>") + c.input, 4000, StoppedSave());
     t.store().StorePoint(9, 7000, 8000, false, "");
-    EXPECT_EQ(SaveJob(t.app()), c.written) << c.what;
+    EXPECT_EQ(SaveJob(t.app()), c.want);
     const std::string ask = t.dir().Read("ask.txt");
-    EXPECT_NE(ask.find(" UNFINISHED SAVE OF SITE.QPF FOUND, DISCARD IT? Y "), std::string::npos)
-        << c.what;
-    if (c.written) {
+    EXPECT_NE(ask.find(" UNFINISHED SAVE OF SITE.QPF FOUND, DISCARD IT? Y "), std::string::npos);
+    if (c.want) {
       EXPECT_NE(t.dir().Read("SITE.QPF").find(" 9    7000.00000000"), std::string::npos);
-      EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << c.what;
+      EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
     } else {
       for (const auto& [name, bytes] : StoppedSave())
-        EXPECT_EQ(t.dir().Read(name), bytes) << c.what << ": " << name;
+        EXPECT_EQ(t.dir().Read(name), bytes) << c.name << ": " << name;
     }
-    if (std::string(c.answer).find("again") != std::string::npos) {
-      EXPECT_EQ(t.dir().Read("again.txt").find("UNFINISHED"), std::string::npos) << c.what;
+    if (std::string(c.input).find("again") != std::string::npos) {
+      EXPECT_EQ(t.dir().Read("again.txt").find("UNFINISHED"), std::string::npos);
     }
-  }
+  });
 }
 
 // ---- Another program on the same job
@@ -906,53 +885,61 @@ std::string AskedRow(const OnConsole& t, const std::string& snap) {
 TEST(SaveFile, AJobChangedOnDiskSinceItWasLoadedIsAskedAbout) {
   const std::string other =
       Lines({"4,0,0", " 1    6000.00000000    4000.00000000", "0 0 0", "0 -1 0", "-999"});
-  struct Case {
-    const char* what;
-    std::function<void(const TempDir&)> meanwhile;  // another program, after the load
-    const char* answer;                             // after the name
-    bool asks, written;
-  } cases[] = {
-      {"another save, Enter (N)",
-       [&](const TempDir& d) {
-         ReplaceFiles({{d.file("SITE.QPF"), other}});
-       },
-       "<Enter><Snap again><Esc>", true, false},
-      {"another save, Y",
-       [&](const TempDir& d) {
-         ReplaceFiles({{d.file("SITE.QPF"), other}});
-       },
-       "y", true, true},
-      {"another save, Esc",
-       [&](const TempDir& d) {
-         ReplaceFiles({{d.file("SITE.QPF"), other}});
-       },
-       "<Esc>", true, false},
-      {"layer file edited", [](const TempDir& d) { d.Write("SITE.LAY", kOldLay); }, "y", true,
-       true},
-      {"untouched", [](const TempDir&) {}, "", false, true},
+  struct Given {
+    // another program, after the load
+    std::function<void(const TempDir&)> meanwhile;
+    // after the name
+    const char* answer;
   };
-  for (const Case& c : cases) {
-    OnConsole t(std::string("<Enter><Enter><Snap ask>") + c.answer, 4000,
+  struct Want {
+    bool asks, written;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"another save, Enter (N)",
+       {[&](const TempDir& d) {
+          ReplaceFiles({{d.file("SITE.QPF"), other}});
+        },
+        "<Enter><Snap again><Esc>"},
+       {true, false}},
+      {"another save, Y",
+       {[&](const TempDir& d) {
+          ReplaceFiles({{d.file("SITE.QPF"), other}});
+        },
+        "y"},
+       {true, true}},
+      {"another save, Esc",
+       {[&](const TempDir& d) {
+          ReplaceFiles({{d.file("SITE.QPF"), other}});
+        },
+        "<Esc>"},
+       {true, false}},
+      {"layer file edited",
+       {[](const TempDir& d) { d.Write("SITE.LAY", kOldLay); }, "y"},
+       {true, true}},
+      {"untouched", {[](const TempDir&) {}, ""}, {false, true}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    OnConsole t(std::string("<Enter><Enter><Snap ask>") + c.input.answer, 4000,
                 {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
     LoadFile(t.app());
-    ASSERT_EQ(t.store().CurFile, "SITE.QPF") << c.what;
+    ASSERT_EQ(t.store().CurFile, "SITE.QPF");
     t.store().StorePoint(9, 7000, 8000, false, "");
-    c.meanwhile(t.dir());
+    c.input.meanwhile(t.dir());
     const std::string held = t.dir().Read("SITE.QPF");
-    EXPECT_EQ(SaveJob(t.app()), c.written) << c.what;
-    EXPECT_EQ(AskedRow(t, "ask").starts_with(" FILE CHANGED ON DISK, OVERWRITE? N "), c.asks)
-        << c.what << ": " << AskedRow(t, "ask");
+    EXPECT_EQ(SaveJob(t.app()), c.want.written);
+    EXPECT_EQ(AskedRow(t, "ask").starts_with(" FILE CHANGED ON DISK, OVERWRITE? N "), c.want.asks)
+        << c.name << ": " << AskedRow(t, "ask");
     const std::string now = t.dir().Read("SITE.QPF");
-    EXPECT_EQ(now.find(" 9    7000.00000000") != std::string::npos, c.written) << c.what;
-    if (!c.written) {
-      EXPECT_EQ(now, held) << c.what;
-      EXPECT_EQ(t.store().CurFile, "SITE.QPF") << c.what;
+    EXPECT_EQ(now.find(" 9    7000.00000000") != std::string::npos, c.want.written);
+    if (!c.want.written) {
+      EXPECT_EQ(now, held);
+      EXPECT_EQ(t.store().CurFile, "SITE.QPF");
     }
-    if (std::string(c.answer).find("again") != std::string::npos) {
+    if (std::string(c.input.answer).find("again") != std::string::npos) {
       EXPECT_NE(t.dir().Read("again.txt").find("Save QPF File named: SITE"), std::string::npos)
-          << c.what << ": N asks for the name again";
+          << c.name << ": N asks for the name again";
     }
-  }
+  });
 }
 
 TEST(SaveFile, OwnSavesAreNotChangesOnDisk) {

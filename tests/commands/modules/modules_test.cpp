@@ -16,6 +16,7 @@
 #include "app/jobio.h"
 #include "app/runner.h"
 #include "app_fixture.h"
+#include "cases.h"
 
 namespace platrix::test {
 namespace {
@@ -58,16 +59,14 @@ void TwoPoints(Store& s) {
 }
 
 TEST(ModuleArguments, TheSwitchesPassedOn) {
-  struct Case {
-    const char* tail;
-    const char* word;
-  } cases[] = {
+  const test::Row<const char*, const char*> cases[] = {
       {"", "/l"},        {"/V", "/l/v"},     {"/e", "/l/e"},
       {"/V /E", "/l/e"}, {"/E/v/B", "/l/e"}, {"/L", "/l"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ModuleArguments(Switches::FromTail(c.tail)), std::vector<std::string>{c.word})
-        << c.tail;
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(ModuleArguments(Switches::FromTail(c.input)), std::vector<std::string>{c.want})
+        << c.input;
+  });
 }
 
 TEST(CompanionPath, AnExecutableFileInTheCurrentDirectory) {
@@ -90,32 +89,32 @@ TEST(CompanionPath, TheCurrentDirectoryFirstThenWhereTheProgramIsInstalled) {
             (std::vector<std::string>{"/usr/local/bin", "/usr/local/libexec/platrix"}));
   EXPECT_TRUE(CompanionDirectories("").empty());
 
-  const struct {
-    const char* name;
-    std::vector<std::string> here, beside, libexec;  // the executables each place holds
-    std::string found;                               // "here", "beside" or "libexec" + name
-  } cases[] = {
-      {"only the current directory", {"bal"}, {}, {}, "bal"},
-      {"the current directory wins", {"bal.exe"}, {"bal"}, {"bal"}, "bal.exe"},
-      {"beside the program", {}, {"bal"}, {"bal"}, "beside/bal"},
-      {"the installed libexec", {}, {}, {"bal.exe"}, "libexec/bal.exe"},
-      {"nowhere", {}, {}, {}, ""},
+  struct Given {
+    // the executables each place holds
+    std::vector<std::string> here, beside, libexec;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  // The want, found: "here", "beside" or "libexec" + name
+  const test::Case<Given, std::string> cases[] = {
+      {"only the current directory", {{"bal"}, {}, {}}, "bal"},
+      {"the current directory wins", {{"bal.exe"}, {"bal"}, {"bal"}}, "bal.exe"},
+      {"beside the program", {{}, {"bal"}, {"bal"}}, "beside/bal"},
+      {"the installed libexec", {{}, {}, {"bal.exe"}}, "libexec/bal.exe"},
+      {"nowhere", {{}, {}, {}}, ""},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     AppInDir t("");
     fs::create_directory(t.dir().file("beside"));
     fs::create_directory(t.dir().file("libexec"));
-    for (const auto& n : c.here) Executable(t.dir(), n, kStubCompanion);
-    for (const auto& n : c.beside) Executable(t.dir(), "beside/" + n, kStubCompanion);
-    for (const auto& n : c.libexec) Executable(t.dir(), "libexec/" + n, kStubCompanion);
+    for (const auto& n : c.input.here) Executable(t.dir(), n, kStubCompanion);
+    for (const auto& n : c.input.beside) Executable(t.dir(), "beside/" + n, kStubCompanion);
+    for (const auto& n : c.input.libexec) Executable(t.dir(), "libexec/" + n, kStubCompanion);
     const std::vector<std::string> dirs = {t.dir().file("beside"), t.dir().file("libexec")};
     const std::string found = CompanionPath(t.con(), "bal", dirs);
-    EXPECT_EQ(found, c.found.find('/') == std::string::npos ? c.found : t.dir().file(c.found));
+    EXPECT_EQ(found, c.want.find('/') == std::string::npos ? c.want : t.dir().file(c.want));
     t.app().companionDirs = dirs;
     RecomputeDisabled(t.app());
-    EXPECT_EQ(t.app().menu.MenuDisabled[1][7], c.found.empty());
-  }
+    EXPECT_EQ(t.app().menu.MenuDisabled[1][7], c.want.empty());
+  });
 }
 
 TEST(RunModule, EmptyStoreSavesNothingAndHandsOverNoName) {
@@ -137,39 +136,39 @@ TEST(RunModule, EmptyStoreSavesNothingAndHandsOverNoName) {
 }
 
 TEST(RunModule, SavesTheFileHandsItOverAndLoadsItBack) {
-  struct Case {
+  struct Given {
     const char* program;
     const char* tail;
-    const char* word;
-  } cases[] = {
-      {"plot", "/V /E", "/l/e"},
-      {"plot.exe", "/V", "/l/v"},
   };
-  for (const Case& c : cases) {
+  const test::Row<Given, const char*> cases[] = {
+      {{"plot", "/V /E"}, "/l/e"},
+      {{"plot.exe", "/V"}, "/l/v"},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     AppInDir t("<Snap name><Enter>", {{"cogo.ini", kCogoIni}});
-    Executable(t.dir(), c.program, kStubCompanion);
-    t.app().switches = Switches::FromTail(c.tail);
+    Executable(t.dir(), c.input.program, kStubCompanion);
+    t.app().switches = Switches::FromTail(c.input.tail);
     TwoPoints(t.store());
     t.store().CurFile = "SITE.QPF";
     t.store().CurLayer = 4;
     t.app().cogo.CurCode = 2;
     t.app().settings.DistPrec = 4;
     RunPlot(t.app());
-    EXPECT_TRUE(t.snap("name", 21).find("Save QPF File named: SITE") == 0) << c.program;
-    EXPECT_EQ(t.dir().Read("record.txt"), Record(c.program, c.word, "\r\nSITE.QPF\r\n"))
-        << c.program;
-    EXPECT_EQ(t.dir().Read("SITE.QPF"), kSiteQpf) << c.program;
-    EXPECT_FALSE(fs::exists(t.dir().file("zvtrnsfr.tmp"))) << c.program;
+    EXPECT_TRUE(t.snap("name", 21).find("Save QPF File named: SITE") == 0) << c.input.program;
+    EXPECT_EQ(t.dir().Read("record.txt"), Record(c.input.program, c.want, "\r\nSITE.QPF\r\n"))
+        << c.input.program;
+    EXPECT_EQ(t.dir().Read("SITE.QPF"), kSiteQpf) << c.input.program;
+    EXPECT_FALSE(fs::exists(t.dir().file("zvtrnsfr.tmp"))) << c.input.program;
     const Store& s = t.store();
-    EXPECT_EQ(s.CurFile, "SITE.QPF") << c.program;
-    EXPECT_EQ(s.HighPt, 2) << c.program;
-    EXPECT_FLOAT_EQ(s.PointTable[2].Elevation, 100.25f) << c.program;
-    EXPECT_EQ(s.CurLayer, 1) << c.program << ": as a new start";
-    EXPECT_EQ(t.app().cogo.CurCode, 0) << c.program;
-    EXPECT_EQ(t.app().settings.DistPrec, 2) << c.program << ": the settings read again";
-    EXPECT_EQ(t.app().loop.MenuNo, 0) << c.program << ": no File menu after a reload";
-    EXPECT_EQ(t.row(2).substr(33, 14), " SITE.QPF     ") << c.program;
-  }
+    EXPECT_EQ(s.CurFile, "SITE.QPF") << c.input.program;
+    EXPECT_EQ(s.HighPt, 2) << c.input.program;
+    EXPECT_FLOAT_EQ(s.PointTable[2].Elevation, 100.25f) << c.input.program;
+    EXPECT_EQ(s.CurLayer, 1) << c.input.program << ": as a new start";
+    EXPECT_EQ(t.app().cogo.CurCode, 0) << c.input.program;
+    EXPECT_EQ(t.app().settings.DistPrec, 2) << c.input.program << ": the settings read again";
+    EXPECT_EQ(t.app().loop.MenuNo, 0) << c.input.program << ": no File menu after a reload";
+    EXPECT_EQ(t.row(2).substr(33, 14), " SITE.QPF     ") << c.input.program;
+  });
 }
 
 TEST(CompanionEnvironment, ThePrinterInUseReplacesAnyOther) {
@@ -202,11 +201,8 @@ TEST(RunModule, TheCompanionPrintsWhereThisProgramPrints) {
 }
 
 TEST(RunModule, TheNameTheCompanionHandsBack) {
-  struct Case {
-    const char* name;
-    std::string handback;
-    std::optional<std::string> loaded;  // the current file afterwards; nothing: store empty
-  } cases[] = {
+  // The want, loaded: the current file afterwards; nothing: store empty
+  const test::Case<std::string, std::optional<std::string>> cases[] = {
       {"another file", "\r\nother.qpf\r\n", "OTHER.QPF"},
       {"a path in the name", "\r\nJOBS\\OTHER.QPF\r\n", std::nullopt},
       {"a way up", "\r\n..\\OTHER.QPF\r\n", std::nullopt},
@@ -215,41 +211,37 @@ TEST(RunModule, TheNameTheCompanionHandsBack) {
       {"a control character", "\r\nOTHER\x01.QPF\r\n", std::nullopt},
       {"a file that is not there", "\r\nGONE.QPF\r\n", std::nullopt},
   };
-  for (const Case& c : cases) {
-    AppInDir t("", {{"OTHER.QPF", kOtherQpf}, {"handback.tmp", c.handback}});
+  test::ForEachCase(cases, [&](const auto& c) {
+    AppInDir t("", {{"OTHER.QPF", kOtherQpf}, {"handback.tmp", c.input}});
     fs::create_directory(t.dir().file("JOBS"));
     t.dir().Write("JOBS/OTHER.QPF", kOtherQpf);
     Executable(t.dir(), "cont", kStubCompanion);
     RunContour(t.app());
-    EXPECT_FALSE(fs::exists(t.dir().file("zvtrnsfr.tmp"))) << c.name;
-    EXPECT_EQ(t.store().CurFile, c.loaded.value_or("")) << c.name;
-    EXPECT_EQ(t.store().HighPt, c.loaded ? 7 : 0) << c.name;
-  }
+    EXPECT_FALSE(fs::exists(t.dir().file("zvtrnsfr.tmp")));
+    EXPECT_EQ(t.store().CurFile, c.want.value_or(""));
+    EXPECT_EQ(t.store().HighPt, c.want ? 7 : 0);
+  });
 }
 
 TEST(RunModule, NoSaveNoLaunch) {
-  struct Case {
-    const char* name;
-    std::string keys;
-    std::string curFile;
-  } cases[] = {
+  const test::Case<std::string, std::string> cases[] = {
       {"Esc at the save name", "<Esc>", "SITE.QPF"},
       {"N at the overwrite question, then Esc", "TAKEN<Enter>n<Esc>", ""},
       {"Esc at the overwrite question", "TAKEN<Enter><Esc>", ""},
   };
-  for (const Case& c : cases) {
-    AppInDir t(c.keys, {{"TAKEN.QPF", "not to be lost"}});
+  test::ForEachCase(cases, [&](const auto& c) {
+    AppInDir t(c.input, {{"TAKEN.QPF", "not to be lost"}});
     Executable(t.dir(), "bal", kStubCompanion);
     TwoPoints(t.store());
-    t.store().CurFile = c.curFile;
+    t.store().CurFile = c.want;
     RunBalance(t.app());
     EXPECT_FALSE(fs::exists(t.dir().file("record.txt"))) << c.name << ": nothing started";
-    EXPECT_FALSE(fs::exists(t.dir().file("zvtrnsfr.tmp"))) << c.name;
-    EXPECT_EQ(t.frontend().Suspends(), 0) << c.name;
-    EXPECT_EQ(t.dir().Read("TAKEN.QPF"), "not to be lost") << c.name;
-    EXPECT_EQ(t.store().HighPt, 2) << c.name;
-    EXPECT_EQ(t.store().CurFile, c.curFile) << c.name;
-  }
+    EXPECT_FALSE(fs::exists(t.dir().file("zvtrnsfr.tmp")));
+    EXPECT_EQ(t.frontend().Suspends(), 0);
+    EXPECT_EQ(t.dir().Read("TAKEN.QPF"), "not to be lost");
+    EXPECT_EQ(t.store().HighPt, 2);
+    EXPECT_EQ(t.store().CurFile, c.want);
+  });
 }
 
 TEST(RunModule, ACompanionThatCannotStart) {

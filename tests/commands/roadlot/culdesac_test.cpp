@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "cases.h"
 #include "commands/roadlot/culdesaccalc.h"
 #include "roadlot_fixture.h"
 
@@ -102,16 +103,17 @@ TEST(CulDeSacPlan, PointsWhereTheyWereWorkedOutAndCurvesOnTheirCircles) {
 
 TEST(CulDeSacPlan, StoringOrderNotesAndDescriptions) {
   const Position centre{1000, 1000}, pot{1100, 1000};
-  struct Case {
-    BulbShape shape;
+  struct Want {
     std::vector<int> order;
     std::vector<std::string_view> descriptions;
-  } cases[] = {
-      {BulbShape::Centered, {0, 2, 1, 3, 4, 6, 5}, {"PC", "PC", "RP", "1/2Bulb", "PC", "PC", "RP"}},
-      {BulbShape::Left, {3, 0, 2, 1, 4, 5}, {"RP", "PC", "PC", "RP", "1/2Bulb", "PC"}},
   };
-  for (const Case& c : cases) {
-    const LayoutPlan plan = CulDeSacPlan({centre, pot, 25, 50, 20, c.shape});
+  const test::Row<BulbShape, Want> cases[] = {
+      {BulbShape::Centered,
+       {{0, 2, 1, 3, 4, 6, 5}, {"PC", "PC", "RP", "1/2Bulb", "PC", "PC", "RP"}}},
+      {BulbShape::Left, {{3, 0, 2, 1, 4, 5}, {"RP", "PC", "PC", "RP", "1/2Bulb", "PC"}}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const LayoutPlan plan = CulDeSacPlan({centre, pot, 25, 50, 20, c.input});
     std::vector<int> order;
     std::vector<std::string_view> descriptions;
     for (const PlanStep& s : plan.steps) {
@@ -121,9 +123,9 @@ TEST(CulDeSacPlan, StoringOrderNotesAndDescriptions) {
         EXPECT_EQ(p->note, p->offset == 0 ? PlanNote::BcCorner : PlanNote::None) << p->offset;
       }
     }
-    EXPECT_EQ(order, c.order);
-    EXPECT_EQ(descriptions, c.descriptions);
-  }
+    EXPECT_EQ(order, c.want.order);
+    EXPECT_EQ(descriptions, c.want.descriptions);
+  });
 }
 
 // ---- The command
@@ -234,32 +236,29 @@ TEST(CulDeSac, YesToTheQuestionWritesOverTheBlock) {
 }
 
 TEST(CulDeSac, BlocksThatCannotBeUsedAreRefusedAtTheFirstNumber) {
-  struct Case {
-    const char* name;
-    std::string typed;
-    std::string message;  // on row 25, or empty for a beep alone
-  } cases[] = {
+  // The want, message: on row 25, or empty for a beep alone
+  const test::Case<std::string, std::string> cases[] = {
       // MaxPts is 100 here: 95 would write up to 101.
       {"past the capacity", "95", " CANNOT USE POINT # > 100 "},
       // The centre is point 1; a block from 1 would write over it while it is still read.
       {"holds the centre", "1", ""},
       {"holds the P.O.T.", "96", ""},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     LayoutRun r(
-        kOpen + "<Enter>96<Enter>" + c.typed + "<Enter><Snap refused>" + kFigures,
+        kOpen + "<Enter>96<Enter>" + c.input + "<Enter><Snap refused>" + kFigures,
         [](App& app) {
           Put(app, 96, 1100, 1000);
           Put(app, 1, 1000, 1000);
         },
         100);
-    if (!c.message.empty()) {
-      EXPECT_EQ(r.snapRow("refused", 25).substr(0, c.message.size()), c.message) << c.name;
+    if (!c.want.empty()) {
+      EXPECT_EQ(r.snapRow("refused", 25).substr(0, c.want.size()), c.want);
     }
     // Still at the first number: the figures typed afterwards land in it, nothing is stored.
-    EXPECT_EQ(r.row(22).substr(0, 19), "First New Point #: ") << c.name;
-    EXPECT_EQ(r.store().HighPt, 96) << c.name;
-  }
+    EXPECT_EQ(r.row(22).substr(0, 19), "First New Point #: ");
+    EXPECT_EQ(r.store().HighPt, 96);
+  });
 }
 
 TEST(CulDeSac, HalfWidthMustStayBelowTheBulbRadius) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "cases.h"
 #include "commands/roadlot/knucklecalc.h"
 #include "roadlot_fixture.h"
 
@@ -54,26 +55,23 @@ TEST(KnucklePlan, EitherTangentTypedFirstGivesTheSameFigure) {
 }
 
 TEST(KnucklePlan, CurvesStaySoundOnOtherBends) {
-  struct Case {
-    const char* name;
+  struct Bend {
     Position back, fore;
     double rc, rb, w;
-  } cases[] = {
-      {"gentle bend",
-       {1100, 1000},
-       {1000 - 100 * std::cos(0.3), 1000 - 100 * std::sin(0.3)},
-       30,
-       60,
-       15},
-      {"sharp bend", {1100, 1000}, {1100, 1030}, 20, 45, 12},
-      {"bend across north", {1050, 1100}, {1050, 900}, 25, 50, 20},
   };
-  for (const Case& c : cases) {
-    const LayoutPlan plan = KnucklePlan({kPi, c.back, c.fore, c.rc, c.rb, c.w});
-    ASSERT_TRUE(plan.solved()) << c.name;
+  const test::Case<Bend> cases[] = {
+      {"gentle bend",
+       {{1100, 1000}, {1000 - 100 * std::cos(0.3), 1000 - 100 * std::sin(0.3)}, 30, 60, 15}},
+      {"sharp bend", {{1100, 1000}, {1100, 1030}, 20, 45, 12}},
+      {"bend across north", {{1050, 1100}, {1050, 900}, 25, 50, 20}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const LayoutPlan plan =
+        KnucklePlan({kPi, c.input.back, c.input.fore, c.input.rc, c.input.rb, c.input.w});
+    ASSERT_TRUE(plan.solved());
     ExpectCurvesSound(plan, kPi, c.name);
     // The two outer PCs lie w from their tangents, and the inside corner's PCs too.
-    const double b = AzimuthTo(kPi, c.back), f = AzimuthTo(kPi, c.fore);
+    const double b = AzimuthTo(kPi, c.input.back), f = AzimuthTo(kPi, c.input.fore);
     const auto off = [](double az, Position q) {
       const double r = az * 3.141592654 / 180;
       return std::fabs((q.north - 1000) * std::sin(r) - (q.east - 1000) * std::cos(r));
@@ -81,11 +79,11 @@ TEST(KnucklePlan, CurvesStaySoundOnOtherBends) {
     const auto at = [&](int o) { return plan.point(o)->at; };
     const bool swapped = std::fmod(b - f + 720, 360) > 180;
     const double back = swapped ? f : b, fore = swapped ? b : f;
-    EXPECT_NEAR(off(back, at(0)), c.w, 1e-6) << c.name;
-    EXPECT_NEAR(off(fore, at(6)), c.w, 1e-6) << c.name;
-    EXPECT_NEAR(off(fore, at(7)), c.w, 1e-6) << c.name;
-    EXPECT_NEAR(off(back, at(9)), c.w, 1e-6) << c.name;
-  }
+    EXPECT_NEAR(off(back, at(0)), c.input.w, 1e-6);
+    EXPECT_NEAR(off(fore, at(6)), c.input.w, 1e-6);
+    EXPECT_NEAR(off(fore, at(7)), c.input.w, 1e-6);
+    EXPECT_NEAR(off(back, at(9)), c.input.w, 1e-6);
+  });
 }
 
 TEST(KnucklePlan, StraightOrSameDirectionTangentsAreRefused) {

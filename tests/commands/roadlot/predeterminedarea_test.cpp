@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "commands/roadlot/predeterminedareacalc.h"
 #include "roadlot_fixture.h"
 
@@ -34,30 +35,32 @@ double Shoelace(const std::vector<Position>& ring) {
 // ---- Rotation
 
 TEST(RotateForArea, TheTriangleHasTheDesiredArea) {
-  struct Case {
-    const char* name;
+  struct Given {
     Position pivot, end;
     double azimuth, area;
-    Position want;  // worked out by hand where given (north 0: not given)
-  } cases[] = {
-      // Pivot 100 ft west of the bearing end, the new line due north: L = 2 * 2500 / 100.
-      {"north from the east end", {1000, 1000}, {1000, 1100}, 0, 2500, {1050, 1100}},
-      {"south-east from the east end", {1000, 1000}, {1000, 1100}, 150, 2500, {}},
-      {"oblique lot line", {1000, 1000}, {1080, 1060}, 200, 4321.5, {}},
-      {"bearing past the pivot line", {1000, 1000}, {1000, 1100}, 300, 1234, {}},
   };
-  for (const Case& c : cases) {
-    const RotationResult r = RotateForArea({c.pivot, c.end, c.azimuth, c.area});
-    ASSERT_TRUE(r.solved) << c.name;
+  // The want: worked out by hand where given (north 0: not given)
+  const test::Case<Given, Position> cases[] = {
+      // Pivot 100 ft west of the bearing end, the new line due north: L = 2 * 2500 / 100.
+      {"north from the east end", {{1000, 1000}, {1000, 1100}, 0, 2500}, {1050, 1100}},
+      {"south-east from the east end", {{1000, 1000}, {1000, 1100}, 150, 2500}, {}},
+      {"oblique lot line", {{1000, 1000}, {1080, 1060}, 200, 4321.5}, {}},
+      {"bearing past the pivot line", {{1000, 1000}, {1000, 1100}, 300, 1234}, {}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const RotationResult r =
+        RotateForArea({c.input.pivot, c.input.end, c.input.azimuth, c.input.area});
+    ASSERT_TRUE(r.solved);
     if (c.want.north != 0) {
-      EXPECT_NEAR(r.newPoint.north, c.want.north, kTol) << c.name;
-      EXPECT_NEAR(r.newPoint.east, c.want.east, kTol) << c.name;
+      EXPECT_NEAR(r.newPoint.north, c.want.north, kTol);
+      EXPECT_NEAR(r.newPoint.east, c.want.east, kTol);
     }
     // Azimuths go to degrees and back with the program's pi, not the true one: a few parts in
     // a billion.
-    EXPECT_NEAR(Shoelace({c.pivot, c.end, r.newPoint}), c.area, c.area * 1e-8) << c.name;
-    EXPECT_NEAR(AzimuthTo(c.end, r.newPoint), c.azimuth, 1e-6) << c.name;
-  }
+    EXPECT_NEAR(Shoelace({c.input.pivot, c.input.end, r.newPoint}), c.input.area,
+                c.input.area * 1e-8);
+    EXPECT_NEAR(AzimuthTo(c.input.end, r.newPoint), c.input.azimuth, 1e-6);
+  });
 }
 
 TEST(RotateForArea, BearingAlongThePivotLineIsRefused) {
@@ -74,49 +77,52 @@ TEST(SlideForArea, TheTrapezoidHasTheDesiredArea) {
   const Position a{1000, 1000}, b{1000, 1100};
   // (100 - h) h = 2000 for sides closing in at 45 degrees: h = 50 - sqrt(500).
   const double h = 50 - std::sqrt(500.0);
-  struct Case {
-    const char* name;
+  struct Given {
     double a1, a2, area;
-    Position want1, want2;  // worked out by hand where given
-  } cases[] = {
-      {"both sides north", 0, 0, 5000, {1050, 1000}, {1050, 1100}},
-      {"sides closing in", 45, 315, 2000, {1000 + h, 1000 + h}, {1000 + h, 1100 - h}},
-      {"sides opening out", 330, 30, 3000, {}, {}},
-      {"both sides south", 180, 160, 4200, {}, {}},
   };
-  for (const Case& c : cases) {
-    const SlideResult r = SlideForArea({a, b, c.a1, c.a2, c.area});
-    ASSERT_TRUE(r.solved) << c.name;
-    if (c.want1.north != 0) {
-      EXPECT_NEAR(r.new1.north, c.want1.north, 1e-3) << c.name;
-      EXPECT_NEAR(r.new1.east, c.want1.east, 1e-3) << c.name;
-      EXPECT_NEAR(r.new2.north, c.want2.north, 1e-3) << c.name;
-      EXPECT_NEAR(r.new2.east, c.want2.east, 1e-3) << c.name;
+  struct Want {
+    // worked out by hand where given
+    Position want1, want2;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"both sides north", {0, 0, 5000}, {{1050, 1000}, {1050, 1100}}},
+      {"sides closing in", {45, 315, 2000}, {{1000 + h, 1000 + h}, {1000 + h, 1100 - h}}},
+      {"sides opening out", {330, 30, 3000}, {{}, {}}},
+      {"both sides south", {180, 160, 4200}, {{}, {}}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const SlideResult r = SlideForArea({a, b, c.input.a1, c.input.a2, c.input.area});
+    ASSERT_TRUE(r.solved);
+    if (c.want.want1.north != 0) {
+      EXPECT_NEAR(r.new1.north, c.want.want1.north, 1e-3);
+      EXPECT_NEAR(r.new1.east, c.want.want1.east, 1e-3);
+      EXPECT_NEAR(r.new2.north, c.want.want2.north, 1e-3);
+      EXPECT_NEAR(r.new2.east, c.want.want2.east, 1e-3);
     }
-    EXPECT_NEAR(Shoelace({a, b, r.new2, r.new1}), c.area, kSlideTolerance) << c.name;
-    EXPECT_NEAR(DistanceTo(r.new1, r.new2), r.newBase, 1e-6) << c.name;
-    EXPECT_NEAR(DistanceTo(a, r.new1), r.side1, 1e-6) << c.name;
-    EXPECT_NEAR(DistanceTo(b, r.new2), r.side2, 1e-6) << c.name;
-  }
+    EXPECT_NEAR(Shoelace({a, b, r.new2, r.new1}), c.input.area, kSlideTolerance);
+    EXPECT_NEAR(DistanceTo(r.new1, r.new2), r.newBase, 1e-6);
+    EXPECT_NEAR(DistanceTo(a, r.new1), r.side1, 1e-6);
+    EXPECT_NEAR(DistanceTo(b, r.new2), r.side2, 1e-6);
+  });
 }
 
 TEST(SlideForArea, FiguresThatCannotHoldTheAreaAreRefused) {
   const Position a{1000, 1000}, b{1000, 1100};
-  struct Case {
-    const char* name;
+  struct Given {
     double a1, a2, area;
-  } cases[] = {
-      // Closing in at 45 degrees the figure holds at most 2500 square feet.
-      {"sides converge too fast", 45, 315, 5000},
-      {"first side along the base", 90, 0, 5000},
-      {"second side along the base", 0, 270, 5000},
-      {"sides on opposite sides of the base", 0, 180, 5000},
   };
-  for (const Case& c : cases) {
-    const SlideResult r = SlideForArea({a, b, c.a1, c.a2, c.area});
-    EXPECT_FALSE(r.solved) << c.name;
-    EXPECT_TRUE(std::isfinite(r.new1.north) && std::isfinite(r.slide)) << c.name;
-  }
+  const test::Case<Given> cases[] = {
+      // Closing in at 45 degrees the figure holds at most 2500 square feet.
+      {"sides converge too fast", {45, 315, 5000}},
+      {"first side along the base", {90, 0, 5000}},
+      {"second side along the base", {0, 270, 5000}},
+      {"sides on opposite sides of the base", {0, 180, 5000}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const SlideResult r = SlideForArea({a, b, c.input.a1, c.input.a2, c.input.area});
+    EXPECT_FALSE(r.solved);
+    EXPECT_TRUE(std::isfinite(r.new1.north) && std::isfinite(r.slide));
+  });
 }
 
 // ---- The commands
@@ -164,16 +170,13 @@ TEST(AreaRotate, StoresTheNewPointWalksTheTriangleAndShowsTheArea) {
 TEST(AreaWalk, TheBaseWalkedBackKeepsTheOppositeQuadrantOfItsInverse) {
   // The second point due south of the first: the inverse from it runs N 0 E, so the walk from
   // the first point reads S 0 W (the quadrant across with the same bearing), not S 0 E.
-  struct Case {
-    const char* name;
-    std::string keys;
-  } cases[] = {
+  const test::Case<std::string> cases[] = {
       {"rotation", kRotate + "1<Enter>2<Enter>1<Enter>90<Enter>2500<Enter><Enter>"},
       {"slide",
        kSlide + "1<Enter>2<Enter>1<Enter>90<Enter><Enter>1<Enter>90<Enter><Enter>" + "5000<Enter>"},
   };
-  for (const Case& c : cases) {
-    LayoutRun r(c.keys, [](App& app) {
+  test::ForEachCase(cases, [&](const auto& c) {
+    LayoutRun r(c.input, [](App& app) {
       Put(app, 1, 1100, 1000);
       Put(app, 2, 1000, 1000);
       app.settings.PrToggle = true;
@@ -181,10 +184,10 @@ TEST(AreaWalk, TheBaseWalkedBackKeepsTheOppositeQuadrantOfItsInverse) {
     const std::vector<std::string> lines = r.workLines();
     size_t first = 0;
     while (first < lines.size() && lines[first].substr(0, 5) != "   1 ") ++first;
-    ASSERT_LT(first + 1, lines.size()) << c.name;
-    EXPECT_EQ(lines[first + 1], "    SW   0.0000    100.000") << c.name;
-    EXPECT_NE(r.printed().find("\n     SW   0.0000    100.000\n"), std::string::npos) << c.name;
-  }
+    ASSERT_LT(first + 1, lines.size());
+    EXPECT_EQ(lines[first + 1], "    SW   0.0000    100.000");
+    EXPECT_NE(r.printed().find("\n     SW   0.0000    100.000\n"), std::string::npos);
+  });
 }
 
 TEST(AreaRotate, RecalledBearingFromTheBearingEnd) {
@@ -224,17 +227,15 @@ TEST(AreaRotate, NewNumberOnAnInputPointIsRefused) {
 }
 
 TEST(AreaRotate, AngleBeyondTheCodesLimitIsAskedAgain) {
-  struct Case {
-    std::string keys;
-    std::string message;
-  } cases[] = {{"2<Enter>95<Enter>", " ANGLE > 90, PLEASE RE-ENTER "},
-               {"1<Enter>361<Enter>", " ANGLE > 360, PLEASE RE-ENTER "}};
-  for (const Case& c : cases) {
-    LayoutRun r(kRotate + "<Enter>2<Enter>" + c.keys + "<Snap refused>", Base);
-    EXPECT_EQ(r.snapRow("refused", 25).substr(0, c.message.size()), c.message);
+  const test::Row<std::string, std::string> cases[] = {
+      {"2<Enter>95<Enter>", " ANGLE > 90, PLEASE RE-ENTER "},
+      {"1<Enter>361<Enter>", " ANGLE > 360, PLEASE RE-ENTER "}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    LayoutRun r(kRotate + "<Enter>2<Enter>" + c.input + "<Snap refused>", Base);
+    EXPECT_EQ(r.snapRow("refused", 25).substr(0, c.want.size()), c.want);
     EXPECT_EQ(r.cursorRow(), 22);
     EXPECT_EQ(r.cursorCol(), 29);
-  }
+  });
 }
 
 TEST(AreaSlide, StoresBothPointsWalksTheFigureAndShowsTheArea) {
@@ -292,21 +293,21 @@ TEST(AreaSlide, NoSolutionStartsTheDialogueAgainWithNothingStored) {
 }
 
 TEST(AreaSlide, NewNumbersThatWouldOverwriteEachOtherOrTheBaseAreRefused) {
-  struct Case {
-    const char* name;
-    std::string keys;  // from the first new number on
+  struct Want {
     int row, col;
-  } cases[] = {
-      {"first new on the first end", "1<Enter>", 22, 59},
-      {"first new on the second end", "2<Enter>", 22, 59},
-      {"second new on the first new", "<Enter>1<Enter>0<Enter>3<Enter>", 23, 59},
   };
-  for (const Case& c : cases) {
-    LayoutRun r(kSlide + "<Enter>2<Enter>1<Enter>0<Enter>" + c.keys, Base);
-    EXPECT_EQ(r.cursorRow(), c.row) << c.name;
-    EXPECT_EQ(r.cursorCol(), c.col) << c.name;
-    EXPECT_EQ(r.store().HighPt, 2) << c.name;
-  }
+  // The input, keys: from the first new number on
+  const test::Case<std::string, Want> cases[] = {
+      {"first new on the first end", "1<Enter>", {22, 59}},
+      {"first new on the second end", "2<Enter>", {22, 59}},
+      {"second new on the first new", "<Enter>1<Enter>0<Enter>3<Enter>", {23, 59}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    LayoutRun r(kSlide + "<Enter>2<Enter>1<Enter>0<Enter>" + c.input, Base);
+    EXPECT_EQ(r.cursorRow(), c.want.row);
+    EXPECT_EQ(r.cursorCol(), c.want.col);
+    EXPECT_EQ(r.store().HighPt, 2);
+  });
 }
 
 TEST(AreaSlide, EscWalksBackOnePromptAtATime) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "cases.h"
 #include "commands/roadlot/rightofwaycalc.h"
 #include "roadlot_fixture.h"
 
@@ -28,41 +29,44 @@ double RightOf(Position p, double az, Position q) {
 
 TEST(RightOfWayPoints, OnBothOffsetLinesOnTheirSides) {
   const Position cl{1000, 1000};
-  struct Case {
-    const char* name;
+  struct Given {
     Position bs, fs;
     double left, right;
-    Position wantLeft, wantRight;  // worked out by hand where given (north 0: not given)
-  } cases[] = {
-      {"straight north", {900, 1000}, {1100, 1000}, 30, 40, {1000, 970}, {1000, 1040}},
+  };
+  struct Want {
+    // worked out by hand where given (north 0: not given)
+    Position wantLeft, wantRight;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"straight north", {{900, 1000}, {1100, 1000}, 30, 40}, {{1000, 970}, {1000, 1040}}},
       // The offset lines E 970 and N 1030 meet north-west, E 1030 and N 970 south-east.
-      {"right turn", {900, 1000}, {1000, 1100}, 30, 30, {1030, 970}, {970, 1030}},
-      {"left turn", {900, 1000}, {1000, 900}, 30, 30, {970, 970}, {1030, 1030}},
-      {"turn to azimuth 60", {900, 1000}, {1050, 1000 + 50 * std::sqrt(3.0)}, 20, 10, {}, {}},
+      {"right turn", {{900, 1000}, {1000, 1100}, 30, 30}, {{1030, 970}, {970, 1030}}},
+      {"left turn", {{900, 1000}, {1000, 900}, 30, 30}, {{970, 970}, {1030, 1030}}},
+      {"turn to azimuth 60", {{900, 1000}, {1050, 1000 + 50 * std::sqrt(3.0)}, 20, 10}, {{}, {}}},
       // Backsight at azimuth 300 from CL, foresight at 10: the two straddle north.
       {"sharp turn across north",
-       {1000 + 50, 1000 - 50 * std::sqrt(3.0)},
-       {1000 + 100 * std::cos(0.1745329252), 1000 + 100 * std::sin(0.1745329252)},
-       25,
-       15,
-       {},
-       {}},
+       {{1000 + 50, 1000 - 50 * std::sqrt(3.0)},
+        {1000 + 100 * std::cos(0.1745329252), 1000 + 100 * std::sin(0.1745329252)},
+        25,
+        15},
+       {{}, {}}},
   };
-  for (const Case& c : cases) {
-    const RowOffsetPoints p = RightOfWayPoints(c.bs, cl, c.fs, c.left, c.right);
-    ASSERT_TRUE(p.solved) << c.name;
-    if (c.wantLeft.north != 0) {
-      EXPECT_NEAR(p.left.north, c.wantLeft.north, kTol) << c.name;
-      EXPECT_NEAR(p.left.east, c.wantLeft.east, kTol) << c.name;
-      EXPECT_NEAR(p.right.north, c.wantRight.north, kTol) << c.name;
-      EXPECT_NEAR(p.right.east, c.wantRight.east, kTol) << c.name;
+  test::ForEachCase(cases, [&](const auto& c) {
+    const RowOffsetPoints p =
+        RightOfWayPoints(c.input.bs, cl, c.input.fs, c.input.left, c.input.right);
+    ASSERT_TRUE(p.solved);
+    if (c.want.wantLeft.north != 0) {
+      EXPECT_NEAR(p.left.north, c.want.wantLeft.north, kTol);
+      EXPECT_NEAR(p.left.east, c.want.wantLeft.east, kTol);
+      EXPECT_NEAR(p.right.north, c.want.wantRight.north, kTol);
+      EXPECT_NEAR(p.right.east, c.want.wantRight.east, kTol);
     }
-    const double back = AzimuthTo(c.bs, cl), ahead = AzimuthTo(cl, c.fs);
-    EXPECT_NEAR(RightOf(cl, back, p.left), -c.left, kTol) << c.name;
-    EXPECT_NEAR(RightOf(cl, ahead, p.left), -c.left, kTol) << c.name;
-    EXPECT_NEAR(RightOf(cl, back, p.right), c.right, kTol) << c.name;
-    EXPECT_NEAR(RightOf(cl, ahead, p.right), c.right, kTol) << c.name;
-  }
+    const double back = AzimuthTo(c.input.bs, cl), ahead = AzimuthTo(cl, c.input.fs);
+    EXPECT_NEAR(RightOf(cl, back, p.left), -c.input.left, kTol);
+    EXPECT_NEAR(RightOf(cl, ahead, p.left), -c.input.left, kTol);
+    EXPECT_NEAR(RightOf(cl, back, p.right), c.input.right, kTol);
+    EXPECT_NEAR(RightOf(cl, ahead, p.right), c.input.right, kTol);
+  });
 }
 
 TEST(RightOfWayPoints, ForesightInTheBacksightsDirectionIsRefused) {
@@ -152,23 +156,24 @@ TEST(RightOfWay, ForesightBackAlongTheBacksightIsRefusedAndAskedAgain) {
 }
 
 TEST(RightOfWay, OffsetNumbersThatWouldOverwriteTheWalkAreRefused) {
-  struct Case {
-    const char* name;
-    std::string keys;  // after the FS, at the left and right point numbers
-    int row;           // where the field still waits
+  struct Want {
+    // where the field still waits
+    int row;
     int col;
-  } cases[] = {
-      {"left on the backsight", "1<Enter>", 23, 15},
-      {"left on the foresight", "3<Enter>", 23, 15},
-      {"right on the centerline point", "7<Enter>2<Enter>", 23, 45},
-      {"right on the left number", "7<Enter>7<Enter>", 23, 45},
   };
-  for (const Case& c : cases) {
-    LayoutRun r(kOpen + "30<Enter><Enter>1<Enter>2<Enter>3<Enter>" + c.keys, Centerline);
-    EXPECT_EQ(r.cursorRow(), c.row) << c.name;
-    EXPECT_EQ(r.cursorCol(), c.col) << c.name;
-    EXPECT_EQ(r.store().HighPt, 6) << c.name;
-  }
+  // The input, keys: after the FS, at the left and right point numbers
+  const test::Case<std::string, Want> cases[] = {
+      {"left on the backsight", "1<Enter>", {23, 15}},
+      {"left on the foresight", "3<Enter>", {23, 15}},
+      {"right on the centerline point", "7<Enter>2<Enter>", {23, 45}},
+      {"right on the left number", "7<Enter>7<Enter>", {23, 45}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    LayoutRun r(kOpen + "30<Enter><Enter>1<Enter>2<Enter>3<Enter>" + c.input, Centerline);
+    EXPECT_EQ(r.cursorRow(), c.want.row);
+    EXPECT_EQ(r.cursorCol(), c.want.col);
+    EXPECT_EQ(r.store().HighPt, 6);
+  });
 }
 
 TEST(RightOfWay, EscAtTheLeftOffsetLeavesWithThePositionOfTheCurrentPoint) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "cases.h"
 #include "commands/roadlot/teecrosscalc.h"
 #include "roadlot_fixture.h"
 
@@ -117,25 +118,24 @@ TEST(IntersectionPlan, CornersWhereTheyWereWorkedOutAndOnTheStreetEdges) {
 
 TEST(IntersectionPlan, StraightStreetsAndCornersWithNoDirectionAreRefused) {
   const Position pi{1000, 1000}, north{1100, 1000};
-  struct Case {
-    const char* name;
+  struct Given {
     Position side;
     double wt, ws;
-  } cases[] = {
-      {"side street continuing the through street", {900, 1000}, 15, 15},
-      {"side street along the through street", {1200, 1000}, 15, 15},
+  };
+  const test::Case<Given> cases[] = {
+      {"side street continuing the through street", {{900, 1000}, 15, 15}},
+      {"side street along the through street", {{1200, 1000}, 15, 15}},
       // Side at azimuth 120 (W = 60): wt = ws cos 60 puts the edge corner square across from
       // the P.I. (k = 0), whatever the program's pi makes of cos 60.
       {"edge corner square across the side street",
-       {1000 - 50, 1000 + 50 * std::sqrt(3.0)},
-       7.5,
-       15},
+       {{1000 - 50, 1000 + 50 * std::sqrt(3.0)}, 7.5, 15}},
   };
-  for (const Case& c : cases) {
-    const LayoutPlan plan = IntersectionPlan({pi, north, c.side, 20, c.wt, c.ws, 4});
-    EXPECT_EQ(plan.refusal, LayoutRefusal::StraightLine) << c.name;
-    EXPECT_TRUE(plan.steps.empty()) << c.name;
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    const LayoutPlan plan =
+        IntersectionPlan({pi, north, c.input.side, 20, c.input.wt, c.input.ws, 4});
+    EXPECT_EQ(plan.refusal, LayoutRefusal::StraightLine);
+    EXPECT_TRUE(plan.steps.empty());
+  });
 }
 
 // ---- The commands

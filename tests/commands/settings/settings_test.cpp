@@ -1,6 +1,7 @@
 // The settings commands and the toggle hot keys, as a user meets them.
 #include <gtest/gtest.h>
 
+#include "cases.h"
 #include "formats/configfile.h"
 #include "scenario.h"
 
@@ -30,28 +31,28 @@ ScenarioOptions PrinterNotReady() {
 // ---- Paths
 
 TEST(PathRule, TypedPaths) {
-  struct Case {
-    const char* typed;
+  struct Want {
     bool ok;
     const char* path;
-  } cases[] = {
-      {"C:", true, "C:\\"},
-      {"C:\\JOBS", true, "C:\\JOBS\\"},
-      {"C:\\JOBS\\", true, "C:\\JOBS\\"},
-      {"  JOBS  ", true, "JOBS\\"},
-      {"", true, ""},
-      {"    ", true, ""},
-      {"JOBS.OLD", false, "KEEP\\"},
-      {"C:\\JOBS.OLD\\SUB", false, "KEEP\\"},
-      {"C:\\\\JOBS", false, "KEEP\\"},
-      {"MY JOBS", false, "KEEP\\"},
-      {"1:X", false, "KEEP\\"},
   };
-  for (const auto& c : cases) {
+  const test::Row<const char*, Want> cases[] = {
+      {"C:", {true, "C:\\"}},
+      {"C:\\JOBS", {true, "C:\\JOBS\\"}},
+      {"C:\\JOBS\\", {true, "C:\\JOBS\\"}},
+      {"  JOBS  ", {true, "JOBS\\"}},
+      {"", {true, ""}},
+      {"    ", {true, ""}},
+      {"JOBS.OLD", {false, "KEEP\\"}},
+      {"C:\\JOBS.OLD\\SUB", {false, "KEEP\\"}},
+      {"C:\\\\JOBS", {false, "KEEP\\"}},
+      {"MY JOBS", {false, "KEEP\\"}},
+      {"1:X", {false, "KEEP\\"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     std::string path = "KEEP\\";
-    EXPECT_EQ(PathFromEntry(c.typed, path), c.ok) << '"' << c.typed << '"';
-    EXPECT_EQ(path, c.path) << '"' << c.typed << '"';
-  }
+    EXPECT_EQ(PathFromEntry(c.input, path), c.want.ok) << '"' << c.input << '"';
+    EXPECT_EQ(path, c.want.path) << '"' << c.input << '"';
+  });
 }
 
 TEST(PathCommands, PromptAndField) {
@@ -65,30 +66,30 @@ TEST(PathCommands, PromptAndField) {
 }
 
 TEST(PathCommands, StoredThroughBothMenus) {
-  struct Case {
-    const char* name;
-    std::string keys;
+  struct Want {
     int line;
-    const char* want;
-  } cases[] = {
-      {"settings qpf, bare drive", std::string(kSettings) + "P<Enter>c:<Enter>" + kSaveFromSettings,
-       1, "QPFPath,C:\\"},
-      {"settings imp, blanks trimmed",
-       std::string(kSettings) + "I<Enter>  d:\\data  <Enter>" + kSaveFromSettings, 2,
-       "ImpPath,D:\\DATA\\"},
-      {"file qpf", std::string("P<Enter>jobs<Enter>S") + kSaveFromSettings, 1, "QPFPath,JOBS\\"},
-      {"file imp", std::string("PP<Enter>x\\y<Enter>S") + kSaveFromSettings, 2, "ImpPath,X\\Y\\"},
-      {"empty is the current directory",
-       std::string(kSettings) + "P<Enter>c:<Enter>P<Enter><Space><Enter>" + kSaveFromSettings, 1,
-       "QPFPath,"},
-      {"Esc keeps the path",
-       std::string(kSettings) + "P<Enter>c:<Enter>P<Enter>d:<Esc>" + kSaveFromSettings, 1,
-       "QPFPath,C:\\"},
+    const char* text;
   };
-  for (const auto& c : cases) {
-    Scenario s(c.keys);
-    EXPECT_EQ(IniLine(s, c.line), c.want) << c.name;
-  }
+  const test::Case<std::string, Want> cases[] = {
+      {"settings qpf, bare drive",
+       std::string(kSettings) + "P<Enter>c:<Enter>" + kSaveFromSettings,
+       {1, "QPFPath,C:\\"}},
+      {"settings imp, blanks trimmed",
+       std::string(kSettings) + "I<Enter>  d:\\data  <Enter>" + kSaveFromSettings,
+       {2, "ImpPath,D:\\DATA\\"}},
+      {"file qpf", std::string("P<Enter>jobs<Enter>S") + kSaveFromSettings, {1, "QPFPath,JOBS\\"}},
+      {"file imp", std::string("PP<Enter>x\\y<Enter>S") + kSaveFromSettings, {2, "ImpPath,X\\Y\\"}},
+      {"empty is the current directory",
+       std::string(kSettings) + "P<Enter>c:<Enter>P<Enter><Space><Enter>" + kSaveFromSettings,
+       {1, "QPFPath,"}},
+      {"Esc keeps the path",
+       std::string(kSettings) + "P<Enter>c:<Enter>P<Enter>d:<Esc>" + kSaveFromSettings,
+       {1, "QPFPath,C:\\"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(c.input);
+    EXPECT_EQ(IniLine(s, c.want.line), c.want.text);
+  });
 }
 
 TEST(PathCommands, InvalidPathRefusedAndAskedAgain) {
@@ -124,23 +125,23 @@ TEST(Precision, PickListShowsTheLabelsWithTheCurrentOneHighlighted) {
 }
 
 TEST(Precision, EnterSetsEscKeeps) {
-  struct Case {
-    const char* keys;
+  struct Want {
     int line;
-    const char* want;
-  } cases[] = {
-      {"A<Enter><Down><Enter>", 3, "AnglPrec, 2 "},
-      {"A<Enter><Down><Esc>", 3, "AnglPrec, 1 "},
-      {"A<Enter><Down><F10><Enter>", 3, "AnglPrec, 2 "},
-      {"D<Enter><Up><Enter>", 4, "DistPrec, 2 "},
-      {"D<Enter><Down><Enter>", 4, "DistPrec, 4 "},
-      {"D<Enter><Down><Down><Enter>", 4, "DistPrec, 1 "},
-      {"D<Enter><Home><Esc>", 4, "DistPrec, 3 "},
+    const char* text;
   };
-  for (const auto& c : cases) {
-    Scenario s(std::string(kSettings) + c.keys + kSaveFromSettings);
-    EXPECT_EQ(IniLine(s, c.line), c.want) << c.keys;
-  }
+  const test::Row<const char*, Want> cases[] = {
+      {"A<Enter><Down><Enter>", {3, "AnglPrec, 2 "}},
+      {"A<Enter><Down><Esc>", {3, "AnglPrec, 1 "}},
+      {"A<Enter><Down><F10><Enter>", {3, "AnglPrec, 2 "}},
+      {"D<Enter><Up><Enter>", {4, "DistPrec, 2 "}},
+      {"D<Enter><Down><Enter>", {4, "DistPrec, 4 "}},
+      {"D<Enter><Down><Down><Enter>", {4, "DistPrec, 1 "}},
+      {"D<Enter><Home><Esc>", {4, "DistPrec, 3 "}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(std::string(kSettings) + c.input + kSaveFromSettings);
+    EXPECT_EQ(IniLine(s, c.want.line), c.want.text) << c.input;
+  });
 }
 
 TEST(Precision, ScreenComesBackAndSettingsReopens) {
@@ -154,21 +155,18 @@ TEST(PathCommands, ALongPathLeftAsOfferedIsKeptWhole) {
   // 40 characters from cogo.ini, in a field of 24.
   const std::string path = "C:\\SURVEY\\JOBS2026\\HILLSIDE\\PHASE-TWO-B\\";
   ASSERT_EQ(path.size(), 40u);
-  struct Case {
-    const char* what;
-    const char* keys;  // in the path field
-    std::string kept;
-  } cases[] = {
+  // The input, keys: in the path field
+  const test::Case<const char*, std::string> cases[] = {
       {"Enter", "<Enter>", path},
       // In the full field the cursor stops on its last cell.
       {"edited", "<End><BS><BS>X<Enter>", path.substr(0, 21) + "X\\"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     ScenarioOptions o;
     o.files = {{"cogo.ini", "QPFPath," + path + "\r\n"}};
-    Scenario s(std::string(kSettings) + "P<Enter>" + c.keys + kSaveFromSettings, o);
-    EXPECT_EQ(IniLine(s, 1), "QPFPath," + c.kept) << c.what;
-  }
+    Scenario s(std::string(kSettings) + "P<Enter>" + c.input + kSaveFromSettings, o);
+    EXPECT_EQ(IniLine(s, 1), "QPFPath," + c.want);
+  });
 }
 
 // ---- Toggles
@@ -186,27 +184,30 @@ TEST(Toggles, ListWithTitleAndOkHighlighted) {
 }
 
 TEST(Toggles, FlipsMarksAndStatusLetters) {
-  struct Case {
-    const char* keys;
-    const char* marks;    // column 74 of rows 11 to 15
-    const char* letters;  // status line, column 41
-    int highlighted;      // row
-  } cases[] = {
-      {"<Up><Up><Up><Enter>", "  √  ", "L    ", 13},  // Up passes over the separator
-      {"<Home><Enter><Down><F10>", "√√   ", "AD   ", 12},
-      {"<Home><Enter><Enter>", "     ", "     ", 11},
-      {"<Up><Enter><End><Up><Up><Enter>", "   √√", "PZ   ", 14},
-      {"<F10>", "     ", "     ", 17},  // F10 on OK does nothing
+  struct Want {
+    // column 74 of rows 11 to 15
+    const char* marks;
+    // status line, column 41
+    const char* letters;
+    // row
+    int highlighted;
   };
-  for (const auto& c : cases) {
-    Scenario s(std::string(kSettings) + "T<Enter>" + c.keys);
+  const test::Row<const char*, Want> cases[] = {
+      {"<Up><Up><Up><Enter>", {"  √  ", "L    ", 13}},  // Up passes over the separator
+      {"<Home><Enter><Down><F10>", {"√√   ", "AD   ", 12}},
+      {"<Home><Enter><Enter>", {"     ", "     ", 11}},
+      {"<Up><Enter><End><Up><Up><Enter>", {"   √√", "PZ   ", 14}},
+      {"<F10>", {"     ", "     ", 17}},  // F10 on OK does nothing
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(std::string(kSettings) + "T<Enter>" + c.input);
     std::string marks;
     for (int r = 11; r <= 15; ++r) marks += s.cells(r, 74, 1);
-    EXPECT_EQ(marks, c.marks) << c.keys;
-    EXPECT_EQ(s.cells(25, 41, 5), c.letters) << c.keys;
-    EXPECT_EQ(s.attr(c.highlighted, 62), 79) << c.keys;
-    EXPECT_EQ(s.cells(10, 63, 11), "╡ Toggles ╞") << "title on the redrawn list " << c.keys;
-  }
+    EXPECT_EQ(marks, c.want.marks) << c.input;
+    EXPECT_EQ(s.cells(25, 41, 5), c.want.letters) << c.input;
+    EXPECT_EQ(s.attr(c.want.highlighted, 62), 79) << c.input;
+    EXPECT_EQ(s.cells(10, 63, 11), "╡ Toggles ╞") << "title on the redrawn list " << c.input;
+  });
 }
 
 TEST(Toggles, AClickOnTheSeparatorDoesNothing) {
@@ -303,10 +304,7 @@ TEST(ViewSave, EnterSavesNoAndEscDoNot) {
   const std::string defaults = FormatConfig(Settings{});
   Settings changed;
   changed.AzToggle = changed.PrToggle = true;
-  struct Case {
-    const char* answer;
-    std::string want;
-  } cases[] = {
+  const test::Row<const char*, std::string> cases[] = {
       {"<Enter>", FormatConfig(changed)},
       {"y", FormatConfig(changed)},
       {"N", defaults},
@@ -314,12 +312,12 @@ TEST(ViewSave, EnterSavesNoAndEscDoNot) {
       {"<Esc>", defaults},
       {"<Up>N", defaults},  // back, then asked again
   };
-  for (const auto& c : cases) {
-    Scenario s(std::string("<A-A><A-P>") + kSettings + "V<Enter>" + c.answer);
-    EXPECT_EQ(s.dir().Read("cogo.ini"), c.want) << c.answer;
-    EXPECT_EQ(s.cells(12, 25, 30), std::string(30, ' ')) << "the box is gone " << c.answer;
-    EXPECT_EQ(s.attr(17, 60), 79) << "Settings again with View/save highlighted " << c.answer;
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    Scenario s(std::string("<A-A><A-P>") + kSettings + "V<Enter>" + c.input);
+    EXPECT_EQ(s.dir().Read("cogo.ini"), c.want) << c.input;
+    EXPECT_EQ(s.cells(12, 25, 30), std::string(30, ' ')) << "the box is gone " << c.input;
+    EXPECT_EQ(s.attr(17, 60), 79) << "Settings again with View/save highlighted " << c.input;
+  });
 }
 
 // bal's precision limit lives after PLATRIX's eight lines; a View/save keeps it.

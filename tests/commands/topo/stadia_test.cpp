@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cases.h"
 #include "commands/topo/topotraverse.h"
 #include "walk_fixture.h"
 
@@ -27,41 +28,50 @@ std::string Trimmed(const std::string& s) {
 }
 
 TEST(Stadia, ShotsAreReducedToPointsWithElevations) {
-  struct Case {
-    const char* name;
+  struct Given {
     bool zenith;
     std::string vertical, interval;
-    double east, elevation;  // the point: E 5000 + H; ground + HI + V - rod
-    std::string line;
-  } cases[] = {
-      {"level", false, "0", "250", 5250, 100,
-       "     Vert Ang:   0.0000, Stadia Int:  250.000, Rod: 5.000"},
-      {"vertical 30", false, "30", "200", 5150, 186.603,
-       "     Vert Ang:  30.0000, Stadia Int:  200.000, Rod: 5.000"},
-      {"vertical -30", false, "-30", "200", 5150, 13.397,
-       "     Vert Ang: -30.0000, Stadia Int:  200.000, Rod: 5.000"},
-      {"zenith 60", true, "60", "200", 5150, 186.603,
-       "     Zen. Ang:  60.0000, Stadia Int:  200.000, Rod: 5.000"},
-      {"zenith 300, reversed", true, "300", "200", 5150, 186.603,
-       "     Zen. Ang: 300.0000, Stadia Int:  200.000, Rod: 5.000"},
-      {"zenith 120", true, "120", "200", 5150, 13.397,
-       "     Zen. Ang: 120.0000, Stadia Int:  200.000, Rod: 5.000"},
-      // No minus in a zenith angle: "-30" is typed as zenith 30, a vertical angle of 60.
-      {"zenith field refuses a minus", true, "-30", "200", 5050, 186.603,
-       "     Zen. Ang:  30.0000, Stadia Int:  200.000, Rod: 5.000"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const bool zenith = c.zenith;
-    Walk w(kStadia + ShotEast(c.vertical, c.interval),
+  struct Want {
+    // the point: E 5000 + H; ground + HI + V - rod
+    double east, elevation;
+    std::string line;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"level",
+       {false, "0", "250"},
+       {5250, 100, "     Vert Ang:   0.0000, Stadia Int:  250.000, Rod: 5.000"}},
+      {"vertical 30",
+       {false, "30", "200"},
+       {5150, 186.603, "     Vert Ang:  30.0000, Stadia Int:  200.000, Rod: 5.000"}},
+      {"vertical -30",
+       {false, "-30", "200"},
+       {5150, 13.397, "     Vert Ang: -30.0000, Stadia Int:  200.000, Rod: 5.000"}},
+      {"zenith 60",
+       {true, "60", "200"},
+       {5150, 186.603, "     Zen. Ang:  60.0000, Stadia Int:  200.000, Rod: 5.000"}},
+      {"zenith 300, reversed",
+       {true, "300", "200"},
+       {5150, 186.603, "     Zen. Ang: 300.0000, Stadia Int:  200.000, Rod: 5.000"}},
+      {"zenith 120",
+       {true, "120", "200"},
+       {5150, 13.397, "     Zen. Ang: 120.0000, Stadia Int:  200.000, Rod: 5.000"}},
+      // No minus in a zenith angle: "-30" is typed as zenith 30, a vertical angle of 60.
+      {"zenith field refuses a minus",
+       {true, "-30", "200"},
+       {5050, 186.603, "     Zen. Ang:  30.0000, Stadia Int:  200.000, Rod: 5.000"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const bool zenith = c.input.zenith;
+    Walk w(kStadia + ShotEast(c.input.vertical, c.input.interval),
            [zenith](App& a) { a.settings.ZenToggle = zenith; });
     const PointRecord& p = w.pt(2);
     EXPECT_NEAR(p.Northing(), 5000, 1e-6);
-    EXPECT_NEAR(p.Easting(), c.east, 1e-6);
-    EXPECT_NEAR(p.Elevation, c.elevation, 1e-3);
-    EXPECT_EQ(w.work(17), Pad78(c.line));
+    EXPECT_NEAR(p.Easting(), c.want.east, 1e-6);
+    EXPECT_NEAR(p.Elevation, c.want.elevation, 1e-3);
+    EXPECT_EQ(w.work(17), Pad78(c.want.line));
     EXPECT_EQ(w.work(13), Pad78("STADIA"));
-  }
+  });
 }
 
 TEST(Stadia, IntervalIsAWholeNonZeroNumber) {

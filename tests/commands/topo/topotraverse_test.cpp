@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "cases.h"
 #include "walk_fixture.h"
 
 namespace platrix {
@@ -80,29 +81,30 @@ TEST(TopoTraverse, RadialShotStoresGroundPlusHiPlusDeltaLessRod) {
 }
 
 TEST(TopoTraverse, RadialShotsTurnFromTheBacksightAndTheTraverseFromTheLastCourse) {
-  struct Case {
-    const char* name;
-    std::string keys;
-    double north3, east3;  // the second shot, 50 ft with angle right 90
+  struct Want {
+    // the second shot, 50 ft with angle right 90
+    double north3, east3;
     int curPt;
-    double azimuth;  // CurAzimuth afterwards
-  } cases[] = {
-      {"radial", kRadial + kSetup + ShotRight90("100") + ShotRight90("50"), 5000, 5050, 1, 180},
-      // At 2 the instrument looks back at 1 (west); angle right 90 from there is north.
-      {"traverse", kTraverse + kSetup + ShotRight90("100") + "5<Enter>" + ShotRight90("50"), 5050,
-       5100, 3, 0},
+    // CurAzimuth afterwards
+    double azimuth;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Walk w(c.keys);
+  const test::Case<std::string, Want> cases[] = {
+      {"radial", kRadial + kSetup + ShotRight90("100") + ShotRight90("50"), {5000, 5050, 1, 180}},
+      // At 2 the instrument looks back at 1 (west); angle right 90 from there is north.
+      {"traverse",
+       kTraverse + kSetup + ShotRight90("100") + "5<Enter>" + ShotRight90("50"),
+       {5050, 5100, 3, 0}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Walk w(c.input);
     EXPECT_NEAR(w.pt(2).Northing(), 5000, kTol);
     EXPECT_NEAR(w.pt(2).Easting(), 5100, kTol);
-    EXPECT_NEAR(w.pt(3).Northing(), c.north3, kTol);
-    EXPECT_NEAR(w.pt(3).Easting(), c.east3, kTol);
+    EXPECT_NEAR(w.pt(3).Northing(), c.want.north3, kTol);
+    EXPECT_NEAR(w.pt(3).Easting(), c.want.east3, kTol);
     EXPECT_EQ(w.pt(3).Elevation, 0) << "no vertical difference was given";
-    EXPECT_EQ(w.store().CurPt, c.curPt);
-    EXPECT_NEAR(w.cogo().CurAzimuth, c.azimuth, 1e-9);
-  }
+    EXPECT_EQ(w.store().CurPt, c.want.curPt);
+    EXPECT_NEAR(w.cogo().CurAzimuth, c.want.azimuth, 1e-9);
+  });
 }
 
 TEST(TopoTraverse, TraverseCarriesElevationsFromSetupToSetup) {
@@ -149,39 +151,42 @@ TEST(TopoTraverse, EmptyOr999DeltaElevAsksNoRodAndStoresNoElevation) {
 }
 
 TEST(TopoTraverse, BacksightBearingsBeyondTheirQuadrantAreRefused) {
-  struct Case {
+  struct Given {
     std::string code, bad, good;
-    const char* message;
-    double azimuth;  // CurAzimuth: from the backsight into the setup
-  } cases[] = {
-      {"2", "95", "45", " ANGLE > 90, PLEASE RE-ENTER ", 315},
-      {"3", "400", "10", " ANGLE > 90, PLEASE RE-ENTER ", 10},
-      {"1", "360.0001", "360", " ANGLE > 360, PLEASE RE-ENTER ", 180},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code + " " + c.bad);
-    Walk w(kRadial + "1<Enter>5000<Enter>5000<Enter><Enter>100<Enter>5<Enter>" + c.code +
-           "<Enter>" + c.bad + "<Enter><Snap err>" + c.good + "<Enter>");
-    EXPECT_EQ(w.snapRow("err", 25).substr(0, std::string(c.message).size()), c.message);
-    EXPECT_NEAR(w.cogo().CurAzimuth, c.azimuth, 1e-9);
-    EXPECT_EQ(Trimmed(w.row(21)), "FS Angle Code: " + c.code);
-  }
+  struct Want {
+    const char* message;
+    // CurAzimuth: from the backsight into the setup
+    double azimuth;
+  };
+  const test::Row<Given, Want> cases[] = {
+      {{"2", "95", "45"}, {" ANGLE > 90, PLEASE RE-ENTER ", 315}},
+      {{"3", "400", "10"}, {" ANGLE > 90, PLEASE RE-ENTER ", 10}},
+      {{"1", "360.0001", "360"}, {" ANGLE > 360, PLEASE RE-ENTER ", 180}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.input.code + " " + c.input.bad);
+    Walk w(kRadial + "1<Enter>5000<Enter>5000<Enter><Enter>100<Enter>5<Enter>" + c.input.code +
+           "<Enter>" + c.input.bad + "<Enter><Snap err>" + c.input.good + "<Enter>");
+    EXPECT_EQ(w.snapRow("err", 25).substr(0, std::string(c.want.message).size()), c.want.message);
+    EXPECT_NEAR(w.cogo().CurAzimuth, c.want.azimuth, 1e-9);
+    EXPECT_EQ(Trimmed(w.row(21)), "FS Angle Code: " + c.input.code);
+  });
 }
 
 TEST(TopoTraverse, BacksightCodeOffersOnlyABearingCode) {
-  struct Case {
-    std::string last, offered;
-  } cases[] = {{"3", "3"}, {"5", "5"}, {"7", " "}, {"-", " "}, {"0", "0"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.last);
+  const test::Row<std::string, std::string> cases[] = {
+      {"3", "3"}, {"5", "5"}, {"7", " "}, {"-", " "}, {"0", "0"}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    SCOPED_TRACE(c.input);
     Walk w(kRadial + "1<Enter>5000<Enter>5000<Enter><Enter>100<Enter>5<Enter><Snap bs>6<Enter>",
-           [&](App& a) { a.cogo.LastCodeText = c.last; });
-    EXPECT_EQ(w.snapRow("bs", 23).substr(0, 16), "BS Angle Code: " + c.offered);
+           [&](App& a) { a.cogo.LastCodeText = c.input; });
+    EXPECT_EQ(w.snapRow("bs", 23).substr(0, 16), "BS Angle Code: " + c.want);
     EXPECT_EQ(w.snapRow("bs", 25).substr(0, 10), " <F1=Help>");
     // 6 is no backsight code: the field stays open.
     EXPECT_EQ(w.cursorRow(), 23);
     EXPECT_EQ(w.cursorCol(), 16);
-  }
+  });
 }
 
 TEST(TopoTraverse, AzimuthToggleShowsTheBacksightAsAnAzimuth) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cases.h"
 #include "commands/utility/curvesolutioncalc.h"
 #include "utility_fixture.h"
 
@@ -14,84 +15,97 @@ namespace {
 // 100 has arc 157.0796327, chord and tangent 141.4213562 and 100, external 41.42135624)
 
 TEST(SolveCurveElements, FromEachPairOfKnowns) {
-  struct Case {
-    const char* name;
-    CurveElements given;
+  struct Want {
     double delta, radius;
-  } cases[] = {
-      {"delta and radius", {90, 100, 0, 0, 0, 0}, 90, 100},
-      {"delta and arc", {90, 0, 157.0796327, 0, 0, 0}, 90, 100},
-      {"radius and arc", {0, 100, 157.0796327, 0, 0, 0}, 90, 100},
-      {"delta and tangent", {90, 0, 0, 100, 0, 0}, 90, 100},
-      {"radius and tangent", {0, 100, 0, 100, 0, 0}, 90, 100},
-      {"delta and chord", {90, 0, 0, 0, 141.4213562, 0}, 90, 100},
-      {"radius and chord", {0, 100, 0, 0, 141.4213562, 0}, 90, 100},
-      {"radius and a chord of the diameter", {0, 100, 0, 0, 200, 0}, 180, 100},
-      {"radius and a chord beyond the diameter", {0, 100, 0, 0, 250, 0}, 180, 100},
-      {"radius and a chord just short of the diameter", {0, 100, 0, 0, 199.9995, 0}, 180, 100},
-      {"delta and external", {90, 0, 0, 0, 0, 41.42135624}, 90, 100},
-      {"radius and external", {0, 100, 0, 0, 0, 41.42135624}, 90, 100},
-      {"delta past 180 and tangent: radius not negative", {270, 0, 0, 100, 0, 0}, 270, 100},
+  };
+  const test::Case<CurveElements, Want> cases[] = {
+      {"delta and radius", {90, 100, 0, 0, 0, 0}, {90, 100}},
+      {"delta and arc", {90, 0, 157.0796327, 0, 0, 0}, {90, 100}},
+      {"radius and arc", {0, 100, 157.0796327, 0, 0, 0}, {90, 100}},
+      {"delta and tangent", {90, 0, 0, 100, 0, 0}, {90, 100}},
+      {"radius and tangent", {0, 100, 0, 100, 0, 0}, {90, 100}},
+      {"delta and chord", {90, 0, 0, 0, 141.4213562, 0}, {90, 100}},
+      {"radius and chord", {0, 100, 0, 0, 141.4213562, 0}, {90, 100}},
+      {"radius and a chord of the diameter", {0, 100, 0, 0, 200, 0}, {180, 100}},
+      {"radius and a chord beyond the diameter", {0, 100, 0, 0, 250, 0}, {180, 100}},
+      {"radius and a chord just short of the diameter", {0, 100, 0, 0, 199.9995, 0}, {180, 100}},
+      {"delta and external", {90, 0, 0, 0, 0, 41.42135624}, {90, 100}},
+      {"radius and external", {0, 100, 0, 0, 0, 41.42135624}, {90, 100}},
+      {"delta past 180 and tangent: radius not negative", {270, 0, 0, 100, 0, 0}, {270, 100}},
       {"delta past 180 and external: radius not negative",
        {270, 0, 0, 0, 0, 241.4213562},
-       270,
-       100},
-      {"full circle and external", {360, 0, 0, 0, 0, 50}, 360, 25},
-      {"radius and the arc of the full circle", {0, 100, 628.3185308, 0, 0, 0}, 360, 100},
-      {"full circle and radius", {360, 100, 0, 0, 0, 0}, 360, 100},
+       {270, 100}},
+      {"full circle and external", {360, 0, 0, 0, 0, 50}, {360, 25}},
+      {"radius and the arc of the full circle", {0, 100, 628.3185308, 0, 0, 0}, {360, 100}},
+      {"full circle and radius", {360, 100, 0, 0, 0, 0}, {360, 100}},
   };
-  for (const Case& c : cases) {
-    const CurveElementSolution s = SolveCurveElements(c.given);
-    ASSERT_TRUE(s.Solved()) << c.name;
-    EXPECT_NEAR(s.curve.delta, c.delta, 1e-6) << c.name;
-    EXPECT_NEAR(s.curve.radius, c.radius, 1e-6) << c.name;
-  }
+  test::ForEachCase(cases, [&](const auto& c) {
+    const CurveElementSolution s = SolveCurveElements(c.input);
+    ASSERT_TRUE(s.Solved());
+    EXPECT_NEAR(s.curve.delta, c.want.delta, 1e-6);
+    EXPECT_NEAR(s.curve.radius, c.want.radius, 1e-6);
+  });
 }
 
 TEST(SolveCurveElements, EveryElementFromDeltaAndRadius) {
-  struct Case {
-    double delta, radius, arc, tangent, chord, external;
-  } cases[] = {
-      {90, 100, 157.0796327, 100, 141.4213562, 41.42135624},
-      {30, 1000, 523.5987757, 267.9491925, 517.6380903, 35.27618041},
-      {180, 100, 314.1592654, 99999.9999, 200, 99999.9999},
+  struct Given {
+    double delta, radius;
   };
-  for (const Case& c : cases) {
-    const CurveElements e = CurveFromDeltaRadius(c.delta, c.radius);
-    EXPECT_NEAR(e.arc, c.arc, 1e-6) << c.delta;
-    EXPECT_NEAR(e.tangent, c.tangent, 1e-6) << c.delta;
-    EXPECT_NEAR(e.chord, c.chord, 1e-6) << c.delta;
-    EXPECT_NEAR(e.external, c.external, 1e-6) << c.delta;
-  }
+  struct Want {
+    double arc, tangent, chord, external;
+  };
+  const test::Row<Given, Want> cases[] = {
+      {{90, 100}, {157.0796327, 100, 141.4213562, 41.42135624}},
+      {{30, 1000}, {523.5987757, 267.9491925, 517.6380903, 35.27618041}},
+      {{180, 100}, {314.1592654, 99999.9999, 200, 99999.9999}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const CurveElements e = CurveFromDeltaRadius(c.input.delta, c.input.radius);
+    EXPECT_NEAR(e.arc, c.want.arc, 1e-6) << c.input.delta;
+    EXPECT_NEAR(e.tangent, c.want.tangent, 1e-6) << c.input.delta;
+    EXPECT_NEAR(e.chord, c.want.chord, 1e-6) << c.input.delta;
+    EXPECT_NEAR(e.external, c.want.external, 1e-6) << c.input.delta;
+  });
 }
 
 TEST(SolveCurveElements, Refusals) {
-  struct Case {
-    const char* name;
-    CurveElements given;
-    std::string_view message;
-  } cases[] = {
-      {"nothing", {0, 0, 0, 0, 0, 0}, kDeltaOrRadius},
-      {"an arc alone", {0, 0, 50, 0, 0, 0}, kDeltaOrRadius},
-      {"radius alone", {0, 100, 0, 0, 0, 0}, kTwoKnowns},
-      {"half circle and tangent", {180, 0, 0, 50, 0, 0}, kNoRadius},
-      {"half circle within rounding and external", {180.000000001, 0, 0, 0, 0, 50}, kNoRadius},
-      {"full circle and chord", {360, 0, 0, 0, 10, 0}, kNoRadius},
-      {"more than a full circle and chord", {400, 0, 0, 0, 10, 0}, kNoRadius},
+  const test::Case<CurveElements, CurveSolutionRefusal> cases[] = {
+      {"nothing", {0, 0, 0, 0, 0, 0}, CurveSolutionRefusal::DeltaOrRadius},
+      {"an arc alone", {0, 0, 50, 0, 0, 0}, CurveSolutionRefusal::DeltaOrRadius},
+      {"radius alone", {0, 100, 0, 0, 0, 0}, CurveSolutionRefusal::TwoKnowns},
+      {"half circle and tangent", {180, 0, 0, 50, 0, 0}, CurveSolutionRefusal::NoRadius},
+      {"half circle within rounding and external",
+       {180.000000001, 0, 0, 0, 0, 50},
+       CurveSolutionRefusal::NoRadius},
+      {"full circle and chord", {360, 0, 0, 0, 10, 0}, CurveSolutionRefusal::NoRadius},
+      {"more than a full circle and chord", {400, 0, 0, 0, 10, 0}, CurveSolutionRefusal::NoRadius},
       // A full circle has no tangent length, so a tangent gives no radius.
-      {"full circle and tangent", {360, 0, 0, 50, 0, 0}, kNoRadius},
-      {"full circle within rounding and tangent", {359.999999999, 0, 0, 50, 0, 0}, kNoRadius},
-      {"two full circles and tangent", {720, 0, 0, 50, 0, 0}, kNoRadius},
-      {"two full circles and external", {720, 0, 0, 0, 0, 50}, kNoRadius},
+      {"full circle and tangent", {360, 0, 0, 50, 0, 0}, CurveSolutionRefusal::NoRadius},
+      {"full circle within rounding and tangent",
+       {359.999999999, 0, 0, 50, 0, 0},
+       CurveSolutionRefusal::NoRadius},
+      {"two full circles and tangent", {720, 0, 0, 50, 0, 0}, CurveSolutionRefusal::NoRadius},
+      {"two full circles and external", {720, 0, 0, 0, 0, 50}, CurveSolutionRefusal::NoRadius},
       // An arc longer than its circle: 700 ft round a radius of 100 is 401 degrees.
-      {"arc longer than the circle", {0, 100, 700, 0, 0, 0}, kPastFullCircle},
-      {"arc just past the circle", {0, 100, 628.3186, 0, 0, 0}, kPastFullCircle},
-      {"delta past a full circle and radius", {401.07, 100, 0, 0, 0, 0}, kPastFullCircle},
-      {"delta past a full circle and arc", {401.07, 0, 700, 0, 0, 0}, kPastFullCircle},
-      {"delta past a full circle and tangent", {450, 0, 0, 100, 0, 0}, kPastFullCircle},
-      {"delta past a full circle and external", {401.07, 0, 0, 0, 0, 50}, kPastFullCircle},
+      {"arc longer than the circle", {0, 100, 700, 0, 0, 0}, CurveSolutionRefusal::PastFullCircle},
+      {"arc just past the circle",
+       {0, 100, 628.3186, 0, 0, 0},
+       CurveSolutionRefusal::PastFullCircle},
+      {"delta past a full circle and radius",
+       {401.07, 100, 0, 0, 0, 0},
+       CurveSolutionRefusal::PastFullCircle},
+      {"delta past a full circle and arc",
+       {401.07, 0, 700, 0, 0, 0},
+       CurveSolutionRefusal::PastFullCircle},
+      {"delta past a full circle and tangent",
+       {450, 0, 0, 100, 0, 0},
+       CurveSolutionRefusal::PastFullCircle},
+      {"delta past a full circle and external",
+       {401.07, 0, 0, 0, 0, 50},
+       CurveSolutionRefusal::PastFullCircle},
   };
-  for (const Case& c : cases) EXPECT_EQ(SolveCurveElements(c.given).message, c.message) << c.name;
+  test::ForEachCase(cases,
+                    [&](const auto& c) { EXPECT_EQ(SolveCurveElements(c.input).refusal, c.want); });
 }
 
 // ---- The dialogue
@@ -113,58 +127,61 @@ TEST_F(CurveSolutionRun, DeltaAndRadiusShownAndPrinted) {
 }
 
 TEST_F(CurveSolutionRun, SolutionLines) {
-  struct Case {
+  struct Given {
     const char* keys;
     int distPrec;
+  };
+  struct Want {
     const char* first;
     const char* second;
-  } cases[] = {
-      {"30<Enter>1000<Enter>", 3, "CURVE DATA: DELTA=  30.0000, RAD=   1000.000, ARC=    523.599",
-       "             TAN=    267.949, CHORD=    517.638, EXT=     35.276"},
-      // 45 30' is 45.5 degrees.
-      {"45.3<Enter>100<Enter>", 2, "CURVE DATA: DELTA=  45.3000, RAD=    100.00, ARC=     79.41",
-       "             TAN=     41.93, CHORD=     77.34, EXT=      8.44"},
-      {"180<Enter>100<Enter>", 2, "CURVE DATA: DELTA= 180.0000, RAD=    100.00, ARC=    314.16",
-       "             TAN= 100000.00, CHORD=    200.00, EXT= 100000.00"},
-      {"<Enter>100<Enter>157.0796<Enter>", 2,
-       "CURVE DATA: DELTA=  90.0000, RAD=    100.00, ARC=    157.08",
-       "             TAN=    100.00, CHORD=    141.42, EXT=     41.42"},
-      {"<Enter>100<Enter><Enter><Enter>200<Enter>", 2,
-       "CURVE DATA: DELTA= 180.0000, RAD=    100.00, ARC=    314.16",
-       "             TAN= 100000.00, CHORD=    200.00, EXT= 100000.00"},
-      {"270<Enter><Enter><Enter>100<Enter>", 2,
-       "CURVE DATA: DELTA= 270.0000, RAD=    100.00, ARC=    471.24",
-       "             TAN=    100.00, CHORD=    141.42, EXT=    241.42"},
   };
-  for (const Case& c : cases) {
-    Start(c.keys);
-    app->settings.DistPrec = static_cast<int16_t>(c.distPrec);
+  const test::Row<Given, Want> cases[] = {
+      {{"30<Enter>1000<Enter>", 3},
+       {"CURVE DATA: DELTA=  30.0000, RAD=   1000.000, ARC=    523.599",
+        "             TAN=    267.949, CHORD=    517.638, EXT=     35.276"}},
+      // 45 30' is 45.5 degrees.
+      {{"45.3<Enter>100<Enter>", 2},
+       {"CURVE DATA: DELTA=  45.3000, RAD=    100.00, ARC=     79.41",
+        "             TAN=     41.93, CHORD=     77.34, EXT=      8.44"}},
+      {{"180<Enter>100<Enter>", 2},
+       {"CURVE DATA: DELTA= 180.0000, RAD=    100.00, ARC=    314.16",
+        "             TAN= 100000.00, CHORD=    200.00, EXT= 100000.00"}},
+      {{"<Enter>100<Enter>157.0796<Enter>", 2},
+       {"CURVE DATA: DELTA=  90.0000, RAD=    100.00, ARC=    157.08",
+        "             TAN=    100.00, CHORD=    141.42, EXT=     41.42"}},
+      {{"<Enter>100<Enter><Enter><Enter>200<Enter>", 2},
+       {"CURVE DATA: DELTA= 180.0000, RAD=    100.00, ARC=    314.16",
+        "             TAN= 100000.00, CHORD=    200.00, EXT= 100000.00"}},
+      {{"270<Enter><Enter><Enter>100<Enter>", 2},
+       {"CURVE DATA: DELTA= 270.0000, RAD=    100.00, ARC=    471.24",
+        "             TAN=    100.00, CHORD=    141.42, EXT=    241.42"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input.keys);
+    app->settings.DistPrec = static_cast<int16_t>(c.input.distPrec);
     Run(2);
-    ASSERT_TRUE(returned) << c.keys;
-    EXPECT_EQ(Work(18), c.first) << c.keys;
-    EXPECT_EQ(Row(19), c.second) << c.keys;
-  }
+    ASSERT_TRUE(returned) << c.input.keys;
+    EXPECT_EQ(Work(18), c.want.first) << c.input.keys;
+    EXPECT_EQ(Row(19), c.want.second) << c.input.keys;
+  });
 }
 
 TEST_F(CurveSolutionRun, MessagesStartAgainAtTheDelta) {
-  struct Case {
-    const char* keys;
-    const char* message;
-  } cases[] = {
+  const test::Row<const char*, const char*> cases[] = {
       {"<Enter><Enter>", " DELTA AND/OR RADIUS MUST BE ENTERED "},
       {"<Enter>100<Enter><Enter><Enter><Enter><Enter>", " TWO KNOWNS MUST BE ENTERED "},
       {"180<Enter><Enter><Enter>50<Enter>", " NO RADIUS FOR THIS DELTA AND LENGTH "},
       {"<Enter>100<Enter>700<Enter>", " ARC LONGER THAN ITS CIRCLE "},
       {"401.0414<Enter>100<Enter>", " ARC LONGER THAN ITS CIRCLE "},
   };
-  for (const Case& c : cases) {
-    Start(c.keys);
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input);
     Run(2);
-    EXPECT_FALSE(returned) << c.keys;
-    EXPECT_TRUE(Noted(c.message)) << c.keys;
-    EXPECT_EQ(Row(21), "Enter Delta:") << c.keys;
-    EXPECT_EQ(Work(19), "") << c.keys;
-  }
+    EXPECT_FALSE(returned) << c.input;
+    EXPECT_TRUE(Noted(c.want)) << c.input;
+    EXPECT_EQ(Row(21), "Enter Delta:") << c.input;
+    EXPECT_EQ(Work(19), "") << c.input;
+  });
 }
 
 TEST_F(CurveSolutionRun, EscAtTheExternalAsksTheChordAgain) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cases.h"
 #include "commands/utility/gradecalc.h"
 #include "utility_fixture.h"
 
@@ -15,109 +16,73 @@ namespace {
 TEST(GradeFigures, ElevationsAndListedStations) {
   EXPECT_DOUBLE_EQ(GradeElevation(1234.56, 100, 0.02, 1400), 103.3088);
   EXPECT_DOUBLE_EQ(GradeElevation(1000, 100, -0.02, 900), 102);  // behind the start too
-  struct Case {
-    double from, interval, first;
-  } cases[] = {{1234.56, 50, 1250}, {1200, 50, 1250}, {0, 50, 50}, {-120, 50, -100}};
-  for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(FirstListedStation(c.from, c.interval), c.first) << c.from;
+  struct Given {
+    double from, interval;
+  };
+  const test::Row<Given, double> cases[] = {
+      {{1234.56, 50}, 1250}, {{1200, 50}, 1250}, {{0, 50}, 50}, {{-120, 50}, -100}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_DOUBLE_EQ(FirstListedStation(c.input.from, c.input.interval), c.want) << c.input.from;
+  });
 }
 
 TEST(GradeFigures, VerticalCurves) {
-  struct Case {
-    const char* name;
-    VerticalCurveInput in;
+  struct Want {
     double bvc, bvcElev, pvi, pviElev, evc, evcElev;
     bool peak;
     double peakSta, peakElev;
-  } cases[] = {
+  };
+  const test::Case<VerticalCurveInput, Want> cases[] = {
       {"crest from the PVI",
        {1000, 100, 0, 0, 400, 0.04, -0.02},
-       800,
-       92,
-       1000,
-       100,
-       1200,
-       96,
-       true,
-       1066.666667,
-       97.333333},
+       {800, 92, 1000, 100, 1200, 96, true, 1066.666667, 97.333333}},
       {"the same crest from the BVC",
        {0, 0, 800, 92, 400, 0.04, -0.02},
-       800,
-       92,
-       1000,
-       100,
-       1200,
-       96,
-       true,
-       1066.666667,
-       97.333333},
+       {800, 92, 1000, 100, 1200, 96, true, 1066.666667, 97.333333}},
       {"sag",
        {1000, 100, 0, 0, 200, -0.03, 0.01},
-       900,
-       103,
-       1000,
-       100,
-       1100,
-       101,
-       true,
-       1050,
-       100.75},
+       {900, 103, 1000, 100, 1100, 101, true, 1050, 100.75}},
       {"equal grades",
        {1000, 100, 0, 0, 200, 0.02, 0.02},
-       900,
-       98,
-       1000,
-       100,
-       1100,
-       102,
-       false,
-       0,
-       0},
+       {900, 98, 1000, 100, 1100, 102, false, 0, 0}},
       {"both rising",
        {1000, 100, 0, 0, 200, 0.04, 0.01},
-       900,
-       96,
-       1000,
-       100,
-       1100,
-       101,
-       false,
-       0,
-       0},
+       {900, 96, 1000, 100, 1100, 101, false, 0, 0}},
   };
-  for (const Case& c : cases) {
-    const VerticalCurveSolution v = SolveVerticalCurve(c.in);
-    EXPECT_NEAR(v.bvcStation, c.bvc, 1e-9) << c.name;
-    EXPECT_NEAR(v.bvcElevation, c.bvcElev, 1e-9) << c.name;
-    EXPECT_NEAR(v.pviStation, c.pvi, 1e-9) << c.name;
-    EXPECT_NEAR(v.pviElevation, c.pviElev, 1e-9) << c.name;
-    EXPECT_NEAR(v.evcStation, c.evc, 1e-9) << c.name;
-    EXPECT_NEAR(v.evcElevation, c.evcElev, 1e-9) << c.name;
-    EXPECT_EQ(v.hasPeak, c.peak) << c.name;
-    if (c.peak) {
-      EXPECT_NEAR(v.peakStation, c.peakSta, 1e-6) << c.name;
-      EXPECT_NEAR(v.peakElevation, c.peakElev, 1e-6) << c.name;
+  test::ForEachCase(cases, [&](const auto& c) {
+    const VerticalCurveSolution v = SolveVerticalCurve(c.input);
+    EXPECT_NEAR(v.bvcStation, c.want.bvc, 1e-9);
+    EXPECT_NEAR(v.bvcElevation, c.want.bvcElev, 1e-9);
+    EXPECT_NEAR(v.pviStation, c.want.pvi, 1e-9);
+    EXPECT_NEAR(v.pviElevation, c.want.pviElev, 1e-9);
+    EXPECT_NEAR(v.evcStation, c.want.evc, 1e-9);
+    EXPECT_NEAR(v.evcElevation, c.want.evcElev, 1e-9);
+    EXPECT_EQ(v.hasPeak, c.want.peak);
+    if (c.want.peak) {
+      EXPECT_NEAR(v.peakStation, c.want.peakSta, 1e-6);
+      EXPECT_NEAR(v.peakElevation, c.want.peakElev, 1e-6);
       // The high or low point is where the parabola turns.
-      EXPECT_NEAR(CurveElevation(v, v.peakStation), c.peakElev, 1e-6) << c.name;
+      EXPECT_NEAR(CurveElevation(v, v.peakStation), c.want.peakElev, 1e-6);
     }
-    EXPECT_NEAR(CurveElevation(v, v.evcStation), c.evcElev, 1e-9) << c.name;
-  }
+    EXPECT_NEAR(CurveElevation(v, v.evcStation), c.want.evcElev, 1e-9);
+  });
 }
 
 TEST(GradeFigures, IntersectionOfTwoGrades) {
-  struct Case {
-    double s1, e1, g1, s2, e2, g2, station, elevation;
-  } cases[] = {
-      {0, 100, 0.02, 1000, 100, -0.02, 500, 110},
-      {1000, 50, -0.01, 1500, 50, 0.03, 1375, 46.25},
-      {100, 10, 0.05, 50, 20, 0, 300, 20},  // the PI need not lie between the stations
+  struct Given {
+    double s1, e1, g1, s2, e2, g2, station;
   };
-  for (const Case& c : cases) {
-    const GradeIntersection p = IntersectGrades(c.s1, c.e1, c.g1, c.s2, c.e2, c.g2);
-    EXPECT_NEAR(p.station, c.station, 1e-9) << c.s1;
-    EXPECT_NEAR(p.elevation, c.elevation, 1e-9) << c.s1;
-  }
+  const test::Row<Given, double> cases[] = {
+      {{0, 100, 0.02, 1000, 100, -0.02, 500}, 110},
+      {{1000, 50, -0.01, 1500, 50, 0.03, 1375}, 46.25},
+      {{100, 10, 0.05, 50, 20, 0, 300}, 20},  // the PI need not lie between the stations
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const GradeIntersection p =
+        IntersectGrades(c.input.s1, c.input.e1, c.input.g1, c.input.s2, c.input.e2, c.input.g2);
+    EXPECT_NEAR(p.station, c.input.station, 1e-9) << c.input.s1;
+    EXPECT_NEAR(p.elevation, c.want, 1e-9) << c.input.s1;
+  });
 }
 
 // ---- Grades
@@ -148,10 +113,7 @@ TEST_F(GradeRun, AutostationingListsEveryMultipleAndTheEnd) {
 }
 
 TEST_F(GradeRun, ListingsThatStartOnAMultipleOrHaveNoRoom) {
-  struct Case {
-    const char* keys;
-    std::vector<std::string> rows;  // the station lines, last on row 19
-  } cases[] = {
+  const test::Row<const char*, std::vector<std::string>> cases[] = {
       {"1200<Enter>1300<Enter>50<Enter>-.02<Enter>A<Enter>50<Enter><Esc>",
        {"   Profile Grade:-.020000 ft/ft", "   Station:  1200.00, Elevation:  50.000",
         "   Station:  1250.00, Elevation:  49.000", "   Station:  1300.00, Elevation:  48.000"}},
@@ -164,14 +126,14 @@ TEST_F(GradeRun, ListingsThatStartOnAMultipleOrHaveNoRoom) {
        {"   Station:     0.80, Elevation:  50.008", "   Station:     0.90, Elevation:  50.009",
         "   Station:     1.00, Elevation:  50.010"}},
   };
-  for (const Case& c : cases) {
-    Start(c.keys);
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(c.input);
     Run(4);
-    ASSERT_TRUE(returned) << c.keys;
-    const int top = 20 - static_cast<int>(c.rows.size());
-    for (size_t i = 0; i < c.rows.size(); ++i)
-      EXPECT_EQ(Work(top + static_cast<int>(i)), c.rows[i]) << c.keys;
-  }
+    ASSERT_TRUE(returned) << c.input;
+    const int top = 20 - static_cast<int>(c.want.size());
+    for (size_t i = 0; i < c.want.size(); ++i)
+      EXPECT_EQ(Work(top + static_cast<int>(i)), c.want[i]) << c.input;
+  });
 }
 
 TEST_F(GradeRun, ElevationsAtTypedStations) {

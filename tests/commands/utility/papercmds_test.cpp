@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cases.h"
 #include "utility_fixture.h"
 
 namespace platrix {
@@ -14,51 +15,48 @@ constexpr const char* kHeader =
     " PLATRIX output, date: 12-22-2026, time:  2:05:00 PM, FILE NOT YET LOADED\n\n";
 
 TEST_F(PaperRun, LinefeedScrollsPrintsAnEmptyLineAndReopensTheMenu) {
-  struct Case {
-    int lineCount;
+  struct Want {
     const char* printed;
     int after;
-  } cases[] = {
-      {62, "\n", 63},
-      {63, "\f\n PLATRIX output, date: 12-22-2026, time:  2:05:00 PM, FILE NOT YET LOADED\n\n\n",
-       3},
   };
-  for (const Case& c : cases) {
+  const test::Row<int, Want> cases[] = {
+      {62, {"\n", 63}},
+      {63,
+       {"\f\n PLATRIX output, date: 12-22-2026, time:  2:05:00 PM, FILE NOT YET LOADED\n\n\n", 3}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     Start("");
     Printer();
-    app->report.LineCount = static_cast<int16_t>(c.lineCount);
+    app->report.LineCount = static_cast<int16_t>(c.input);
     app->con.PutTextAt("LAST", 19, 2, 3);
     Run(13);
     ASSERT_TRUE(returned);
     EXPECT_EQ(Work(18), "LAST");
     EXPECT_EQ(Work(19), "");
     EXPECT_EQ(app->loop.ReopenMenu, 6);
-    EXPECT_EQ(Printed(), c.printed) << c.lineCount;
-    EXPECT_EQ(app->report.LineCount, c.after);
-  }
+    EXPECT_EQ(Printed(), c.want.printed) << c.input;
+    EXPECT_EQ(app->report.LineCount, c.want.after);
+  });
 }
 
 TEST_F(PaperRun, NoteShownAndPrintedBetweenEmptyLines) {
-  struct Case {
-    int lineCount;
-    bool newPage;
-  } cases[] = {{59, false}, {60, true}};
-  for (const Case& c : cases) {
+  const test::Row<int, bool> cases[] = {{59, false}, {60, true}};
+  test::ForEachCase(cases, [&](const auto& c) {
     Start("Lot 12, north line<Enter>");
     Printer();
-    app->report.LineCount = static_cast<int16_t>(c.lineCount);
+    app->report.LineCount = static_cast<int16_t>(c.input);
     Run(14);
     ASSERT_TRUE(returned);
     EXPECT_EQ(Work(19), "Lot 12, north line");
-    EXPECT_EQ(Printed(), std::string(c.newPage ? std::string("\f\n") + kHeader : "") +
+    EXPECT_EQ(Printed(), std::string(c.want ? std::string("\f\n") + kHeader : "") +
                              "\n Lot 12, north line \n\n")
-        << c.lineCount;
-    EXPECT_EQ(app->report.LineCount, c.newPage ? 5 : 62);
+        << c.input;
+    EXPECT_EQ(app->report.LineCount, c.want ? 5 : 62);
     EXPECT_EQ(app->loop.ModeTitle, "PRINT NOTE");
     EXPECT_EQ(app->loop.KeyHint, "");
     EXPECT_EQ(Row(22), "");
     EXPECT_EQ(app->loop.ReopenMenu, 0);
-  }
+  });
 }
 
 TEST_F(PaperRun, NoteEmptyOrLeftWithEsc) {

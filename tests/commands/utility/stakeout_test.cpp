@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cases.h"
 #include "commands/utility/stakeoutcalc.h"
 #include "utility_fixture.h"
 
@@ -14,52 +15,54 @@ namespace {
 // 28.64788975 degrees)
 
 TEST(StakeFigures, RowsOfBothTables) {
-  struct Case {
-    const char* name;
-    StakeRow row;
+  struct Want {
     double first, second;
-  } cases[] = {
-      {"deflection at 50", DeflectionRow(100, 0, 50), 14.32394488, 49.48079185},
-      {"deflection at 50, outside 10", DeflectionRow(100, 10, 50), 14.32394488, 54.42887104},
-      {"deflection at 50, inside 10", DeflectionRow(100, -10, 50), 14.32394488, 44.53271267},
-      {"tangent at 50", TangentRow(100, 0, 50), 47.94255386, 12.24174381},
-      {"tangent at 50, outside 10", TangentRow(100, 10, 50), 52.73680925, 13.46591819},
-      {"deflection EC", DeflectionEcRow(100, 0, 90), 45, 141.4213562},
-      {"tangent EC", TangentEcRow(100, 0, 90), 100, 100},
   };
-  for (const Case& c : cases) {
-    EXPECT_NEAR(c.row.first, c.first, 1e-6) << c.name;
-    EXPECT_NEAR(c.row.second, c.second, 1e-6) << c.name;
-  }
+  const test::Case<StakeRow, Want> cases[] = {
+      {"deflection at 50", DeflectionRow(100, 0, 50), {14.32394488, 49.48079185}},
+      {"deflection at 50, outside 10", DeflectionRow(100, 10, 50), {14.32394488, 54.42887104}},
+      {"deflection at 50, inside 10", DeflectionRow(100, -10, 50), {14.32394488, 44.53271267}},
+      {"tangent at 50", TangentRow(100, 0, 50), {47.94255386, 12.24174381}},
+      {"tangent at 50, outside 10", TangentRow(100, 10, 50), {52.73680925, 13.46591819}},
+      {"deflection EC", DeflectionEcRow(100, 0, 90), {45, 141.4213562}},
+      {"tangent EC", TangentEcRow(100, 0, 90), {100, 100}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_NEAR(c.input.first, c.want.first, 1e-6);
+    EXPECT_NEAR(c.input.second, c.want.second, 1e-6);
+  });
 }
 
 TEST(StakeFigures, TableStations) {
-  struct Case {
-    double pc, interval, tablePc, step, first;
-  } cases[] = {
-      {1000, 50, 1000, 50, 1050},
-      {1020, 50, 1020, 50, 1050},
-      {1000, -50, -1000, 50, -950},
-      {0, 25, 0, 25, 25},
+  struct Given {
+    double pc, interval, tablePc, step;
   };
-  for (const Case& c : cases) {
-    const StakeStations s = StakeStationsFor(c.pc, c.interval);
-    EXPECT_DOUBLE_EQ(s.pc, c.tablePc) << c.pc << " " << c.interval;
-    EXPECT_DOUBLE_EQ(s.interval, c.step) << c.pc << " " << c.interval;
-    EXPECT_DOUBLE_EQ(s.first, c.first) << c.pc << " " << c.interval;
-  }
+  const test::Row<Given, double> cases[] = {
+      {{1000, 50, 1000, 50}, 1050},
+      {{1020, 50, 1020, 50}, 1050},
+      {{1000, -50, -1000, 50}, -950},
+      {{0, 25, 0, 25}, 25},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const StakeStations s = StakeStationsFor(c.input.pc, c.input.interval);
+    EXPECT_DOUBLE_EQ(s.pc, c.input.tablePc) << c.input.pc << " " << c.input.interval;
+    EXPECT_DOUBLE_EQ(s.interval, c.input.step) << c.input.pc << " " << c.input.interval;
+    EXPECT_DOUBLE_EQ(s.first, c.want) << c.input.pc << " " << c.input.interval;
+  });
 }
 
 TEST(StakeFigures, AngleRightFromTheBacksight) {
-  struct Case {
-    double toBacksight, toPoint, angleRight;
-  } cases[] = {
-      {0, 90, 90},    {0, 0, 0},       {90, 0, 270},   {350, 10, 20},
-      {270, 90, 180}, {180, 170, 350}, {10, 350, 340},
+  struct Given {
+    double toBacksight, toPoint;
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(AngleRight(c.toPoint, BackAzimuth(c.toBacksight)), c.angleRight, 1e-12)
-        << c.toBacksight << " " << c.toPoint;
+  const test::Row<Given, double> cases[] = {
+      {{0, 90}, 90},    {{0, 0}, 0},       {{90, 0}, 270},   {{350, 10}, 20},
+      {{270, 90}, 180}, {{180, 170}, 350}, {{10, 350}, 340},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_NEAR(AngleRight(c.input.toPoint, BackAzimuth(c.input.toBacksight)), c.want, 1e-12)
+        << c.input.toBacksight << " " << c.input.toPoint;
+  });
   EXPECT_DOUBLE_EQ(BackAzimuth(270), 90);
   EXPECT_DOUBLE_EQ(BackAzimuth(180), 360);
 }
@@ -126,10 +129,7 @@ TEST_F(StakeRun, SetupLinesBeforeTheTable) {
 }
 
 TEST_F(StakeRun, TablesOfEachKind) {
-  struct Case {
-    const char* answers;            // interval, offset, table
-    std::vector<std::string> rows;  // from the staking line on
-  } cases[] = {
+  const test::Row<const char*, std::vector<std::string>> cases[] = {
       {"50<Enter><Enter>T<Enter>",
        {"STAKING DATA for Centerline", "   CL Station  Tan. Dist.   Tan. Offset    CL Arc",
         "   ----------  ----------  ------------  --------", "      1000.00  Setup Station",
@@ -152,13 +152,13 @@ TEST_F(StakeRun, TablesOfEachKind) {
         "       850.00      97.26         90.60     150.00",
         "       842.92      97.50         97.50     157.08"}},
   };
-  for (const Case& c : cases) {
-    Start(std::string(kCurve) + "1000<Enter>" + c.answers + "<Esc>");
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(std::string(kCurve) + "1000<Enter>" + c.input + "<Esc>");
     Quarter();
     Run(10);
-    ASSERT_TRUE(returned) << c.answers;
-    EXPECT_EQ(From(12), c.rows) << c.answers;
-  }
+    ASSERT_TRUE(returned) << c.input;
+    EXPECT_EQ(From(12), c.want) << c.input;
+  });
 }
 
 TEST_F(StakeRun, OffsetAskedAgainAfterATableAndItsEscEndsTheCommand) {

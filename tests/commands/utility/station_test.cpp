@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cases.h"
 #include "commands/utility/stationcalc.h"
 #include "core/inversegeometry.h"
 #include "utility_fixture.h"
@@ -14,74 +15,90 @@ namespace {
 // ---- The geometry (expected figures by hand with pi 3.141592654)
 
 TEST(StationGeometry, LinePoints) {
-  struct Case {
-    const char* name;
-    double azimuth, s, offset, north, east;
-  } cases[] = {
-      {"east, centerline", 90, 100, 0, 1000, 1100},
-      {"east, left", 90, 0, -20, 1020, 1000},
-      {"east, right", 90, 0, 20, 980, 1000},
-      {"north, behind the base", 0, -50, 10, 950, 1010},
-      {"north-west, offset direction past 360", 315, 100, 10, 1077.781746, 936.3603897},
+  struct Given {
+    double azimuth, s, offset;
   };
-  for (const Case& c : cases) {
-    const PlanePoint p = LineStationPoint(1000, 1000, 0, c.azimuth, c.s, c.offset);
-    EXPECT_NEAR(p.north, c.north, 1e-6) << c.name;
-    EXPECT_NEAR(p.east, c.east, 1e-6) << c.name;
-  }
+  struct Want {
+    double north, east;
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"east, centerline", {90, 100, 0}, {1000, 1100}},
+      {"east, left", {90, 0, -20}, {1020, 1000}},
+      {"east, right", {90, 0, 20}, {980, 1000}},
+      {"north, behind the base", {0, -50, 10}, {950, 1010}},
+      {"north-west, offset direction past 360", {315, 100, 10}, {1077.781746, 936.3603897}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const PlanePoint p =
+        LineStationPoint(1000, 1000, 0, c.input.azimuth, c.input.s, c.input.offset);
+    EXPECT_NEAR(p.north, c.want.north, 1e-6);
+    EXPECT_NEAR(p.east, c.want.east, 1e-6);
+  });
 }
 
 TEST(StationGeometry, CurveSetUpAndRefusals) {
-  struct Case {
-    const char* name;
+  struct Chord {
     double bcN, bcE, ecN, ecE;
+  };
+  struct Want {
     StationArcRefusal refusal;
     double delta;
     int side;
-  } cases[] = {
-      {"quarter to the right", 1100, 1000, 1000, 1100, StationArcRefusal::None, 90, kRightSide},
-      {"quarter to the left", 1000, 1100, 1100, 1000, StationArcRefusal::None, 90, kLeftSide},
-      {"half circle turns right", 1100, 1000, 900, 1000, StationArcRefusal::None, 180, kRightSide},
-      {"half circle the other way turns right too", 900, 1000, 1100, 1000, StationArcRefusal::None,
-       180, kRightSide},
-      {"radii unequal", 1100, 1000, 1000, 1100.02, StationArcRefusal::RadiiUnequal, 0, 0},
-      {"EC on the BC", 1100, 1000, 1100, 1000, StationArcRefusal::NoCurve, 0, 0},
-      {"BC on the radius point", 1000, 1000, 1000, 1000.005, StationArcRefusal::RadiusTooShort, 0,
-       0},
   };
-  for (const Case& c : cases) {
-    const StationArc a = SetUpStationCurve(c.bcN, c.bcE, 1000, 1000, c.ecN, c.ecE);
-    EXPECT_EQ(a.refusal, c.refusal) << c.name;
-    if (c.refusal != StationArcRefusal::None) continue;
-    EXPECT_NEAR(a.radius, 100, 1e-9) << c.name;
-    EXPECT_NEAR(a.delta, c.delta, 1e-9) << c.name;
-    EXPECT_EQ(a.side, c.side) << c.name;
-    EXPECT_NEAR(a.length, 100 * 3.141592654 * c.delta / 180, 1e-6) << c.name;
-  }
+  const test::Case<Chord, Want> cases[] = {
+      {"quarter to the right", {1100, 1000, 1000, 1100}, {StationArcRefusal::None, 90, kRightSide}},
+      {"quarter to the left", {1000, 1100, 1100, 1000}, {StationArcRefusal::None, 90, kLeftSide}},
+      {"half circle turns right",
+       {1100, 1000, 900, 1000},
+       {StationArcRefusal::None, 180, kRightSide}},
+      {"half circle the other way turns right too",
+       {900, 1000, 1100, 1000},
+       {StationArcRefusal::None, 180, kRightSide}},
+      {"radii unequal", {1100, 1000, 1000, 1100.02}, {StationArcRefusal::RadiiUnequal, 0, 0}},
+      {"EC on the BC", {1100, 1000, 1100, 1000}, {StationArcRefusal::NoCurve, 0, 0}},
+      {"BC on the radius point",
+       {1000, 1000, 1000, 1000.005},
+       {StationArcRefusal::RadiusTooShort, 0, 0}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const StationArc a =
+        SetUpStationCurve(c.input.bcN, c.input.bcE, 1000, 1000, c.input.ecN, c.input.ecE);
+    EXPECT_EQ(a.refusal, c.want.refusal);
+    if (c.want.refusal != StationArcRefusal::None) return;
+    EXPECT_NEAR(a.radius, 100, 1e-9);
+    EXPECT_NEAR(a.delta, c.want.delta, 1e-9);
+    EXPECT_EQ(a.side, c.want.side);
+    EXPECT_NEAR(a.length, 100 * 3.141592654 * c.want.delta / 180, 1e-6);
+  });
 }
 
 TEST(StationGeometry, CurvePoints) {
   const StationArc right = SetUpStationCurve(1100, 1000, 1000, 1000, 1000, 1100);
   const StationArc left = SetUpStationCurve(1000, 1100, 1000, 1000, 1100, 1000);
   const StationArc half = SetUpStationCurve(1100, 1000, 1000, 1000, 900, 1000);
-  struct Case {
-    const char* name;
+  struct Given {
     const StationArc& arc;
-    double s, offset, north, east;
-  } cases[] = {
-      // 50 ft along a radius of 100 is 28.64788975 degrees.
-      {"right turn, centerline", right, 1050, 0, 1087.758256, 1047.942554},
-      {"right turn, right offset toward the centre", right, 1050, 10, 1078.982431, 1043.148298},
-      {"right turn, left offset away", right, 1050, -10, 1096.534082, 1052.736809},
-      {"left turn, right offset away from the centre", left, 1050, 10, 1052.736809, 1096.534082},
-      {"the EC", right, 1000 + 157.0796327, 0, 1000, 1100},
-      {"half circle at its middle", half, 1000 + 157.0796327, 0, 1000, 1100},
+    double s, offset;
   };
-  for (const Case& c : cases) {
-    const PlanePoint p = CurveStationPoint(c.arc, 1000, c.s, c.offset);
-    EXPECT_NEAR(p.north, c.north, 1e-5) << c.name;
-    EXPECT_NEAR(p.east, c.east, 1e-5) << c.name;
-  }
+  struct Want {
+    double north, east;
+  };
+  const test::Case<Given, Want> cases[] = {
+      // 50 ft along a radius of 100 is 28.64788975 degrees.
+      {"right turn, centerline", {right, 1050, 0}, {1087.758256, 1047.942554}},
+      {"right turn, right offset toward the centre", {right, 1050, 10}, {1078.982431, 1043.148298}},
+      {"right turn, left offset away", {right, 1050, -10}, {1096.534082, 1052.736809}},
+      {"left turn, right offset away from the centre",
+       {left, 1050, 10},
+       {1052.736809, 1096.534082}},
+      {"the EC", {right, 1000 + 157.0796327, 0}, {1000, 1100}},
+      {"half circle at its middle", {half, 1000 + 157.0796327, 0}, {1000, 1100}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    const PlanePoint p = CurveStationPoint(c.input.arc, 1000, c.input.s, c.input.offset);
+    EXPECT_NEAR(p.north, c.want.north, 1e-5);
+    EXPECT_NEAR(p.east, c.want.east, 1e-5);
+  });
 }
 
 TEST(StationGeometry, BlockCountsAndDescriptions) {
@@ -91,20 +108,22 @@ TEST(StationGeometry, BlockCountsAndDescriptions) {
   EXPECT_EQ(StationCount(1000.1, 1100.1, 50), 3) << "a quotient a hair below 2";
   EXPECT_EQ(StationCount(100, 100, 50), 1);
   EXPECT_EQ(StationCount(100, 0, 50), 0);
-  struct Case {
+  struct Given {
     double station;
     float offset;
-    const char* text;
-  } cases[] = {
-      {1250, 0, "1250CL"},
-      {1250, -25, "1250L25"},
-      {1250, 12.5f, "1250R12.5"},
-      {1234.5, 0.1f, "1234.5R.1"},
-      {-50, -3, "-50L3"},
-      {0.5, 0, ".5CL"},
-      {123456.789, 1234.5f, "123456.789R1"},
   };
-  for (const Case& c : cases) EXPECT_EQ(StationDescription(c.station, c.offset), c.text);
+  const test::Row<Given, const char*> cases[] = {
+      {{1250, 0}, "1250CL"},
+      {{1250, -25}, "1250L25"},
+      {{1250, 12.5f}, "1250R12.5"},
+      {{1234.5, 0.1f}, "1234.5R.1"},
+      {{-50, -3}, "-50L3"},
+      {{0.5, 0}, ".5CL"},
+      {{123456.789, 1234.5f}, "123456.789R1"},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    EXPECT_EQ(StationDescription(c.input.station, c.input.offset), c.want);
+  });
 }
 
 // ---- The commands
@@ -175,24 +194,24 @@ TEST_F(StationRun, LineSummary) {
 }
 
 TEST_F(StationRun, BlocksOfEachShape) {
-  struct Case {
-    const char* offsets;  // the left and right offset answers
+  struct Want {
     const char* last;
     int lastPoint;
-  } cases[] = {
-      {"<Enter>20<Enter>", "100", 15},  // right only: 2 per station, 6 in all
-      {"<Enter><Enter>", "120", 12},    // 0, 50, 100
-      {"<Enter><Enter>", "149.9", 12},  // 2.998 intervals: still three stations
   };
-  for (const Case& c : cases) {
-    Start(std::string(kLineEast) + "A<Enter><Enter>" + c.last + "<Enter>" + c.offsets +
+  const test::Row<const char*, Want> cases[] = {
+      {"<Enter>20<Enter>", {"100", 15}},  // right only: 2 per station, 6 in all
+      {"<Enter><Enter>", {"120", 12}},    // 0, 50, 100
+      {"<Enter><Enter>", {"149.9", 12}},  // 2.998 intervals: still three stations
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(std::string(kLineEast) + "A<Enter><Enter>" + c.want.last + "<Enter>" + c.input +
           "50<Enter>10<Enter><Esc>");
     Point(1, 1000, 1000);
     Run(8);
-    ASSERT_TRUE(returned) << c.last;
-    EXPECT_TRUE(app->store.PointExists(c.lastPoint)) << c.last;
-    EXPECT_FALSE(app->store.PointExists(c.lastPoint + 1)) << c.last;
-  }
+    ASSERT_TRUE(returned) << c.want.last;
+    EXPECT_TRUE(app->store.PointExists(c.want.lastPoint)) << c.want.last;
+    EXPECT_FALSE(app->store.PointExists(c.want.lastPoint + 1)) << c.want.last;
+  });
 }
 
 TEST_F(StationRun, LastStationBeforeTheFirstMakesNothingAndAsksNothing) {
@@ -336,40 +355,37 @@ TEST_F(StationRun, CurveOffersTheEcStationAsLast) {
 
 TEST_F(StationRun, OfferedEcStationIsTakenAsTheEc) {
   // The offered text is cut, which moves a negative station past the EC.
-  struct Case {
-    const char* bcStation;
-    const char* row22;
-  } cases[] = {
+  const test::Row<const char*, const char*> cases[] = {
       {"1000", "First Station: 1000       Last Station: 1157.079"},
       {"-1000", "First Station: -1000      Last Station: -842.920"},
   };
-  for (const Case& c : cases) {
-    Start(std::string("1<Enter>") + c.bcStation + "<Enter>2<Enter>3<Enter>A<Enter><Enter><Enter>");
+  test::ForEachCase(cases, [&](const auto& c) {
+    Start(std::string("1<Enter>") + c.input + "<Enter>2<Enter>3<Enter>A<Enter><Enter><Enter>");
     Quarter();
     Run(9);
-    EXPECT_EQ(Row(22), c.row22) << c.bcStation;
-    EXPECT_FALSE(Noted(" STATION MUST BE")) << c.bcStation;
-    EXPECT_EQ(Row(23).substr(0, 12), "Left Offset:") << c.bcStation;
-  }
+    EXPECT_EQ(Row(22), c.want) << c.input;
+    EXPECT_FALSE(Noted(" STATION MUST BE")) << c.input;
+    EXPECT_EQ(Row(23).substr(0, 12), "Left Offset:") << c.input;
+  });
 }
 
 TEST_F(StationRun, CurvePointsRefused) {
-  struct Case {
+  struct Given {
     double ecN, ecE;
-    const char* message;
-  } cases[] = {
-      {1000, 1100.02, " RADII ARE UNEQUAL "},
-      {1100, 1000, " EC ON THE BC'S RADIUS, NO CURVE "},
   };
-  for (const Case& c : cases) {
+  const test::Row<Given, const char*> cases[] = {
+      {{1000, 1100.02}, " RADII ARE UNEQUAL "},
+      {{1100, 1000}, " EC ON THE BC'S RADIUS, NO CURVE "},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     Start(std::string(kQuarter));
     Quarter();
-    Point(3, c.ecN, c.ecE);
+    Point(3, c.input.ecN, c.input.ecE);
     Run(9);
     EXPECT_FALSE(returned);
-    EXPECT_TRUE(Noted(c.message)) << c.message;
+    EXPECT_TRUE(Noted(c.want)) << c.want;
     EXPECT_EQ(Row(22).substr(0, 22), "Enter Radius Point #: ");
-  }
+  });
   Start("2<Enter>1000<Enter>2<Enter>3<Enter>");
   Quarter();
   Run(9);
