@@ -1,0 +1,186 @@
+// cont as a user runs it: on the screen from a key script, started from PLATRIX's Modules
+// menu, and its command line read.
+#include "cont/cont.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/store.h"
+#include "formats/jobfile.h"
+#include "scenario.h"
+
+namespace platrix {
+namespace {
+
+using test::Lines;
+using test::TempDir;
+
+// A dome of 7 x 7 shots every 20 ft (z = 120 - 0.0008 r^2 about the middle), and a control
+// point without an elevation.
+std::pair<std::string, std::string> DomeJob() {
+  Store s(kMaxPtsLimit);
+  int n = 1;
+  for (int i = 0; i < 7; ++i)
+    for (int j = 0; j < 7; ++j, ++n) {
+      const double x = 20.0 * i, y = 20.0 * j;
+      s.StorePoint(n, 5000 + y, 5000 + x, false, "");
+      s.PointTable[static_cast<size_t>(n)].Elevation =
+          static_cast<float>(120 - 0.0008 * ((x - 60) * (x - 60) + (y - 60) * (y - 60)));
+      s.PointTable[static_cast<size_t>(n)].Layer = 2;
+      s.HighPt = n;
+    }
+  s.StorePoint(100, 4900, 4900, false, "");
+  s.PointTable[100].Layer = 1;
+  s.HighPt = 100;
+  s.BuildPlotList();
+  return {WriteQpf(s), WriteLay(s)};
+}
+
+int RunCont(const TempDir& dir, const std::string& command) {
+  const int status =
+      std::system(("cd '" + dir.path() + "' && " + command + " >out.txt 2>err.txt").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// On the screen: the interval, the index, no breaklines, the whole hull; the report; a datum;
+// the two files under the names offered. The job is never written.
+TEST(ContScreen, ContoursAJobAndWritesTheFilesBesideIt) {
+  TempDir dir;
+  const auto [qpf, lay] = DomeJob();
+  dir.Write("DOME.QPF", qpf);
+  dir.Write("DOME.LAY", lay);
+  dir.Write("keys.txt",
+            "<Enter><Enter><Enter><Enter><Snap report>110<Enter><Snap outside><Home>117<Enter>"
+            "<Snap volume><Esc>"
+            "<Enter><Enter><Snap files><Esc>");
+  ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
+                             "' --keys keys.txt --snap-dir . --printer OUT.PRN"
+                             " --now 2027-01-02T06:30:00 DOME.QPF"),
+            0)
+      << dir.Read("err.txt");
+  const std::string report = dir.Read("report.txt");
+  EXPECT_NE(report.find("POINTS USED           49"), std::string::npos) << report;
+  EXPECT_NE(report.find("POINT 100: NO ELEVATION"), std::string::npos) << report;
+  EXPECT_NE(report.find("Datum Elevation for Volume:"), std::string::npos) << report;
+  // The dome runs from 114.24 at its corners to 120.
+  EXPECT_NE(dir.Read("outside.txt").find("DATUM OUTSIDE 114.24 TO 120"), std::string::npos);
+  EXPECT_NE(dir.Read("volume.txt").find("VOLUME TO DATUM 117.000"), std::string::npos)
+      << dir.Read("volume.txt");
+  const std::string files = dir.Read("files.txt");
+  EXPECT_NE(files.find("CONTOUR DRAWING WRITTEN TO DOME-CONT.DXF"), std::string::npos) << files;
+  EXPECT_NE(files.find("LANDXML SURFACE WRITTEN TO DOME-TIN.XML"), std::string::npos) << files;
+  EXPECT_NE(dir.Read("DOME-CONT.DXF").find("CONTOUR-INDEX"), std::string::npos);
+  EXPECT_NE(dir.Read("DOME-TIN.XML").find("<Faces>"), std::string::npos);
+  EXPECT_EQ(dir.Read("DOME.QPF"), qpf);
+  EXPECT_EQ(dir.Read("DOME.LAY"), lay);
+  EXPECT_NE(dir.Read("OUT.PRN").find(" CUT  "), std::string::npos);
+}
+
+// A refused surface says why on the message row and asks again; a file named as the job is
+// refused.
+TEST(ContScreen, RefusalsOnTheScreen) {
+  TempDir dir;
+  Store s(kMaxPtsLimit);
+  for (int n = 1; n <= 4; ++n) {
+    s.StorePoint(n, 1000 + n, 1000 + 2 * n, false, "");
+    s.PointTable[static_cast<size_t>(n)].Elevation = static_cast<float>(100 + n);
+    s.HighPt = n;
+  }
+  dir.Write("LINE.QPF", WriteQpf(s));
+  dir.Write("keys.txt", "<Enter><Enter><Enter><Enter><Snap refused><Esc>");
+  ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
+                             "' --keys keys.txt --snap-dir . --printer OUT.PRN LINE.QPF"),
+            0);
+  EXPECT_NE(dir.Read("refused.txt").find("NO SURFACE: ALL USABLE POINTS LIE ON ONE LINE"),
+            std::string::npos)
+      << dir.Read("refused.txt");
+
+  const auto [qpf, lay] = DomeJob();
+  dir.Write("DOME.QPF", qpf);
+  dir.Write("keys.txt",
+            "<Enter><Enter><Enter><Enter><Esc><Home>DOME.QPF<Del><Del><Del><Del><Del><Enter><Snap "
+            "job><Esc><Esc>");
+  ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
+                             "' --keys keys.txt --snap-dir . --printer OUT.PRN DOME.QPF"),
+            0);
+  EXPECT_NE(dir.Read("job.txt").find("WILL NOT WRITE DOME.QPF"), std::string::npos)
+      << dir.Read("job.txt");
+  EXPECT_EQ(dir.Read("DOME.QPF"), qpf);
+}
+
+// PLATRIX's Modules menu, coNtour: the job handed over in the transfer file, cont (here one in
+// the job folder that runs the real one on its own key script) writes its files, and PLATRIX
+// comes back with the job reloaded.
+TEST(ContFromPlatrix, TheModulesMenuStartsCont) {
+  TempDir dir;
+  const auto [qpf, lay] = DomeJob();
+  dir.Write("DOME.QPF", qpf);
+  dir.Write("DOME.LAY", lay);
+  dir.Write("zvtrnsfr.tmp", Lines({"", "DOME.QPF"}));
+  dir.Write("cont", std::string("#!/bin/sh\nexec '") + PLATRIX_CONT_BINARY +
+                        "' --keys cont.keys --snap-dir . --now 2027-01-02T06:30:00 \"$@\"\n");
+  ::chmod(dir.file("cont").c_str(), 0755);
+  dir.Write("cont.keys", "<Enter><Enter><Enter><Enter><Esc><Enter><Enter><Esc>");
+  dir.Write("keys.txt",
+            "<Right><Right><Right><Right><Right><Right><Right><Down><Enter><Enter><Snap back>");
+  const auto run = test::RunProgram(dir, {"--keys", "keys.txt", "--snap-dir", ".", "--now",
+                                          "2027-01-02T06:30:00", "--printer", "OUT.PRN", "/L"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("DOME-CONT.DXF")));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("DOME-TIN.XML")));
+  EXPECT_NE(dir.Read("OUT.PRN").find(" CONTOURS AND SURFACE"), std::string::npos);
+  EXPECT_NE(dir.Read("back.txt").find("DOME.QPF"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("zvtrnsfr.tmp"))) << "taken on the way back";
+}
+
+TEST(ContCommandLine, OptionsAndTheirValues) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok, batch;
+  };
+  const Case cases[] = {
+      {{"JOB.QPF"}, true, false},
+      {{"/l", "/e"}, true, false},
+      {{"--interval", "2.5", "--index", "4", "--dxf", "A.DXF", "JOB.QPF"}, true, true},
+      {{"--datum", "101.5", "--breaklines", "RIDGE,3", "JOB.QPF"}, true, true},
+      {{"--interval", "0.05", "JOB.QPF"}, false, false},
+      {{"--interval", "101", "JOB.QPF"}, false, false},
+      {{"--interval", "1x", "JOB.QPF"}, false, false},
+      {{"--index", "2.5", "JOB.QPF"}, false, false},
+      {{"--range", "100", "JOB.QPF"}, false, false},
+      {{"--range", "110,100", "JOB.QPF"}, false, false},
+      {{"--pattern", ",", "JOB.QPF"}, false, false},
+      {{"--dxf", "A.DXF"}, false, false},  // no job
+      {{"--dxf"}, false, false},
+      {{"--frobnicate", "JOB.QPF"}, false, false},
+      {{"A.QPF", "B.QPF"}, false, false},
+  };
+  for (const Case& c : cases) {
+    ContCommandLine cl;
+    std::string error;
+    EXPECT_EQ(ParseContCommandLine(c.args, cl, error), c.ok) << c.args[0] << " " << error;
+    if (c.ok) {
+      EXPECT_EQ(cl.batch, c.batch) << c.args[0];
+    }
+  }
+  ContCommandLine cl;
+  std::string error;
+  ASSERT_TRUE(ParseContCommandLine({"--interval", "2.5", "--index", "4", "--range", "90,120",
+                                    "--datum", "101.5", "--breaklines", "RIDGE,3", "J.QPF"},
+                                   cl, error));
+  EXPECT_EQ(cl.settings.contours.interval, 2.5);
+  EXPECT_EQ(cl.settings.contours.indexEvery, 4);
+  EXPECT_EQ(cl.settings.contours.lowest, 90);
+  EXPECT_EQ(cl.settings.contours.highest, 120);
+  EXPECT_EQ(cl.settings.datum, 101.5);
+  EXPECT_EQ(cl.breaklineLayers, (std::vector<std::string>{"RIDGE", "3"}));
+  EXPECT_EQ(cl.job, "J.QPF");
+}
+
+}  // namespace
+}  // namespace platrix
