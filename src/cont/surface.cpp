@@ -162,6 +162,16 @@ std::vector<bool> TrimHull(const std::vector<SurfaceVertex>& v,
 
 }  // namespace
 
+namespace {
+
+// The surface of the shots chosen (`out` holds the points left out so far): one vertex for each
+// position, the breaklines, the boundary, the triangulation and its figures.
+Surface Build(Surface out, const std::vector<SurfaceVertex>& candidates,
+              const std::vector<Chain>& breaklines, const std::vector<Chain>& boundaryChains,
+              const SurfaceOptions& o);
+
+}  // namespace
+
 Surface BuildSurface(const Store& s, const SurfaceOptions& o) {
   Surface out;
   // The points, and why each of the rest was left out.
@@ -182,6 +192,25 @@ Surface BuildSurface(const Store& s, const SurfaceOptions& o) {
       candidates.push_back(v);
     }
   }
+  std::vector<Chain> boundary;
+  if (o.boundaryLayer >= 1 && o.boundaryLayer <= kUserLayers) {
+    LayerSet only{};
+    only[static_cast<size_t>(o.boundaryLayer)] = true;
+    boundary = ChainsOn(s, only, o.chordTolerance);
+  }
+  return Build(std::move(out), candidates, ChainsOn(s, o.breaklineLayers, o.chordTolerance),
+               boundary, o);
+}
+
+Surface BuildSurfaceFromShots(const std::vector<SurfaceVertex>& shots, const SurfaceOptions& o) {
+  return Build(Surface{}, shots, {}, {}, o);
+}
+
+namespace {
+
+Surface Build(Surface out, const std::vector<SurfaceVertex>& candidates,
+              const std::vector<Chain>& breaklines, const std::vector<Chain>& boundaryChains,
+              const SurfaceOptions& o) {
   // One vertex for each position: a second point there with the same elevation is left out
   // as a twin; with another elevation the surface is refused, since either could be right.
   std::vector<size_t> order(candidates.size());
@@ -228,7 +257,7 @@ Surface BuildSurface(const Store& s, const SurfaceOptions& o) {
 
   // The breaklines, each checked against those taken before it.
   std::vector<Segment> segments;
-  for (const Chain& c : ChainsOn(s, o.breaklineLayers, o.chordTolerance)) {
+  for (const Chain& c : breaklines) {
     Breakline bl{c.from, c.to, c.centre, BreaklineRefusal::None, 0, 0};
     if (!vertexOf.contains(c.from) || !vertexOf.contains(c.to)) {
       bl.refusal = BreaklineRefusal::EndNotInSurface;
@@ -307,10 +336,8 @@ Surface BuildSurface(const Store& s, const SurfaceOptions& o) {
   std::vector<std::pair<SurfaceVertex, SurfaceVertex>> boundary;
   std::vector<std::pair<int, int>> constraints;
   if (o.boundaryLayer >= 1 && o.boundaryLayer <= kUserLayers) {
-    LayerSet only{};
-    only[static_cast<size_t>(o.boundaryLayer)] = true;
     std::unordered_map<int, int> degree;
-    for (const Chain& c : ChainsOn(s, only, o.chordTolerance)) {
+    for (const Chain& c : boundaryChains) {
       ++degree[c.from];
       ++degree[c.to];
       for (size_t k = 0; k + 1 < c.points.size(); ++k)
@@ -411,5 +438,7 @@ Surface BuildSurface(const Store& s, const SurfaceOptions& o) {
   }
   return out;
 }
+
+}  // namespace
 
 }  // namespace platrix

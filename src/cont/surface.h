@@ -88,5 +88,9 @@ struct Surface {
 
 // The surface of a job's points as the options choose them.
 Surface BuildSurface(const Store& job, const SurfaceOptions& options);
+// The same for shots given as they are (a store holds at most 4000), without breaklines or a
+// boundary layer; the points' layers, descriptions and elevation range are not asked.
+Surface BuildSurfaceFromShots(const std::vector<SurfaceVertex>& shots,
+                              const SurfaceOptions& options);
 
 }  // namespace platrix
