@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,13 @@ std::pair<std::string, std::string> DomeJob() {
   s.HighPt = 100;
   s.BuildPlotList();
   return {WriteQpf(s), WriteLay(s)};
+}
+
+std::vector<std::string> SplitText(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t from = 0, nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+    lines.push_back(text.substr(from, nl - from));
+  return lines;
 }
 
 int RunCont(const TempDir& dir, const std::string& command) {
@@ -180,6 +189,76 @@ TEST(ContCommandLine, OptionsAndTheirValues) {
   EXPECT_EQ(cl.settings.datum, 101.5);
   EXPECT_EQ(cl.breaklineLayers, (std::vector<std::string>{"RIDGE", "3"}));
   EXPECT_EQ(cl.job, "J.QPF");
+}
+
+}  // namespace
+}  // namespace platrix
+
+namespace platrix {
+namespace {
+
+std::string Source(const std::string& name) {
+  std::ifstream in(std::string(PLATRIX_SOURCE_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The README's worked example: the key script in docs/ as the README shows it, run on the job
+// in docs/ on the screen, and the command line whose report the README prints.
+TEST(ContPrimer, TheWorkedExampleRunsAsTheReadmeTellsIt) {
+  const std::string readme = Source("README.md");
+  const std::string keys = Source("docs/contour-hill.keys");
+  ASSERT_FALSE(keys.empty());
+  std::string shown;
+  for (size_t from = 0, nl; (nl = keys.find('\n', from)) != std::string::npos; from = nl + 1)
+    shown += (nl > from ? "    " + keys.substr(from, nl - from) : "") + "\n";
+  EXPECT_NE(readme.find(shown), std::string::npos) << "the README shows the script:\n" << shown;
+
+  TempDir dir;
+  const std::string qpf = Source("docs/HILL.QPF");
+  dir.Write("HILL.QPF", qpf);
+  dir.Write("HILL.LAY", Source("docs/HILL.LAY"));
+  dir.Write("keys.txt", keys);
+  ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
+                             "' --keys keys.txt --snap-dir . --printer OUT.PRN HILL.QPF"),
+            0);
+  EXPECT_NE(dir.Read("report.txt").find("BREAKLINES USED       4"), std::string::npos);
+  EXPECT_NE(dir.Read("volume.txt").find("CUT                 24398.15 CU FT"), std::string::npos)
+      << dir.Read("volume.txt");
+  EXPECT_NE(dir.Read("files.txt").find("WRITTEN TO HILL-TIN.XML"), std::string::npos);
+  EXPECT_EQ(dir.Read("HILL.QPF"), qpf);
+
+  const std::string command =
+      "cont --interval 1 --index 5 --breaklines CREST --dxf HILL-CONT.DXF --landxml "
+      "HILL-TIN.XML --datum 104 HILL.QPF";
+  const size_t at = readme.find("    " + command + "\n");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY + "'" + command.substr(4)), 0);
+  std::string printed;
+  for (const std::string& line : SplitText(dir.Read("out.txt"))) printed += "    " + line + "\n";
+  EXPECT_NE(readme.find("which prints\n\n" + printed), std::string::npos) << printed;
+}
+
+}  // namespace
+}  // namespace platrix
+
+namespace platrix {
+namespace {
+
+// Every option of cont's help is in the manual page and the README.
+TEST(ContPrimer, TheHelpsOptionsAreDocumented) {
+  const std::string page = Source("docs/platrix.1"), readme = Source("README.md");
+  const std::string help = ContUsageText();
+  int options = 0;
+  for (size_t at = 0; (at = help.find("--", at)) != std::string::npos;) {
+    const size_t end = help.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
+    std::string option = help.substr(at, end - at), escaped;
+    for (char c : option) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(page.find(escaped), std::string::npos) << option;
+    EXPECT_NE(readme.find(option), std::string::npos) << option;
+    ++options;
+    at = end;
+  }
+  EXPECT_GT(options, 20);
 }
 
 }  // namespace
