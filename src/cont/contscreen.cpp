@@ -16,6 +16,8 @@
 #include "platform/replacefiles.h"
 #include "ui/dialogs.h"
 #include "ui/textfield.h"
+#include "viewer/canvas.h"
+#include "viewer/plotview.h"
 
 namespace platrix {
 namespace {
@@ -98,8 +100,50 @@ void WriteOutput(App& app, const std::string& dir, const std::string& name,
   Report(app, std::string(what) + " WRITTEN TO " + name);
 }
 
+// Canvas colours: the triangles dark grey, minor contours brown, index contours light red.
+constexpr int kTinColour = 8;
+constexpr int kMinorColour = 6;
+constexpr int kIndexColour = 12;
+
+// The surface over the plot, in its units (thousands of feet): the triangles when asked, then
+// the contours, index contours in their own colour.
+void DrawSurface(Canvas& canvas, const Surface& s, const std::vector<Contour>& contours,
+                 bool triangles) {
+  constexpr double kPlotUnit = 1000.0;
+  if (triangles)
+    for (const auto& tri : s.triangles)
+      for (int e = 0; e < 3; ++e) {
+        const SurfaceVertex& a = s.vertices[static_cast<size_t>(tri[e])];
+        const SurfaceVertex& b = s.vertices[static_cast<size_t>(tri[(e + 1) % 3])];
+        canvas.Line(a.x / kPlotUnit, a.y / kPlotUnit, b.x / kPlotUnit, b.y / kPlotUnit, kTinColour);
+      }
+  for (const Contour& c : contours) {
+    const int colour = c.index ? kIndexColour : kMinorColour;
+    const size_t n = c.points.size();
+    for (size_t i = 0; i + 1 < n + (c.closed ? 1 : 0); ++i) {
+      const ContourPoint& a = c.points[i];
+      const ContourPoint& b = c.points[(i + 1) % n];
+      canvas.Line(a.x / kPlotUnit, a.y / kPlotUnit, b.x / kPlotUnit, b.y / kPlotUnit, colour);
+    }
+  }
+}
+
+// "Plot": C the contours over the job, T with the triangles, N none; the viewer's pan and zoom
+// keys work as in PLATRIX and Esc comes back.
+void AskPlot(App& app, const Surface& s, const std::vector<Contour>& contours,
+             std::string& answer) {
+  for (;;) {
+    if (!AskField(app, "Plot, C=Contours  T=with TIN  N=None: ", answer, 1, "CTNctn")) return;
+    if (answer == "N") return;
+    if (answer == "C" || answer == "T") break;
+    app.con.Beep();
+  }
+  const bool triangles = answer == "T";
+  ShowPlotWith(app, [&](Canvas& canvas) { DrawSurface(canvas, s, contours, triangles); });
+}
+
 // One contour run: the prompts, the report and the files. False after Esc at the first prompt.
-bool ContourJob(App& app, const std::string& dir, ContSettings& cs, std::string texts[5]) {
+bool ContourJob(App& app, const std::string& dir, ContSettings& cs, std::string texts[6]) {
   double value = 0;
   int step = 0;
   while (step < 4) {
@@ -135,6 +179,7 @@ bool ContourJob(App& app, const std::string& dir, ContSettings& cs, std::string 
   if (app.settings.PrToggle && app.report.HeaderPending) PrintHeader(app);
   ShowTitle(app, "CONTOURS AND SURFACE");
   ReportAll(app, ContReport(app.store.CurFile, s, contours, cs, std::nullopt));
+  AskPlot(app, s, contours, texts[5]);
 
   // The volume, as often as a datum is typed.
   for (;;) {
@@ -192,7 +237,7 @@ int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& 
     app.settings.PrToggle = true;
     app.ShowStatus();
     ContSettings cs;
-    std::string texts[5] = {"1", "5", "", "0", ""};
+    std::string texts[6] = {"1", "5", "", "0", "", "C"};
     while (ContourJob(app, job->directory, cs, texts)) {
     }
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "core/store.h"
 #include "formats/jobfile.h"
+#include "png_reader.h"
 #include "scenario.h"
 
 namespace platrix {
@@ -64,7 +66,8 @@ TEST(ContScreen, ContoursAJobAndWritesTheFilesBesideIt) {
   dir.Write("DOME.QPF", qpf);
   dir.Write("DOME.LAY", lay);
   dir.Write("keys.txt",
-            "<Enter><Enter><Enter><Enter><Snap report>110<Enter><Snap outside><Home>117<Enter>"
+            "<Enter><Enter><Enter><Enter><Snap report>T<Enter><Snap plot><Esc>"
+            "110<Enter><Snap outside><Home>117<Enter>"
             "<Snap volume><Esc>"
             "<Enter><Enter><Snap files><Esc>");
   ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
@@ -75,7 +78,17 @@ TEST(ContScreen, ContoursAJobAndWritesTheFilesBesideIt) {
   const std::string report = dir.Read("report.txt");
   EXPECT_NE(report.find("POINTS USED           49"), std::string::npos) << report;
   EXPECT_NE(report.find("POINT 100: NO ELEVATION"), std::string::npos) << report;
-  EXPECT_NE(report.find("Datum Elevation for Volume:"), std::string::npos) << report;
+  EXPECT_NE(report.find("Plot, C=Contours  T=with TIN  N=None: C"), std::string::npos) << report;
+  // The plot: the job's points with the triangles (dark grey, 8) and the contours (brown, 6;
+  // index light red, 12) over them.
+  const testpng::PngImage plot = testpng::ReadPng(dir.file("plot.png"));
+  ASSERT_TRUE(plot.ok);
+  std::array<int, 16> count{};
+  for (int y = 0; y < static_cast<int>(plot.height); ++y)
+    for (int x = 0; x < static_cast<int>(plot.width); ++x) ++count[plot.At(x, y) & 15];
+  EXPECT_GT(count[8], 500);
+  EXPECT_GT(count[6], 500);
+  EXPECT_GT(count[12], 40);
   // The dome runs from 114.24 at its corners to 120.
   EXPECT_NE(dir.Read("outside.txt").find("DATUM OUTSIDE 114.24 TO 120"), std::string::npos);
   EXPECT_NE(dir.Read("volume.txt").find("VOLUME TO DATUM 117.000"), std::string::npos)
@@ -112,7 +125,8 @@ TEST(ContScreen, RefusalsOnTheScreen) {
   const auto [qpf, lay] = DomeJob();
   dir.Write("DOME.QPF", qpf);
   dir.Write("keys.txt",
-            "<Enter><Enter><Enter><Enter><Esc><Home>DOME.QPF<Del><Del><Del><Del><Del><Enter><Snap "
+            "<Enter><Enter><Enter><Enter>N<Enter><Esc><Home>DOME.QPF<Del><Del><Del><Del><Del><"
+            "Enter><Snap "
             "job><Esc><Esc>");
   ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
                              "' --keys keys.txt --snap-dir . --printer OUT.PRN DOME.QPF"),
@@ -134,7 +148,7 @@ TEST(ContFromPlatrix, TheModulesMenuStartsCont) {
   dir.Write("cont", std::string("#!/bin/sh\nexec '") + PLATRIX_CONT_BINARY +
                         "' --keys cont.keys --snap-dir . --now 2027-01-02T06:30:00 \"$@\"\n");
   ::chmod(dir.file("cont").c_str(), 0755);
-  dir.Write("cont.keys", "<Enter><Enter><Enter><Enter><Esc><Enter><Enter><Esc>");
+  dir.Write("cont.keys", "<Enter><Enter><Enter><Enter>N<Enter><Esc><Enter><Enter><Esc>");
   dir.Write("keys.txt",
             "<Right><Right><Right><Right><Right><Right><Right><Down><Enter><Enter><Snap back>");
   const auto run = test::RunProgram(dir, {"--keys", "keys.txt", "--snap-dir", ".", "--now",
