@@ -251,6 +251,35 @@ TEST_F(SurfaceTest, CrossingBreaklines) {
   (void)r, (void)t;
 }
 
+// A curve as a breakline: its chords, each within the chord tolerance of the arc, are edges of
+// the triangulation, and the elevation runs evenly along the arc between its ends. A quarter
+// circle of radius 100 at 0.1 ft: chords of at most 2 acos(1 - 0.1/100) = 0.08945 rad, so
+// ceil(1.5708 / 0.08945) = 18 of them.
+TEST_F(SurfaceTest, CurveBreaklinesAsChords) {
+  const int centre = Add(0, 0, 90, 1);
+  const int start = Add(100, 0, 100, 4), end = Add(0, 100, 118, 4);
+  Add(150, 150, 95);
+  Add(-50, 150, 95);
+  Add(150, -50, 95);
+  ASSERT_TRUE(job.AddCurve(start, centre, end));
+  const Surface s = Build(WithBreaklines(4));
+  ASSERT_EQ(s.refusal, SurfaceRefusal::None);
+  ASSERT_EQ(s.breaklines.size(), 1u);
+  EXPECT_EQ(s.breaklines[0].centre, centre);
+  ASSERT_EQ(s.breaklineEdges.size(), 18u);
+  for (const auto& [a, b] : s.breaklineEdges) {
+    const SurfaceVertex& p = s.vertices[static_cast<size_t>(a)];
+    const SurfaceVertex& q = s.vertices[static_cast<size_t>(b)];
+    for (const SurfaceVertex* v : {&p, &q}) {
+      EXPECT_NEAR(std::hypot(v->x, v->y), 100, 1e-9);
+      // 100 at east, 118 at north: 100 + 18 x (angle / 90 degrees).
+      EXPECT_NEAR(v->z, 100 + 18 * std::atan2(v->y, v->x) / (std::numbers::pi / 2), 1e-9);
+    }
+    const double mid = std::hypot((p.x + q.x) / 2, (p.y + q.y) / 2);
+    EXPECT_LE(100 - mid, 0.1 + 1e-12);
+  }
+}
+
 // Refusals: fewer than three usable points, points on one line, and two points at one
 // position with different elevations (both named). Points without an elevation, or outside
 // the layers, the description or the elevation range chosen, are left out with the reason.
