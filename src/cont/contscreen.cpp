@@ -9,12 +9,14 @@
 #include "app/prompts.h"
 #include "app/report.h"
 #include "cont/cont.h"
+#include "core/keys.h"
 #include "core/numtext.h"
 #include "formats/transfer.h"
 #include "platform/hostfs.h"
 #include "platform/outputguard.h"
 #include "platform/replacefiles.h"
 #include "ui/dialogs.h"
+#include "ui/picklist.h"
 #include "ui/textfield.h"
 #include "viewer/canvas.h"
 #include "viewer/plotview.h"
@@ -47,15 +49,32 @@ bool AskNumber(App& app, std::string_view prompt, std::string& text, double low,
   }
 }
 
-// Layers typed as "2,5" (numbers 1..7); false when one is no layer.
-bool ReadLayers(const std::string& text, LayerSet& set) {
-  set = LayerSet{};
-  for (char c : text) {
-    if (c == ',' || c == ' ') continue;
-    if (c < '1' || c > '0' + kUserLayers) return false;
-    set[static_cast<size_t>(c - '0')] = true;
+// The breakline layers from the layer pick list: Enter marks a layer or takes its mark away,
+// OK ends with the layers marked; false after Esc.
+bool PickLayers(App& app, LayerSet& set) {
+  ClearRow(app, 21);
+  ClearRow(app, 23);
+  ShowExitHint(app);
+  app.con.PutTextAt("Breakline Layers: Enter marks a layer, OK ends", 21, 1,
+                    app.colours().TextColour);
+  const RectBuffer screen = app.con.SaveRect(1, 1, kRows, kCols);
+  int choice = kUserLayers + 1;
+  for (;;) {
+    std::vector<std::string> items;
+    for (int l = 1; l <= kUserLayers; ++l)
+      items.push_back(std::string(1, set[static_cast<size_t>(l)] ? kCheckMark : ' ') +
+                      PadText(app.store.LayerName[static_cast<size_t>(l)], kLayerNameWidth));
+    items.push_back(" OK");
+    app.con.Locate(5, 58);
+    const std::string key = RunPickList(app.ui, items, choice, kLayerNameWidth + 1, 20);
+    app.con.RestoreRect(1, 1, kRows, kCols, screen);
+    if (key == keys::kEsc) return false;
+    if (key != keys::kEnter) continue;
+    if (choice == kUserLayers + 1) return true;
+    if (choice >= 1 && choice <= kUserLayers) {
+      set[static_cast<size_t>(choice)] = !set[static_cast<size_t>(choice)];
+    }
   }
-  return true;
 }
 
 // A result line on the screen and on paper.
@@ -156,11 +175,7 @@ bool ContourJob(App& app, const std::string& dir, ContSettings& cs, std::string 
       ok = AskNumber(app, "Index Contour Every: ", texts[1], 0, 1000, value);
       cs.contours.indexEvery = static_cast<int>(value);
     } else if (step == 2) {
-      for (;;) {
-        ok = AskField(app, "Breakline Layers (as 3,5): ", texts[2], 20, "1234567, ");
-        if (!ok || ReadLayers(texts[2], cs.surface.breaklineLayers)) break;
-        app.con.Beep();
-      }
+      ok = PickLayers(app, cs.surface.breaklineLayers);
     } else {
       ok =
           AskNumber(app, "Longest Outside Edge (0 = hull): ", texts[3], 0, 1e7, cs.surface.maxEdge);
