@@ -3,6 +3,7 @@
 // and the files written beside the job.
 #include <cctype>
 #include <ctime>
+#include <limits>
 
 #include "app/app.h"
 #include "app/jobio.h"
@@ -74,6 +75,25 @@ bool PickLayers(App& app, LayerSet& set) {
     if (choice >= 1 && choice <= kUserLayers) {
       set[static_cast<size_t>(choice)] = !set[static_cast<size_t>(choice)];
     }
+  }
+}
+
+// The shots' elevations as "LOW,HIGH" (blank: all), to leave out blunders and the control
+// without elevations; asked again until it reads.
+bool AskElevations(App& app, std::string& text, SurfaceOptions& o) {
+  for (;;) {
+    if (!AskField(app, "Shot Elevations LOW,HIGH (blank = all): ", text, 21, "0123456789.-, "))
+      return false;
+    o.lowest = -std::numeric_limits<double>::infinity();
+    o.highest = std::numeric_limits<double>::infinity();
+    if (!Typed(text)) return true;
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos) {
+      o.lowest = ReadNumber(text.substr(0, comma));
+      o.highest = ReadNumber(text.substr(comma + 1));
+      if (o.lowest <= o.highest) return true;
+    }
+    app.con.Beep();
   }
 }
 
@@ -162,10 +182,10 @@ void AskPlot(App& app, const Surface& s, const std::vector<Contour>& contours,
 }
 
 // One contour run: the prompts, the report and the files. False after Esc at the first prompt.
-bool ContourJob(App& app, const std::string& dir, ContSettings& cs, std::string texts[6]) {
+bool ContourJob(App& app, const std::string& dir, ContSettings& cs, std::string texts[8]) {
   double value = 0;
   int step = 0;
-  while (step < 4) {
+  while (step < 6) {
     bool ok = true;
     if (step == 0) {
       ok = AskNumber(app, "Contour Interval (0.1-100): ", texts[0], kLeastInterval,
@@ -176,6 +196,13 @@ bool ContourJob(App& app, const std::string& dir, ContSettings& cs, std::string 
       cs.contours.indexEvery = static_cast<int>(value);
     } else if (step == 2) {
       ok = PickLayers(app, cs.surface.breaklineLayers);
+    } else if (step == 3) {
+      ok = AskElevations(app, texts[6], cs.surface);
+    } else if (step == 4) {
+      ok = AskNumber(app, "Boundary Layer # (0 = hull): ", texts[7], 0, kUserLayers, value);
+      cs.surface.boundaryLayer = static_cast<int>(value);
+      // A boundary is the outside itself: the longest edge is not asked.
+      if (ok && cs.surface.boundaryLayer > 0) ++step;
     } else {
       ok =
           AskNumber(app, "Longest Outside Edge (0 = hull): ", texts[3], 0, 1e7, cs.surface.maxEdge);
@@ -252,7 +279,7 @@ int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& 
     app.settings.PrToggle = true;
     app.ShowStatus();
     ContSettings cs;
-    std::string texts[6] = {"1", "5", "", "0", "", "C"};
+    std::string texts[8] = {"1", "5", "", "0", "", "C", "", "0"};
     while (ContourJob(app, job->directory, cs, texts)) {
     }
   }

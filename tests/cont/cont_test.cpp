@@ -58,21 +58,32 @@ int RunCont(const TempDir& dir, const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// cont on the screen over `job` in dir, from the key script `keys`, printing to OUT.PRN.
+int RunScreen(const TempDir& dir, const std::string& job, const std::string& keys) {
+  dir.Write("keys.txt", keys);
+  return RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
+                          "' --keys keys.txt --snap-dir . --printer OUT.PRN"
+                          " --now 2027-01-02T06:30:00 " +
+                          job);
+}
+
+// The dome written into dir as DOME.QPF and DOME.LAY; their bytes.
+std::pair<std::string, std::string> WriteDome(const TempDir& dir) {
+  auto job = DomeJob();
+  dir.Write("DOME.QPF", job.first);
+  dir.Write("DOME.LAY", job.second);
+  return job;
+}
+
 // On the screen: the interval, the index, no breaklines, the whole hull; the report; a datum;
 // the two files under the names offered. The job is never written.
 TEST(ContScreen, ContoursAJobAndWritesTheFilesBesideIt) {
   TempDir dir;
-  const auto [qpf, lay] = DomeJob();
-  dir.Write("DOME.QPF", qpf);
-  dir.Write("DOME.LAY", lay);
-  dir.Write("keys.txt",
-            "<Enter><Enter><Enter><Enter><Snap report>T<Enter><Snap plot><Esc>"
-            "110<Enter><Snap outside><Home>117<Enter>"
-            "<Snap volume><Esc>"
-            "<Enter><Enter><Snap files><Esc>");
-  ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
-                             "' --keys keys.txt --snap-dir . --printer OUT.PRN"
-                             " --now 2027-01-02T06:30:00 DOME.QPF"),
+  const auto [qpf, lay] = WriteDome(dir);
+  ASSERT_EQ(RunScreen(dir, "DOME.QPF",
+                      "<Enter><Enter><Enter><Enter><Enter><Enter><Snap report>T<Enter><Snap plot>"
+                      "<Esc>110<Enter><Snap outside><Home>117<Enter><Snap volume><Esc>"
+                      "<Enter><Enter><Snap files><Esc>"),
             0)
       << dir.Read("err.txt");
   const std::string report = dir.Read("report.txt");
@@ -114,26 +125,38 @@ TEST(ContScreen, RefusalsOnTheScreen) {
     s.HighPt = n;
   }
   dir.Write("LINE.QPF", WriteQpf(s));
-  dir.Write("keys.txt", "<Enter><Enter><Enter><Enter><Snap refused><Esc>");
-  ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
-                             "' --keys keys.txt --snap-dir . --printer OUT.PRN LINE.QPF"),
-            0);
+  ASSERT_EQ(
+      RunScreen(dir, "LINE.QPF", "<Enter><Enter><Enter><Enter><Enter><Enter><Snap refused><Esc>"),
+      0);
   EXPECT_NE(dir.Read("refused.txt").find("NO SURFACE: ALL USABLE POINTS LIE ON ONE LINE"),
             std::string::npos)
       << dir.Read("refused.txt");
 
-  const auto [qpf, lay] = DomeJob();
-  dir.Write("DOME.QPF", qpf);
-  dir.Write("keys.txt",
-            "<Enter><Enter><Enter><Enter>N<Enter><Esc><Home>DOME.QPF<Del><Del><Del><Del><Del><"
-            "Enter><Snap "
-            "job><Esc><Esc>");
-  ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
-                             "' --keys keys.txt --snap-dir . --printer OUT.PRN DOME.QPF"),
+  const auto [qpf, lay] = WriteDome(dir);
+  ASSERT_EQ(RunScreen(dir, "DOME.QPF",
+                      "<Enter><Enter><Enter><Enter><Enter><Enter>N<Enter><Esc>"
+                      "<Home>DOME.QPF<Del><Del><Del><Del><Del><Enter><Snap job><Esc><Esc>"),
             0);
   EXPECT_NE(dir.Read("job.txt").find("WILL NOT WRITE DOME.QPF"), std::string::npos)
       << dir.Read("job.txt");
   EXPECT_EQ(dir.Read("DOME.QPF"), qpf);
+}
+
+// The shots narrowed by their elevations (the dome's corners, 114.24, left out), and a
+// boundary layer whose lines do not close refused.
+TEST(ContScreen, ShotElevationsAndTheBoundaryLayer) {
+  TempDir dir;
+  WriteDome(dir);
+  ASSERT_EQ(RunScreen(dir, "DOME.QPF",
+                      "<Enter><Enter><Enter>115,200<Enter>0<Enter>0<Enter><Snap narrowed>N<Enter>"
+                      "<Esc><Esc><Esc><Enter><Enter><Enter><Enter>3<Enter><Snap boundary><Esc>"),
+            0);
+  const std::string narrowed = dir.Read("narrowed.txt");
+  EXPECT_NE(narrowed.find("POINT 1: ELEVATION OUTSIDE THE RANGE"), std::string::npos) << narrowed;
+  EXPECT_NE(narrowed.find("LOWEST ELEVATION      115."), std::string::npos) << narrowed;
+  EXPECT_NE(dir.Read("boundary.txt").find("NO SURFACE: THE BOUNDARY LAYER'S LINES DO NOT CLOSE"),
+            std::string::npos)
+      << dir.Read("boundary.txt");
 }
 
 // PLATRIX's Modules menu, coNtour: the job handed over in the transfer file, cont (here one in
@@ -141,14 +164,13 @@ TEST(ContScreen, RefusalsOnTheScreen) {
 // comes back with the job reloaded.
 TEST(ContFromPlatrix, TheModulesMenuStartsCont) {
   TempDir dir;
-  const auto [qpf, lay] = DomeJob();
-  dir.Write("DOME.QPF", qpf);
-  dir.Write("DOME.LAY", lay);
+  WriteDome(dir);
   dir.Write("zvtrnsfr.tmp", Lines({"", "DOME.QPF"}));
   dir.Write("cont", std::string("#!/bin/sh\nexec '") + PLATRIX_CONT_BINARY +
                         "' --keys cont.keys --snap-dir . --now 2027-01-02T06:30:00 \"$@\"\n");
   ::chmod(dir.file("cont").c_str(), 0755);
-  dir.Write("cont.keys", "<Enter><Enter><Enter><Enter>N<Enter><Esc><Enter><Enter><Esc>");
+  dir.Write("cont.keys",
+            "<Enter><Enter><Enter><Enter><Enter><Enter>N<Enter><Esc><Enter><Enter><Esc>");
   dir.Write("keys.txt",
             "<Right><Right><Right><Right><Right><Right><Right><Down><Enter><Enter><Snap back>");
   const auto run = test::RunProgram(dir, {"--keys", "keys.txt", "--snap-dir", ".", "--now",
@@ -231,10 +253,7 @@ TEST(ContPrimer, TheWorkedExampleRunsAsTheReadmeTellsIt) {
   const std::string qpf = Source("docs/HILL.QPF");
   dir.Write("HILL.QPF", qpf);
   dir.Write("HILL.LAY", Source("docs/HILL.LAY"));
-  dir.Write("keys.txt", keys);
-  ASSERT_EQ(RunCont(dir, std::string("'") + PLATRIX_CONT_BINARY +
-                             "' --keys keys.txt --snap-dir . --printer OUT.PRN HILL.QPF"),
-            0);
+  ASSERT_EQ(RunScreen(dir, "HILL.QPF", keys), 0);
   EXPECT_NE(dir.Read("report.txt").find("BREAKLINES USED       4"), std::string::npos);
   EXPECT_NE(dir.Read("volume.txt").find("CUT                 24398.15 CU FT"), std::string::npos)
       << dir.Read("volume.txt");
