@@ -43,11 +43,18 @@ Triangulation Triangulate(const std::vector<PlanPoint>& points,
   std::vector<Cdt::Vertex_handle> handle(points.size());
   for (Cdt::Vertex_handle v : cdt.finite_vertex_handles())
     handle[static_cast<size_t>(v->info())] = v;
+  // A point given twice (a chord's point on a shot) is one vertex for both indices.
+  for (size_t i = 0; i < points.size(); ++i)
+    if (handle[i] == Cdt::Vertex_handle()) handle[i] = cdt.insert(input[i].first);
+  // The vertex keeps the first index it was given (the library leaves it the last).
+  for (size_t i = points.size(); i-- > 0;) handle[i]->info() = static_cast<int>(i);
   for (const auto& [a, b] : constraints) {
-    if (a == b || a < 0 || b < 0 || static_cast<size_t>(a) >= points.size() ||
+    if (a < 0 || b < 0 || static_cast<size_t>(a) >= points.size() ||
         static_cast<size_t>(b) >= points.size())
       continue;
-    cdt.insert_constraint(handle[static_cast<size_t>(a)], handle[static_cast<size_t>(b)]);
+    const Cdt::Vertex_handle va = handle[static_cast<size_t>(a)],
+                             vb = handle[static_cast<size_t>(b)];
+    if (va != vb) cdt.insert_constraint(va, vb);
   }
 
   out.vertices = points;
@@ -56,9 +63,9 @@ Triangulation Triangulate(const std::vector<PlanPoint>& points,
   // of 0, which is also a real index: they are told apart by position).
   for (Cdt::Vertex_handle v : cdt.finite_vertex_handles()) {
     const int i = v->info();
-    const bool input =
+    const bool given =
         i >= 0 && static_cast<size_t>(i) < points.size() && handle[static_cast<size_t>(i)] == v;
-    if (!input) {
+    if (!given) {
       v->info() = static_cast<int>(out.vertices.size());
       out.vertices.push_back({v->point().x(), v->point().y()});
     }

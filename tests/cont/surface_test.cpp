@@ -9,6 +9,7 @@
 
 #include "cont/contourfiles.h"
 #include "cont/contours.h"
+#include "cont/triangulation.h"
 #include "cont/volume.h"
 #include "core/store.h"
 
@@ -278,6 +279,18 @@ TEST_F(SurfaceTest, CurveBreaklinesAsChords) {
     const double mid = std::hypot((p.x + q.x) / 2, (p.y + q.y) / 2);
     EXPECT_LE(100 - mid, 0.1 + 1e-12);
   }
+}
+
+// A point given twice to the triangulation (a chord's point falling on a shot) is one vertex,
+// and a constraint to either index holds.
+TEST(Triangulation, APointGivenTwiceIsOneVertex) {
+  const std::vector<PlanPoint> points = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {10, 0}};
+  const Triangulation t = Triangulate(points, {{0, 4}, {4, 2}, {1, 4}});
+  ASSERT_EQ(t.status, TriangulationStatus::Ok);
+  EXPECT_EQ(t.triangles.size(), 2u);
+  EXPECT_EQ(t.constrainedEdges.size(), 2u);
+  for (const auto& tri : t.triangles)
+    for (int v : tri) EXPECT_NE(v, 4);
 }
 
 // Refusals: fewer than three usable points, points on one line, and two points at one
