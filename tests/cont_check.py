@@ -163,6 +163,14 @@ class RoofWithRidge(unittest.TestCase):
                 ".//x:Breaklines/x:Breakline", NS)
             self.assertEqual(len(bls), 1)
 
+            # A line across the ridge at 105 where the ridge is at 110: refused, naming both.
+            pts[22], pts[23] = (N0 + 100, E0 + 25, 105.0, 3), (N0 + 100, E0 + 75, 105.0, 3)
+            write_job(d, pts, lines=[(20, 21), (22, 23)])
+            r = run(d, "--breaklines", "3", "TOPO.QPF")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn("LINE 22-23 REFUSED: CROSSES LINE 20-21 AT ANOTHER ELEVATION", r.stdout)
+            self.assertIn("BREAKLINES USED       1", r.stdout)
+
 
 class Refusals(unittest.TestCase):
     """Each refusal: status 2, one line on stderr, nothing written, the job as it was."""

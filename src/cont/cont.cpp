@@ -125,9 +125,8 @@ std::vector<std::string> ContReport(const std::string& jobName, const Surface& s
       out.push_back("  " + BreaklineName(b.from, b.centre, b.to) +
                     " REFUSED: AN END IS NOT A SURFACE POINT");
     else if (b.refusal == BreaklineRefusal::Crossing)
-      out.push_back("  " + BreaklineName(b.from, b.centre, b.to) + " REFUSED: CROSSES LINE " +
-                    std::to_string(b.otherFrom) + "-" + std::to_string(b.otherTo) +
-                    " AT ANOTHER ELEVATION");
+      out.push_back("  " + BreaklineName(b.from, b.centre, b.to) + " REFUSED: CROSSES " +
+                    BreaklineName(b.otherFrom, b.otherCentre, b.otherTo) + " AT ANOTHER ELEVATION");
   }
   out.push_back(Padded("TRIANGLES") + std::to_string(s.triangles.size()));
   out.push_back(Padded("LOWEST ELEVATION") + Fixed(s.lowest, 3));

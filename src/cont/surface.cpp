@@ -304,6 +304,7 @@ Surface Build(Surface out, const std::vector<SurfaceVertex>& candidates,
           bl.refusal = BreaklineRefusal::Crossing;
           bl.otherFrom = other.from;
           bl.otherTo = other.to;
+          bl.otherCentre = other.centre;
           break;
         }
         cuts.push_back({j, t, k, u, (zMine + zOther) / 2});

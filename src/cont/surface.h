@@ -58,7 +58,7 @@ struct Breakline {
   int from = 0, to = 0;  // the job's line or curve, by its end points
   int centre = 0;        // a curve's centre, 0 for a line
   BreaklineRefusal refusal = BreaklineRefusal::None;
-  int otherFrom = 0, otherTo = 0;  // Crossing: the breakline it crossed
+  int otherFrom = 0, otherTo = 0, otherCentre = 0;  // Crossing: the breakline it crossed
 };
 
 enum class SurfaceRefusal {

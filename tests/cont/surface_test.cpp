@@ -229,6 +229,7 @@ TEST_F(SurfaceTest, CrossingBreaklines) {
   EXPECT_EQ(s.breaklines[1].refusal, BreaklineRefusal::Crossing);
   EXPECT_EQ(s.breaklines[1].otherFrom, 11);
   EXPECT_EQ(s.breaklines[1].otherTo, 12);
+  EXPECT_EQ(s.breaklines[1].otherCentre, 0);
 
   // The ridge at 110 crossed by a line whose elevation at x = 50 is 110 too.
   Store& j = job;
