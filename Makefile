@@ -1,6 +1,7 @@
 # PLATRIX build entry points: `make run`, `make test`, `make install`.
 PACKAGES := g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev libbenchmark-dev \
-            man-db groff-base libdxflib-dev python3-ezdxf libpugixml-dev
+            man-db groff-base libdxflib-dev python3-ezdxf \
+            libcgal-dev libpugixml-dev
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
@@ -10,14 +11,14 @@ BINDIR := $(PREFIX)/bin
 MANDIR := $(PREFIX)/share/man/man1
 LIBEXECDIR := $(PREFIX)/libexec/platrix
 DOCDIR := $(PREFIX)/share/doc/platrix
-DOCS := README.md COPYING $(wildcard docs/*.keys)
+DOCS := README.md COPYING $(wildcard docs/*.keys docs/*.QPF docs/*.LAY)
 # The programs are installed stripped; KEEP_DEBUG=1 installs them with their debug information.
 KEEP_DEBUG ?=
 STRIP_FLAG := $(if $(filter-out 0,$(KEEP_DEBUG)),,-s)
 PROGRAM ?= build/platrix
 # The manual page, made by the build with the project's version in it.
 MANPAGE ?= build/platrix.1
-COMPANIONS := build/bal
+COMPANIONS := build/bal build/cont
 
 # The two builds the suite runs on: the normal one, and one with the sanitizers.
 CONFIG_build := -DCMAKE_BUILD_TYPE=RelWithDebInfo

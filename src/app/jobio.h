@@ -57,6 +57,14 @@ bool SaveJob(App& app);
 // Reads the transfer file and leaves it in place; nothing when there is none or it cannot be
 // read.
 std::optional<Handover> ReadHandover(Console& con);
+// A job as named on the command line: a host path ("jobs/lot12.qpf", "/home/ann/LOT12") or a
+// DOS name ("C:\JOBS\LOT12.QPF") as the directory and the name the program uses, ".QPF" added to
+// a name without an extension. Nothing when the name is not of DOS form.
+std::optional<Handover> JobOnCommandLine(const std::string& job);
+// A companion's job, handed over in the transfer file or named on its command line (`named`),
+// loaded into the App. False after a notice of why not, with `status` the exit status: 2 for
+// a job named on the command line, 0 for one PLATRIX handed over (it reloads its own job).
+bool LoadCompanionJob(App& app, const std::optional<Handover>& job, bool named, int& status);
 // Loads the job `name` in `dir` as Open does from the layer file on, without the question and
 // the file list. True when the store holds the whole file and CurFile names it.
 bool LoadJob(App& app, const std::string& dir, const std::string& name);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -252,6 +253,32 @@ int RunOnFrontend(const FrontendOptions& cl, const std::string& program,
     std::fprintf(stderr, "%s: %s\n", name, e.what());
     return 1;
   }
+}
+
+namespace {
+
+// "/l", "/e" or switches joined ("/l/e"): a slash before each letter. A path ("/home/ann/lot")
+// has more letters after a slash.
+bool SwitchWord(const std::string& word) {
+  if (word.empty() || word.size() % 2 != 0) return false;
+  for (size_t i = 0; i < word.size(); i += 2)
+    if (word[i] != '/' || !std::isalpha(static_cast<unsigned char>(word[i + 1]))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool TakeCompanionWord(const std::string& word, std::string& tail, std::string& job,
+                       std::string& error) {
+  if (SwitchWord(word)) {
+    tail += (tail.empty() ? "" : " ") + word;
+  } else if (job.empty()) {
+    job = word;
+  } else {
+    error = "more than one job named: " + job + ", " + word;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platrix

@@ -35,6 +35,12 @@ std::span<const OptionSpec> FrontendOptionTable();
 OptionTaken TakeFrontendOption(const std::vector<std::string>& args, size_t& i,
                                FrontendOptions& out, std::string& error);
 
+// A word of a companion's command line that is no option: a DOS switch PLATRIX passes on
+// ("/l", "/e", or joined "/l/e") goes to `tail`, any other word is the job. False with the
+// reason for a second job.
+bool TakeCompanionWord(const std::string& word, std::string& tail, std::string& job,
+                       std::string& error);
+
 // The usage lines of the front-end options.
 std::string FrontendUsage();
 

@@ -9,11 +9,8 @@
 #include "app/area.h"
 #include "app/config.h"
 #include "app/jobio.h"
-#include "app/jobio.h"
 #include "app/prompts.h"
 #include "app/report.h"
-#include "app/report.h"
-#include "app/storedialogs.h"
 #include "app/storedialogs.h"
 #include "bal/balcalc.h"
 #include "core/angles.h"
@@ -25,7 +22,6 @@
 #include "formats/configfile.h"
 #include "platform/hostfs.h"
 #include "ui/dialogs.h"
-#include "ui/textfield.h"
 #include "ui/textfield.h"
 
 namespace platrix {
@@ -383,16 +379,7 @@ int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& 
   app.ShowStatus();
 
   int status = 0;
-  if (!job || job->name.empty()) {
-    ShowNotice(app.ui, named ? " NOT A QPF FILE NAME " : " NO QPF FILE HANDED OVER ");
-    status = named ? 2 : 0;
-  } else if (!con.FileExists(job->directory + job->name)) {
-    ShowNotice(app.ui, " QPF FILE NOT FOUND ");
-    status = named ? 2 : 0;
-  } else if (!LoadJob(app, job->directory, job->name)) {
-    ShowNotice(app.ui, " QPF FILE NOT LOADED ");
-    status = named ? 2 : 0;
-  } else {
+  if (LoadCompanionJob(app, job, named, status)) {
     // The balance report always goes to the printer, behind a header that names the job.
     app.settings.PrToggle = true;
     app.ShowStatus();
@@ -403,21 +390,6 @@ int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& 
 }
 
 }  // namespace
-
-std::optional<Handover> JobOnCommandLine(const std::string& job) {
-  std::string dos = job;
-  for (char& c : dos)
-    if (c == '/') c = '\\';
-  // A host path from the root is a path of drive C:, which stands for the host's "/".
-  if (!job.empty() && job[0] == '/') dos = "C:" + dos;
-  const size_t cut = dos.find_last_of("\\:");
-  Handover h;
-  h.directory = cut == std::string::npos ? "" : dos.substr(0, cut + 1);
-  h.name = cut == std::string::npos ? dos : dos.substr(cut + 1);
-  if (!h.name.empty() && h.name.find('.') == std::string::npos) h.name += ".QPF";
-  if (!DosForm(h.name)) return std::nullopt;
-  return h;
-}
 
 int RunBal(Console& con, const std::string& tail) {
   // PLATRIX finds the transfer file as it left it, so it reloads the job whatever happens here.
@@ -435,19 +407,6 @@ std::string BalUsageText() {
          FrontendUsage() + OptionUsage(CommonOptionTable());
 }
 
-namespace {
-
-// "/l", "/e" or switches joined ("/l/e"): a slash before each letter. A path ("/home/ann/lot")
-// has more letters after a slash.
-bool SwitchWord(const std::string& word) {
-  if (word.empty() || word.size() % 2 != 0) return false;
-  for (size_t i = 0; i < word.size(); i += 2)
-    if (word[i] != '/' || !std::isalpha(static_cast<unsigned char>(word[i + 1]))) return false;
-  return true;
-}
-
-}  // namespace
-
 bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& out,
                          std::string& error) {
   out = BalCommandLine{};
@@ -463,12 +422,7 @@ bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& o
     } else if (UnknownOption(a)) {
       error = "unknown option " + a;
       return false;
-    } else if (SwitchWord(a)) {
-      out.tail += (out.tail.empty() ? "" : " ") + a;
-    } else if (out.job.empty()) {
-      out.job = a;
-    } else {
-      error = "more than one job named: " + out.job + ", " + a;
+    } else if (!TakeCompanionWord(a, out.tail, out.job, error)) {
       return false;
     }
   }

@@ -17,6 +17,7 @@
 
 #include "core/cp437.h"
 #include "core/numtext.h"
+#include "formats/dxfwriter.h"
 
 // The drawing is written as release 12: every CAD program reads it, and the library's
 // release 12 output is complete (its later releases leave the owners of their objects out, which
@@ -59,104 +60,6 @@ constexpr AttributeSlot kAttributes[] = {
 };
 // The arcs of breaklines are cut into chords of at most this many degrees.
 constexpr double kChordDegrees = 5.0;
-
-// A real as the drawing holds it: to eight decimals, the precision the coordinate file keeps its
-// coordinates in, without trailing zeros but with a point and at least one decimal, as DXF
-// readers expect of a real ("5000.0", "1234.567"). A value too large for eight decimals in a
-// double is written in the shortest digits that give it back.
-void AppendReal(std::string& out, double value) {
-  constexpr double kUnits = 1e8;
-  constexpr long long kWhole = 100000000;
-  if (!std::isfinite(value)) value = 0;
-  char text[400];
-  if (std::fabs(value) >= 1e7) {
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    const std::string_view digits(text, static_cast<size_t>(r.ptr - text));
-    out += digits;
-    if (digits.find('.') == std::string_view::npos) out += ".0";
-    return;
-  }
-  long long units = std::llround(value * kUnits);
-  if (units < 0) {
-    out += '-';
-    units = -units;
-  }
-  char* end = std::to_chars(text, text + sizeof text, units / kWhole).ptr;
-  *end++ = '.';
-  auto fraction = static_cast<uint32_t>(units % kWhole);
-  int decimals = 8;
-  while (decimals > 1 && fraction % 10 == 0) fraction /= 10, --decimals;
-  for (int i = decimals; i-- > 0; fraction /= 10) end[i] = static_cast<char>('0' + fraction % 10);
-  out.append(text, static_cast<size_t>(end + decimals - text));
-}
-
-// The library's writer, kept in memory: every group goes to a string, each real through
-// AppendReal. The library's own writer opens a named file, flushes it after every real and
-// writes reals with sixteen decimals of binary noise; this one is handed to the library in its
-// place and never opens anything.
-class MemoryWriter : public DL_WriterA {
- public:
-  explicit MemoryWriter(std::string& out) : DL_WriterA("", DL_Codes::AC1009), out_(out) {}
-
-  void dxfReal(int gc, double value) const override {
-    Group(gc);
-    AppendReal(out_, value);
-    out_ += '\n';
-  }
-  void dxfInt(int gc, int value) const override {
-    char text[16];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-    Line(gc, std::string_view(text, static_cast<size_t>(r.ptr - text)));
-  }
-  void dxfHex(int gc, int value) const override {
-    char text[16];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, static_cast<unsigned>(value), 16);
-    std::string_view digits(text, static_cast<size_t>(r.ptr - text));
-    Group(gc);
-    for (char c : digits) out_ += c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
-    out_ += '\n';
-  }
-  void dxfString(int gc, const char* value) const override { Line(gc, value ? value : ""); }
-  void dxfString(int gc, const std::string& value) const override { Line(gc, value); }
-
- private:
-  // The group code right-aligned in three columns, as every writer of the format does.
-  void Group(int gc) const {
-    if (gc >= 0 && gc < 1000) {
-      const char line[4] = {gc < 100 ? ' ' : static_cast<char>('0' + gc / 100),
-                            gc < 10 ? ' ' : static_cast<char>('0' + gc / 10 % 10),
-                            static_cast<char>('0' + gc % 10), '\n'};
-      out_.append(line, sizeof line);
-      return;
-    }
-    char text[16];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, gc);
-    out_.append(text, static_cast<size_t>(r.ptr - text));
-    out_ += '\n';
-  }
-  void Line(int gc, std::string_view value) const {
-    Group(gc);
-    out_ += value;
-    out_ += '\n';
-  }
-
-  std::string& out_;
-};
-
-// The elevation as the coordinate file writes it, to three decimals: the value the job holds,
-// not the binary digits of the single-precision number it is kept in (1234.567, not
-// 1234.5670166015625).
-double FileElevation(float elevation) {
-  std::string text;
-  AppendFixed(text, 4, 3, elevation);
-  const size_t start = text.find_first_not_of(" %");
-  double value = 0;
-  if (start != std::string::npos)
-    std::from_chars(text.data() + start, text.data() + text.size(), value);
-  return value;
-}
 
 struct Box {
   double lowX = 0, lowY = 0, lowZ = 0, highX = 0, highY = 0, highZ = 0;
@@ -308,16 +211,7 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, const Store& s,
   dxf.writeLayer(dw, DL_LayerData(kPointLayer, 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
   dw.tableEnd();
 
-  dw.tableStyle(1);
-  DL_StyleData style("STANDARD", 0, 0.0, 1.0, 0.0, 0, 1.0, "txt", "");
-  dxf.writeStyle(dw, style);
-  dw.tableEnd();
-  dxf.writeView(dw);
-  dxf.writeUcs(dw);
-  dw.tableAppid(1);
-  dxf.writeAppid(dw, "ACAD");
-  dw.tableEnd();
-  dw.sectionEnd();
+  WriteDxfTablesEnd(dxf, dw);
 }
 
 // The block of the point symbol: a cross and a circle about the insertion point on layer 0 (so
@@ -536,7 +430,7 @@ std::string DxfDrawing(const Store& store) {
   // The library takes the release it writes from the opening of its own writer: asked for one
   // on no file at all, it keeps the release and gives no writer; the drawing goes to ours.
   std::unique_ptr<DL_WriterA>(dxf.out("", DL_Codes::AC1009));
-  MemoryWriter writer(bytes);
+  DxfMemoryWriter writer(bytes);
   WriteDrawing(dxf, writer, store);
   return bytes;
 }

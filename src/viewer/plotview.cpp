@@ -21,7 +21,6 @@
 namespace platrix {
 namespace {
 
-
 constexpr int kGridColour = 8;
 
 constexpr std::string_view kCross = "nu2 nd2 nr2 nl2";
@@ -132,8 +131,9 @@ class TextScreenKeeper {
 
 class Viewer {
  public:
-  Viewer(App& app, const PlotDisplay& display, PlotMode mode)
+  Viewer(App& app, const PlotDisplay& display, PlotMode mode, PlotOverlay overlay = nullptr)
       : app_(app),
+        overlay_(std::move(overlay)),
         display_(display),
         keeper_(app.con, mode == PlotMode::View),
         canvas_(display.width, display.height),
@@ -192,9 +192,9 @@ class Viewer {
     ChooseView(pv, ComputeExtents(app_.store, display_.aspect), app_.store.PlotRescale);
     GuardRange(pv.view, display_.aspect);
     keys_.StartDrawing();
-    DrawOutcome r =
-        DrawPlot(canvas_, app_.store, pv.view, display_, TextColour(),
-                 editor_ ? HelpLine::Prompt : HelpLine::Keys, [this] { return keys_.Poll(); });
+    DrawOutcome r = DrawPlot(
+        canvas_, app_.store, pv.view, display_, TextColour(),
+        editor_ ? HelpLine::Prompt : HelpLine::Keys, [this] { return keys_.Poll(); }, overlay_);
     if (r.kind == DrawOutcome::Kind::Done) {
       if (editor_) editor_->ShowPrompt();
       app_.con.GraphicsChanged();
@@ -203,6 +203,7 @@ class Viewer {
   }
 
   App& app_;
+  PlotOverlay overlay_;
   PlotDisplay display_;
   TextScreenKeeper keeper_;
   Canvas canvas_;
@@ -212,7 +213,6 @@ class Viewer {
 };
 
 }  // namespace
-
 
 void DrawStoreLine(Canvas& canvas, const Store& store, int from, int to, int colour,
                    uint16_t mask) {
@@ -238,8 +238,8 @@ void DrawStoreCurve(Canvas& canvas, const Store& store, int start, int radius, i
 }
 
 DrawOutcome DrawPlot(Canvas& canvas, const Store& store, const PlotRect& view,
-                     const PlotDisplay& display, int textColour, HelpLine help,
-                     const KeyPoll& poll) {
+                     const PlotDisplay& display, int textColour, HelpLine help, const KeyPoll& poll,
+                     const PlotOverlay& overlay) {
   using Kind = DrawOutcome::Kind;
   canvas.Clear(0);
   DrawOutcome out;
@@ -273,6 +273,11 @@ DrawOutcome DrawPlot(Canvas& canvas, const Store& store, const PlotRect& view,
         canvas.PSet(p.x, p.y, kGridColour);
         if (stopped()) return out;
       }
+    }
+
+    if (overlay) {
+      overlay(canvas);
+      if (stopped()) return out;
     }
 
     if (store.PlotShow[5]) {
@@ -337,6 +342,13 @@ void ShowPlot(App& app, PlotMode mode) {
   const std::optional<PlotDisplay> display = PlotDisplayFor(app.ui.colours.DisplayKind);
   if (!display) return;
   Viewer viewer(app, *display, mode);
+  viewer.Run();
+}
+
+void ShowPlotWith(App& app, const PlotOverlay& overlay) {
+  const std::optional<PlotDisplay> display = PlotDisplayFor(app.ui.colours.DisplayKind);
+  if (!display) return;
+  Viewer viewer(app, *display, PlotMode::View, overlay);
   viewer.Run();
 }
 

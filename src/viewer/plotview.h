@@ -30,14 +30,20 @@ struct DrawOutcome {
 // rule and a blank row for the editor's prompt, or nothing (a picture of the plot alone).
 enum class HelpLine { Keys, Prompt, None };
 
-// Clears the canvas and draws the grid, the lines, the curves, the points and the help line.
-// A viewer key from poll stops the drawing; other keys are dropped.
+// What a companion draws over the grid, under the job's lines and points (a surface and its
+// contours), in plot units (thousands of feet) on the canvas's window.
+using PlotOverlay = std::function<void(Canvas&)>;
+
+// Clears the canvas and draws the grid, the overlay, the lines, the curves, the points and the
+// help line. A viewer key from poll stops the drawing; other keys are dropped.
 DrawOutcome DrawPlot(Canvas& canvas, const Store& store, const PlotRect& view,
-                     const PlotDisplay& display, int textColour, HelpLine help,
-                     const KeyPoll& poll);
+                     const PlotDisplay& display, int textColour, HelpLine help, const KeyPoll& poll,
+                     const PlotOverlay& overlay = nullptr);
 
 // The viewer: returns with the text screen as it was.
 void ShowPlot(App& app, PlotMode mode);
+// The viewer (plain viewing, with its pan and zoom keys) with an overlay.
+void ShowPlotWith(App& app, const PlotOverlay& overlay);
 // "View plot <F10>".
 void ViewPlot(App& app);
 

@@ -153,7 +153,7 @@ TEST(Primer, TheWorkedExampleRunsAsTheReadmeTellsIt) {
 std::string InstallMake(const test::TempDir& tmp, bool quiet = true) {
   return std::string(quiet ? "make -s" : "make") + " -C '" + kSource + "' DESTDIR='" + tmp.path() +
          "' PREFIX=/opt/platrix PROGRAM='" + PLATRIX_BINARY + "' COMPANIONS='" +
-         PLATRIX_BAL_BINARY + "' MANPAGE='" + PLATRIX_MANUAL_PAGE + "' ";
+         PLATRIX_BAL_BINARY + " " + PLATRIX_CONT_BINARY + "' MANPAGE='" + PLATRIX_MANUAL_PAGE + "' ";
 }
 
 // Whether a program still carries its debug information (the sections' names go with them).
@@ -177,8 +177,13 @@ TEST(Install, ProgramAndManualPageUnderDestdirAndPrefix) {
             Output(std::string("cat '") + PLATRIX_MANUAL_PAGE + "'"));
   EXPECT_FALSE(HasDebugInfo(bin));
   EXPECT_FALSE(HasDebugInfo(tmp.file("opt/platrix/libexec/platrix/bal")));
+  // cont beside bal, where the program finds it.
+  const std::string cont = tmp.file("opt/platrix/libexec/platrix/cont");
+  EXPECT_EQ(Output("'" + cont + "' --version"), "PLATRIX CONT 1.0\n");
+  EXPECT_FALSE(HasDebugInfo(cont));
   const std::string doc = "opt/platrix/share/doc/platrix/";
-  for (const char* name : {"README.md", "COPYING", "docs/first-job.keys", "docs/open-again.keys"}) {
+  for (const char* name : {"README.md", "COPYING", "docs/first-job.keys", "docs/open-again.keys",
+                           "docs/contour-hill.keys", "docs/HILL.QPF", "docs/HILL.LAY"}) {
     const std::string installed = doc + std::filesystem::path(name).filename().string();
     EXPECT_TRUE(tmp.Read(installed) == SourceFile(name)) << name;
   }

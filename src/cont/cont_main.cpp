@@ -1,0 +1,5 @@
+#include "cont/cont.h"
+
+int main(int argc, char** argv) {
+  return platrix::ContMain(argc, argv);
+}
