@@ -44,7 +44,7 @@ std::string OptionUsage(std::span<const OptionSpec> table) {
   for (const OptionSpec& o : table) {
     std::string left = "  " + std::string(o.names);
     if (!o.args.empty()) left += " " + std::string(o.args);
-    left += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "  ";
+    left += left.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "  ";
     // A help of more than one line goes on under the first.
     std::string help(o.help);
     for (size_t nl = 0; (nl = help.find('\n', nl)) != std::string::npos; nl += kHelpColumn + 1)

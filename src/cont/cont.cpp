@@ -1,5 +1,6 @@
 #include "cont/cont.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "app/hostjob.h"
 #include "core/numtext.h"
+#include "core/version.h"
 #include "platform/outputguard.h"
 #include "platform/replacefiles.h"
 
@@ -255,118 +257,152 @@ int RunContBatch(const ContCommandLine& cl, std::string& out, std::string& messa
   return 0;
 }
 
+namespace {
+
+enum ContOption {
+  kInterval,
+  kIndex,
+  kRange,
+  kDxf,
+  kLandXml,
+  kBreaklines,
+  kLayers,
+  kPattern,
+  kElevations,
+  kBoundary,
+  kMaxEdge,
+  kChord,
+  kLabels,
+  kDatum
+};
+
+constexpr std::array<OptionSpec, 14> kContOptions = {{
+    {kInterval, "--interval", "FT", "contour interval, 0.1 to 100 (1)"},
+    {kIndex, "--index", "N", "every Nth contour an index contour (5)"},
+    {kRange, "--range", "LOW,HIGH", "contour only between these elevations"},
+    {kDxf, "--dxf", "OUT.DXF", "contours, labels and triangles as a DXF drawing"},
+    {kLandXml, "--landxml", "OUT.XML", "the surface as LandXML 1.2"},
+    {kBreaklines, "--breaklines", "L,...",
+     "the lines and curves of these layers (names or 1..7)\nare breaklines"},
+    {kLayers, "--layers", "L,...", "the points of these layers only (all)"},
+    {kPattern, "--pattern", "TEXT", "the points whose description matches (X, ,X, X, ,X)"},
+    {kElevations, "--elevations", "LOW,HIGH", "the points within these elevations only"},
+    {kBoundary, "--boundary", "LAYER", "the closed chain of this layer's lines is the outside"},
+    {kMaxEdge, "--max-edge", "FT", "trim outside triangles with a longer edge (0: the hull)"},
+    {kChord, "--chord", "FT", "curves as chords within this of the arc (0.1)"},
+    {kLabels, "--labels", "FT", "spacing of the index contour labels, 0 for none (200)"},
+    {kDatum, "--datum", "ELEV", "cut and fill between the surface and this elevation"},
+}};
+
+}  // namespace
+
+std::span<const OptionSpec> ContOptionTable() {
+  return kContOptions;
+}
+
 std::string ContUsageText() {
   return "usage: cont [options] [/E] [/V] [/B] [/L] [JOB.QPF]\n"
          "  Contours the job named on the command line, else the job named in zvtrnsfr.tmp\n"
          "  (when started by PLATRIX), on the screen. With any option below it runs without\n"
-         "  the screen, prints the report and writes the files asked for:\n"
-         "  --interval FT        contour interval, 0.1 to 100 (1)\n"
-         "  --index N            every Nth contour an index contour (5)\n"
-         "  --range LOW,HIGH     contour only between these elevations\n"
-         "  --dxf OUT.DXF        contours, labels and triangles as a DXF drawing\n"
-         "  --landxml OUT.XML    the surface as LandXML 1.2\n"
-         "  --breaklines L,...   the lines and curves of these layers (names or 1..7) are\n"
-         "                       breaklines\n"
-         "  --layers L,...       the points of these layers only (all)\n"
-         "  --pattern TEXT       the points whose description matches (X, ,X, X, ,X)\n"
-         "  --elevations LOW,HIGH  the points within these elevations only\n"
-         "  --boundary LAYER     the closed chain of this layer's lines is the outside\n"
-         "  --max-edge FT        trim outside triangles with a longer edge (0: the hull)\n"
-         "  --chord FT           curves as chords within this of the arc (0.1)\n"
-         "  --labels FT          spacing of the index contour labels, 0 for none (200)\n"
-         "  --datum ELEV         cut and fill between the surface and this elevation\n" +
-         FrontendUsage() + "  -h, --help, -V, --version\n";
+         "  the screen, prints the report and writes the files asked for:\n" +
+         OptionUsage(kContOptions) + FrontendUsage() + OptionUsage(CommonOptionTable());
 }
+
+namespace {
+
+// What one of cont's own options sets.
+template <typename Number, typename Range>
+bool TakeContOption(int id, const std::string& v, double& n, Number& number, Range& range,
+                    ContCommandLine& out, std::string& error) {
+  ContSettings& cs = out.settings;
+  switch (id) {
+    case kInterval:
+      return number(cs.contours.interval, kLeastInterval, kGreatestInterval);
+    case kIndex:
+      if (!number(n, 0, 1000) || n != std::floor(n)) {
+        if (error.empty()) error = "--index wants a whole number";
+        return false;
+      }
+      cs.contours.indexEvery = static_cast<int>(n);
+      return true;
+    case kRange:
+      return range(cs.contours.lowest, cs.contours.highest);
+    case kElevations:
+      return range(cs.surface.lowest, cs.surface.highest);
+    case kDxf:
+      out.dxf = v;
+      return true;
+    case kLandXml:
+      out.landxml = v;
+      return true;
+    case kBreaklines:
+      out.breaklineLayers = Split(v);
+      return true;
+    case kLayers:
+      out.pointLayers = Split(v);
+      if (out.pointLayers.empty()) error = "--layers wants at least one layer";
+      return !out.pointLayers.empty();
+    case kPattern:
+      cs.surface.pattern = ParsePattern(v);
+      if (!cs.surface.pattern) error = "--pattern wants a text to search for";
+      return cs.surface.pattern.has_value();
+    case kBoundary:
+      out.boundaryLayer = v;
+      return true;
+    case kMaxEdge:
+      return number(cs.surface.maxEdge, 0, 1e7);
+    case kChord:
+      return number(cs.surface.chordTolerance, 0.001, 100);
+    case kLabels:
+      return number(cs.drawing.labelSpacing, 0, 1e7);
+    case kDatum:
+      if (!number(n, -1e7, 1e7)) return false;
+      cs.datum = n;
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 bool ParseContCommandLine(const std::vector<std::string>& args, ContCommandLine& out,
                           std::string& error) {
   out = ContCommandLine{};
-  auto value = [&](size_t& i, std::string& v) {
-    if (i + 1 >= args.size()) {
-      error = args[i] + " wants a value";
-      return false;
-    }
-    v = args[++i];
-    out.batch = true;
-    return true;
-  };
-  auto number = [&](size_t& i, double& n, double low, double high) {
-    std::string v;
-    if (!value(i, v)) return false;
+  const OptionSpec* o = nullptr;
+  std::vector<std::string> values;
+  std::string v;  // the option's word
+  auto number = [&](double& n, double low, double high) {
     if (!ParseReal(v, n) || n < low || n > high) {
-      error = args[i - 1] + " wants a number from " + ElevationText(low) + " to " +
+      error = std::string(o->names) + " wants a number from " + ElevationText(low) + " to " +
               ElevationText(high) + ", not \"" + v + "\"";
       return false;
     }
     return true;
   };
-  auto range = [&](size_t& i, double& low, double& high) {
-    std::string v;
-    if (!value(i, v)) return false;
+  auto range = [&](double& low, double& high) {
     const size_t comma = v.find(',');
     if (comma == std::string::npos || !ParseReal(v.substr(0, comma), low) ||
         !ParseReal(v.substr(comma + 1), high) || low > high) {
-      error = args[i - 1] + " wants LOW,HIGH, not \"" + v + "\"";
+      error = std::string(o->names) + " wants LOW,HIGH, not \"" + v + "\"";
       return false;
     }
     return true;
   };
-  ContSettings& cs = out.settings;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    std::string v;
     double n = 0;
     if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;
-    } else if (a == "--help" || a == "-h") {
-      out.help = true;
-    } else if (a == "--version" || a == "-V") {
-      out.version = true;
-    } else if (a == "--interval") {
-      if (!number(i, cs.contours.interval, kLeastInterval, kGreatestInterval)) return false;
-    } else if (a == "--index") {
-      if (!number(i, n, 0, 1000) || n != std::floor(n)) {
-        if (error.empty()) error = "--index wants a whole number";
-        return false;
-      }
-      cs.contours.indexEvery = static_cast<int>(n);
-    } else if (a == "--range") {
-      if (!range(i, cs.contours.lowest, cs.contours.highest)) return false;
-    } else if (a == "--elevations") {
-      if (!range(i, cs.surface.lowest, cs.surface.highest)) return false;
-    } else if (a == "--dxf") {
-      if (!value(i, out.dxf)) return false;
-    } else if (a == "--landxml") {
-      if (!value(i, out.landxml)) return false;
-    } else if (a == "--breaklines") {
-      if (!value(i, v)) return false;
-      out.breaklineLayers = Split(v);
-    } else if (a == "--layers") {
-      if (!value(i, v)) return false;
-      out.pointLayers = Split(v);
-      if (out.pointLayers.empty()) {
-        error = "--layers wants at least one layer";
-        return false;
-      }
-    } else if (a == "--pattern") {
-      if (!value(i, v)) return false;
-      cs.surface.pattern = ParsePattern(v);
-      if (!cs.surface.pattern) {
-        error = "--pattern wants a text to search for";
-        return false;
-      }
-    } else if (a == "--boundary") {
-      if (!value(i, out.boundaryLayer)) return false;
-    } else if (a == "--max-edge") {
-      if (!number(i, cs.surface.maxEdge, 0, 1e7)) return false;
-    } else if (a == "--chord") {
-      if (!number(i, cs.surface.chordTolerance, 0.001, 100)) return false;
-    } else if (a == "--labels") {
-      if (!number(i, cs.drawing.labelSpacing, 0, 1e7)) return false;
-    } else if (a == "--datum") {
-      if (!number(i, n, -1e7, 1e7)) return false;
-      cs.datum = n;
-    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+    } else if (const OptionTaken c = TakeOption(args, i, CommonOptionTable(), o, values, error);
+               c != OptionTaken::No) {
+      (o->id == kHelpOption ? out.help : out.version) = true;
+    } else if (const OptionTaken t = TakeOption(args, i, kContOptions, o, values, error);
+               t != OptionTaken::No) {
+      if (t == OptionTaken::Error) return false;
+      v = values[0];
+      out.batch = true;
+      if (!TakeContOption(o->id, v, n, number, range, out, error)) return false;
+    } else if (UnknownOption(a)) {
       error = "unknown option " + a;
       return false;
     } else if (!TakeCompanionWord(a, out.tail, out.job, error)) {
@@ -385,7 +421,7 @@ int ContMain(int argc, char** argv) {
   ContCommandLine cl;
   std::string error;
   if (!ParseContCommandLine(args, cl, error)) {
-    std::fprintf(stderr, "cont: %s\n%s", error.c_str(), ContUsageText().c_str());
+    std::fputs(BadCommandLine("cont", error).c_str(), stderr);
     return 2;
   }
   if (cl.help) {
@@ -393,7 +429,7 @@ int ContMain(int argc, char** argv) {
     return 0;
   }
   if (cl.version) {
-    std::puts("PLATRIX CONT 1.0");
+    std::printf("PLATRIX CONT %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
     return 0;
   }
   try {

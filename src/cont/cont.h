@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct ContCommandLine : FrontendOptions {
 bool ParseContCommandLine(const std::vector<std::string>& args, ContCommandLine& out,
                           std::string& error);
 std::string ContUsageText();
+// cont's own options, after the front-end ones, for the help and the manual page.
+std::span<const OptionSpec> ContOptionTable();
 
 // The layer a name or a number 1..7 means in the job, 0 when none.
 int LayerByName(const Store& job, const std::string& name);
