@@ -37,7 +37,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kTicksPerSecond = 18.2;
 constexpr int kTickMs = 55;
-constexpr int kIdleWakeMs = 1000;
 // Long enough for Alt+letter to arrive as one burst, short enough that Esc feels immediate.
 constexpr int kEscDelayMs = termkeys::kEscDelayMs;
 // How long the terminal may take to answer the start-up queries.
@@ -438,10 +437,12 @@ struct TerminalFrontend::Impl {
   void Clear();
   uint32_t Appearance(uint32_t shown) const;
   uint32_t FreedValue(uint8_t fill) const;
-  static int RowCost(const uint32_t* want, const uint32_t* have);
+  int RowCost(const uint32_t* want, const uint32_t* have) const;
   void ScrollToMatch(Screen& s);
   void ScrollRegion(Screen& s, int top, int bottom, int shift, uint8_t fill);
   void EndRegion();
+  bool KeepsRegion() const { return !csrReset_.empty() && !cornerScrolls_; }
+  int PutRun(Screen& s, int row, int col);
   bool Put(int row, int col, Cell cell);
   void MoveTo(int row, int col);
   bool Retype(int row, int from, int to, std::string& text) const;
@@ -509,8 +510,11 @@ struct TerminalFrontend::Impl {
   // reverse index); "" when the terminal lacks them.
   std::string csr_;
   std::string csrReset_;  // the whole screen again
-  int regionBottom_ = 0;  // the foot of a scrolling region still set, else 0
+  int regionTop_ = 0;     // the scrolling region still set (it stays between scrolls where the
+  int regionBottom_ = 0;  // terminal has a short way back to the whole screen), else 0
   std::string ind_, indn_, ri_, rin_;
+  std::string ech_;  // erasing a number of cells from the cursor on, "" when not to be used
+  std::string el_;   // erasing to the end of the line, the same
 
   enum class Graphics { Braille, Sixel, Kitty } graphics_ = Graphics::Braille;
   int cellWidth_ = 0;
@@ -611,6 +615,12 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   indn_ = Capability("indn");
   ri_ = Capability("ri");
   rin_ = Capability("rin");
+  // Erasing fills with the background set only where the terminal has back-colour erase; else
+  // it leaves the terminal's own background, which is not known.
+  if (bce_ && colours > 0) {
+    ech_ = Capability("ech");
+    el_ = Capability("el");
+  }
   for (int c = 0; c < 256; ++c) {
     const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(c));
     AppendUtf8(glyph_[static_cast<size_t>(c)], u);
@@ -652,8 +662,9 @@ void TerminalFrontend::Impl::SetUpColours() {
 }
 
 void TerminalFrontend::Impl::BuildRestoreBytes() {
-  std::string s =
-      Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+  // The scrolling region may still be set when a signal ends the program.
+  std::string s = csrReset_ + Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
+                  Capability("rmcup");
   if (shapes_) s += kShapeDefault;
   if (mouseOk) s += kMouseOff;
   gRestore.armed = 0;
@@ -686,6 +697,7 @@ void TerminalFrontend::Impl::Shutdown() {
 // The normal screen, the terminal's own modes and no mouse reporting, as before the start.
 void TerminalFrontend::Impl::LeaveScreen() {
   set_term(screen_);
+  EndRegion();
   SetCursor(true);
   if (inGraphics_ && graphics_ == Graphics::Kitty) out_ += kKittyDeleteAll;
   if (sgr_ != -1) out_ += "\x1b[0m";
@@ -816,6 +828,7 @@ void TerminalFrontend::Impl::ForgetShown() {
   shown_.fill(kUnknown);
   sgr_ = -1;
   curRow_ = 0;
+  regionTop_ = regionBottom_ = 0;
   cursorState_ = -1;
   shapeSent_ = -1;
   fullRepaint_ = true;
@@ -830,13 +843,54 @@ long TerminalFrontend::Impl::NowMs() const {
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// What the terminal sends next, waiting at most timeoutMs for it; false when nothing came, or
-// only a change of the terminal's size.
+namespace {
+
+// The signals that end a wait for input: a stop (SIGTERM, SIGHUP), a suspend (SIGTSTP) and a new
+// size (SIGWINCH, ncurses' handler). Blocked from before the test for what they leave behind
+// until the wait, which lets them through, so that one coming in between still ends the wait.
+class WakeSignalsBlocked {
+ public:
+  WakeSignalsBlocked() {
+    sigset_t wake;
+    sigemptyset(&wake);
+    for (int sig : kStopSignals) sigaddset(&wake, sig);
+    sigaddset(&wake, SIGTSTP);
+    sigaddset(&wake, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &wake, &before_);
+  }
+  ~WakeSignalsBlocked() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  WakeSignalsBlocked(const WakeSignalsBlocked&) = delete;
+  WakeSignalsBlocked& operator=(const WakeSignalsBlocked&) = delete;
+
+  // Sleeps until fd has input, one of the signals comes or timeoutMs (-1: no limit) is over.
+  void Wait(int fd, int timeoutMs) const {
+    pollfd p{fd, POLLIN, 0};
+    timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
+    ppoll(&p, 1, timeoutMs < 0 ? nullptr : &limit, &before_);
+  }
+
+ private:
+  sigset_t before_;
+};
+
+}  // namespace
+
+// What the terminal sends next, waiting at most timeoutMs for it (-1: as long as it takes);
+// false when nothing came, or only a change of the terminal's size, or a signal ended the wait.
 bool TerminalFrontend::Impl::ReadTerminal(int timeoutMs, RawInput& r) {
   if (gRestore.suspendAsked) StopForJobControl();
-  wtimeout(input_, timeoutMs);
   wint_t ch = 0;
-  int rc = wget_wch(input_, &ch);
+  int rc = ERR;
+  {
+    const WakeSignalsBlocked blocked;
+    // What ncurses already holds (the rest of a sequence) or the terminal has sent.
+    wtimeout(input_, 0);
+    rc = wget_wch(input_, &ch);
+    if (rc == ERR && timeoutMs != 0 && !gRestore.stopSignal && !gRestore.suspendAsked) {
+      blocked.Wait(inFd, timeoutMs);
+      rc = wget_wch(input_, &ch);
+    }
+  }
   if (rc == ERR) return false;
   // In raw mode Ctrl-Z is a key; on a terminal with job control it suspends, as it would in
   // cooked mode.
@@ -961,9 +1015,7 @@ void TerminalFrontend::Impl::Pause(Screen& s, int ticks) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     if (left.count() <= 0) break;
     // Keys typed while the terminal is too small are dropped as they come (Usable).
-    if (ReadTerminal(static_cast<int>(std::min<long>(left.count() + 1, kIdleWakeMs)), r) &&
-        !noticeShown_)
-      pending_.push_back(r);
+    if (ReadTerminal(static_cast<int>(left.count() + 1), r) && !noticeShown_) pending_.push_back(r);
     if (fullRepaint_) Present(s);  // the terminal took a new size
   }
   // The rest of a burst that began in the pause came with it.
@@ -977,9 +1029,8 @@ InputEvent TerminalFrontend::Impl::Poll(Screen& s, bool sleep) {
   ThrowIfStopped();
   if (Next(0, ev)) return Usable(ev);
   Present(s);
-  // An idle wait wakes once a second at most: often enough to notice a stop signal that came
-  // just before the read began (a read without a timeout would sleep through it).
-  const bool got = Next(sleep ? kIdleWakeMs : kTickMs, ev);
+  // An idle wait sleeps until input or a signal comes (ReadTerminal); a poll waits a tick.
+  const bool got = Next(sleep ? -1 : kTickMs, ev);
   ThrowIfStopped();
   return got ? Usable(ev) : InputEvent{};
 }
@@ -1008,7 +1059,10 @@ bool TerminalFrontend::Impl::Retype(int row, int from, int to, std::string& text
   if (row > kRows || to > kCols + 1 || sgr_ < 0) return false;
   for (int col = from; col < to; ++col) {
     const uint32_t v = shown_[static_cast<size_t>((row - 1) * kCols + col - 1)];
-    if (v == kUnknown || static_cast<int>(v >> 8) != sgr_ || !narrow_[v & 0xFF]) return false;
+    if (v == kUnknown || !narrow_[v & 0xFF]) return false;
+    // A blank looks the same in every foreground.
+    const uint32_t same = (v & 0xFF) | static_cast<uint32_t>(sgr_) << 8;
+    if (same != v && Appearance(same) != Appearance(v)) return false;
     text += glyph_[v & 0xFF];
   }
   return true;
@@ -1041,6 +1095,45 @@ void TerminalFrontend::Impl::MoveTo(int row, int col) {
   curCol_ = col;
 }
 
+// A run of blanks from (row, col) that all look alike is erased rather than written, where the
+// terminal erases in the background set and erasing is the shorter: to the end of the line when
+// the run reaches the grid's edge (and beside the grid the blanks look the same), else a count
+// of cells, the cursor staying where it is. The cells erased, or 0 when the first is written as
+// it is.
+int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col) {
+  if (ech_.empty() && el_.empty()) return 0;
+  const size_t first = static_cast<size_t>((row - 1) * kCols + col - 1);
+  const Cell blank = s.cells[first];
+  if (blank.ch != ' ') return 0;
+  const uint32_t look = Appearance(' ' | static_cast<uint32_t>(blank.attr) << 8);
+  int end = col;
+  while (end < kCols) {
+    const Cell& next = s.cells[first + static_cast<size_t>(end - col + 1)];
+    if (next.ch != ' ' || Appearance(' ' | static_cast<uint32_t>(next.attr) << 8) != look) break;
+    ++end;
+  }
+  const int length = end - col + 1;
+  const bool toEdge =
+      end == kCols && !el_.empty() && (cols_ == kCols || look == Appearance(' ' | 7u << 8));
+  std::string erase;
+  if (toEdge)
+    erase = el_;
+  else if (!ech_.empty())
+    erase = tiparm(ech_.c_str(), length);
+  // Written, the blanks leave the cursor after the run; erased, a step there follows.
+  const int stepAfter = toEdge ? 0 : 4;
+  if (erase.empty() || static_cast<int>(erase.size()) + stepAfter >= length) return 0;
+  MoveTo(row, col);
+  // Colours already set that give the same blanks do as well.
+  if (sgr_ < 0 || Appearance(' ' | static_cast<uint32_t>(sgr_) << 8) != look) SetAttr(blank.attr);
+  out_ += erase;
+  for (size_t i = first; i < first + static_cast<size_t>(length); ++i) {
+    shown_[i] = s.cells[i].ch | static_cast<uint32_t>(s.cells[i].attr) << 8;
+    s.dirty[i] = false;
+  }
+  return length;
+}
+
 // Writes one cell at a terminal position; false when it cannot be written without scrolling.
 bool TerminalFrontend::Impl::Put(int row, int col, Cell cell) {
   const bool corner = cornerScrolls_ && row == rows_ && col == cols_;
@@ -1060,6 +1153,7 @@ bool TerminalFrontend::Impl::Put(int row, int col, Cell cell) {
 // An empty screen in the colours of attribute 7, which is also what is shown outside the grid
 // (what an unused part of the PC screen showed).
 void TerminalFrontend::Impl::Clear() {
+  EndRegion();
   SetAttr(7);
   out_ += "\x1b[H\x1b[2J";
   curRow_ = 1;
@@ -1174,12 +1268,20 @@ void TerminalFrontend::Impl::ScrollToMatch(Screen& s) {
 }
 
 // About the bytes that writing the cells of a row where want differs from have takes: each cell,
-// and a move to each run of them (gaps of a few cells are typed over instead).
-int TerminalFrontend::Impl::RowCost(const uint32_t* want, const uint32_t* have) {
+// and a move to each run of them (gaps of a few cells are typed over instead); a run of alike
+// blanks that the terminal can erase costs no more than the erasing.
+int TerminalFrontend::Impl::RowCost(const uint32_t* want, const uint32_t* have) const {
+  constexpr int kEraseCost = 8;
+  const bool erases = !ech_.empty() || !el_.empty();
   int cost = 0, last = -100;
   for (int c = 0; c < kCols; ++c) {
     if (want[c] == have[c]) continue;
-    cost += 1 + (c - last - 1 <= 3 ? c - last - 1 : 6);
+    cost += c - last - 1 <= 3 ? c - last - 1 : 6;
+    int run = 1;
+    if (erases && (want[c] & 0xFF) == ' ')
+      while (c + run < kCols && want[c + run] == want[c]) ++run;
+    cost += run > kEraseCost ? kEraseCost : run;
+    c += run - 1;
     last = c;
   }
   return cost;
@@ -1200,8 +1302,10 @@ void TerminalFrontend::Impl::ScrollRegion(Screen& s, int top, int bottom, int sh
           Appearance(' ' | static_cast<uint32_t>(fill) << 8))
     fill = static_cast<uint8_t>(sgr_);
   SetAttr(fill);
-  out_ += tiparm(csr_.c_str(), top - 1, bottom - 1);
-  curRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
+  if (regionTop_ != top || regionBottom_ != bottom) {
+    out_ += tiparm(csr_.c_str(), top - 1, bottom - 1);
+    curRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
+  }
   const int n = std::abs(shift);
   const std::string& one = shift > 0 ? ind_ : ri_;
   const std::string& many = shift > 0 ? indn_ : rin_;
@@ -1213,6 +1317,7 @@ void TerminalFrontend::Impl::ScrollRegion(Screen& s, int top, int bottom, int sh
   // The region stays set while the freed rows are written (the cursor is already there), except
   // where writing the last column moves the cursor on at once: at the region's foot that would
   // scroll it again.
+  regionTop_ = top;
   regionBottom_ = bottom;
   if (cornerScrolls_) EndRegion();
   const uint32_t freed = FreedValue(fill);
@@ -1242,7 +1347,7 @@ void TerminalFrontend::Impl::ScrollRegion(Screen& s, int top, int bottom, int sh
 void TerminalFrontend::Impl::EndRegion() {
   if (regionBottom_ == 0) return;
   out_ += !csrReset_.empty() ? csrReset_ : std::string(tiparm(csr_.c_str(), 0, rows_ - 1));
-  regionBottom_ = 0;
+  regionTop_ = regionBottom_ = 0;
   curRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
 }
 
@@ -1301,9 +1406,13 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
       const Cell cell = s.cells[i];
       const uint32_t v = cell.ch | static_cast<uint32_t>(cell.attr) << 8;
       if (Appearance(shown_[i]) == Appearance(v)) continue;
+      if (const int erased = PutRun(s, row, col); erased > 0) {
+        col += erased - 1;
+        continue;
+      }
       shown_[i] = Put(row, col, cell) ? v : kUnknown;
     }
-  EndRegion();
+  if (!KeepsRegion()) EndRegion();
   if (s.cursorVisible) {
     MoveTo(std::clamp(s.cursorRow, 1, kRows), std::clamp(s.cursorCol, 1, kCols));
     SetCursor(true);
@@ -1315,6 +1424,7 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
 void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
   const GraphicsView& view = *s.graphics;
   const int rows = rows_, cols = cols_;
+  EndRegion();
   if (!inGraphics_ || fullRepaint_) {
     // The cells shown before are gone; the way back repaints all.
     SetCursor(false);

@@ -517,6 +517,12 @@ TEST(TerminalFrontend, SendsOnlyWhatChanged) {
 // A repaint after the clear sends no blank that looks like the cleared screen: neither those of
 // the clear's attribute nor those that differ from it only in the foreground; a blank on another
 // background is sent.
+size_t CountOf(const std::string& text, std::string_view part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 TEST(TerminalFrontend, RepaintSendsNoNeedlessBlanks) {
   struct Case {
     const char* name;
@@ -547,7 +553,9 @@ TEST(TerminalFrontend, RepaintSendsNoNeedlessBlanks) {
     EXPECT_NE(out.find('X'), std::string::npos);
     const size_t blanks = static_cast<size_t>(std::count(out.begin(), out.end(), ' '));
     if (c.sent) {
-      EXPECT_GE(blanks, 1999u);
+      // Written as blanks, or erased in that background where the terminal erases so.
+      const size_t erased = CountOf(out, "\x1b[K") * 80;
+      EXPECT_GE(blanks + erased, 1999u);
     } else {
       EXPECT_EQ(blanks, 0u);
       EXPECT_LT(out.size(), 80u) << "a clear, one cell and the cursor";
@@ -840,6 +848,9 @@ class FakeTerminal {
         break;
       case 'K':
         for (int c = col; c <= cols_; ++c) cell(row, c) = Blank();
+        break;
+      case 'X':  // erasing cells from the cursor on, the cursor staying
+        for (int c = col; c < col + arg(0, 1) && c <= cols_; ++c) cell(row, c) = Blank();
         break;
       case 'm':
         Sgr(params);
@@ -1432,6 +1443,12 @@ struct PtyOptions {
   std::vector<std::pair<std::string, std::string>> env;
   // Executable files written into the directory first: name and text.
   std::vector<std::pair<std::string, std::string>> programs;
+  // Other files written there: name and bytes.
+  std::vector<std::pair<std::string, std::string>> files;
+  // Arguments after the usual ones.
+  std::vector<std::string> args;
+  // A command the program is started under (strace and its options), empty for none.
+  std::vector<std::string> wrapper;
 };
 
 class PtyRun {
@@ -1443,6 +1460,11 @@ class PtyRun {
       dir_.Write(name, text);
       std::filesystem::permissions(dir_.file(name), std::filesystem::perms::owner_all);
     }
+    for (const auto& [name, bytes] : o.files) dir_.Write(name, bytes);
+    args_ = o.wrapper;
+    args_.push_back(o.wrapper.empty() ? "platrix" : PLATRIX_BINARY);
+    for (std::string a : {"--memory", "212000"}) args_.push_back(a);
+    args_.insert(args_.end(), o.args.begin(), o.args.end());
     winsize ws{};
     ws.ws_row = o.rows;
     ws.ws_col = o.cols;
@@ -1466,8 +1488,7 @@ class PtyRun {
       unsetenv("PLATRIX_GRAPHICS");
       for (const auto& [name, value] : o.env) setenv(name.c_str(), value.c_str(), 1);
       if (o.asJob) RunAsJob(report);
-      execl(PLATRIX_BINARY, "platrix", "--memory", "212000", static_cast<char*>(nullptr));
-      _exit(127);
+      Exec();
     }
     if (o.asJob) {
       close(report[1]);
@@ -1554,7 +1575,7 @@ class PtyRun {
 
   // The launching shell, in the child: starts the program as its foreground job, tells the test
   // its process and then how it ended, and stays, as a shell does, until the test ends.
-  [[noreturn]] static void RunAsJob(const int report[2]) {
+  [[noreturn]] void RunAsJob(const int report[2]) {
     close(report[0]);
     std::signal(SIGTTOU, SIG_IGN);  // the launcher is in the background once the job runs
     const pid_t job = fork();
@@ -1563,8 +1584,7 @@ class PtyRun {
       setpgid(0, 0);
       tcsetpgrp(0, getpid());
       std::signal(SIGTTOU, SIG_DFL);
-      execl(PLATRIX_BINARY, "platrix", "--memory", "212000", static_cast<char*>(nullptr));
-      _exit(127);
+      Exec();
     }
     setpgid(job, job);  // both sides, as shells do, so that neither waits for the other
     tcsetpgrp(0, job);
@@ -1576,7 +1596,19 @@ class PtyRun {
     for (;;) pause();
   }
 
+  [[noreturn]] void Exec() {
+    std::vector<char*> argv;
+    for (std::string& a : args_) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (args_.front() == "platrix")
+      execv(PLATRIX_BINARY, argv.data());
+    else
+      execvp(argv[0], argv.data());
+    _exit(127);
+  }
+
   test::TempDir dir_;
+  std::vector<std::string> args_;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
@@ -1832,7 +1864,9 @@ TEST(TerminalFrontend, CtrlZSuspendsAndTheScreenComesBackOnContinue) {
   const size_t before = run.output.size();
   run.Type("\x1a");
   // The stop can be seen before the bytes written just ahead of it have been read: wait for both.
-  const auto givenBack = [&] { return run.output.find("\x1b[?1049l", before) != std::string::npos; };
+  const auto givenBack = [&] {
+    return run.output.find("\x1b[?1049l", before) != std::string::npos;
+  };
   ASSERT_TRUE(run.ReadUntil([&] { return ProcessState(run.pid()) == 'T' && givenBack(); }, 5000))
       << "not stopped" << (givenBack() ? "" : ", the screen not given back");
   termios given{};
@@ -1933,6 +1967,117 @@ TEST(TerminalFrontend, LogScrolledInTmuxEqualsTheHeadlessGrid) {
   std::system((tmux + "kill-server 2>/dev/null").c_str());
   for (size_t r = 0; r < want.size() && r < got.size(); ++r)
     EXPECT_EQ(got[r], want[r]) << "row " << r + 1;
+}
+
+// ---- The bytes of a surveyor's day
+
+// Reads on until the program has been quiet a while: all that the last key caused has gone out.
+void Settle(PtyRun& run) {
+  size_t seen = run.output.size();
+  auto last = std::chrono::steady_clock::now();
+  run.ReadUntil(
+      [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (run.output.size() != seen) seen = run.output.size(), last = now;
+        return now - last > std::chrono::milliseconds(120);
+      },
+      10000);
+}
+
+// Types keys one at a time, each once the output of the one before has gone out; the bytes the
+// program sent for them.
+long Sent(PtyRun& run, std::initializer_list<std::string_view> keys) {
+  Settle(run);
+  const size_t before = run.output.size();
+  for (std::string_view k : keys) {
+    run.Type(k);
+    Settle(run);
+  }
+  return static_cast<long>(run.output.size() - before);
+}
+
+// A job of points 1 to count, a few hundred feet apart, each with a description; the first five
+// are a lot, its sides drawn.
+std::pair<std::string, std::string> JobOf(int count) {
+  Store s(4000);
+  for (int n = 1; n <= count; ++n) {
+    s.SetCoordinates(n, 5000 + 37.25 * (n % 10) + n, 5000 + 41.5 * (n / 10) - n * 0.5);
+    s.SetDescription(n, n % 3 ? "IRON PIN" : "FENCE");
+    s.PointTable[static_cast<size_t>(n)].Layer = 1;
+  }
+  s.HighPt = count;
+  if (count == 5) {
+    for (int n = 1; n <= 5; ++n) s.AppendLine(n, n % 5 + 1);
+  }
+  return {WriteQpf(s), WriteLay(s)};
+}
+
+// Started, past the about box, at the menu bar.
+bool AtTheMenuBar(PtyRun& run) {
+  return StartedUp(run) &&
+         run.ReadUntil([&] { return run.output.find("Quit") != std::string::npos; }, 10000);
+}
+
+PtyOptions SurveyRun(int points) {
+  PtyOptions o;
+  o.rows = 25;
+  o.cols = 80;
+  const auto [qpf, lay] = JobOf(points);
+  o.files = {{"JOB.QPF", qpf}, {"JOB.LAY", lay}};
+  o.args = {"--now", "2026-12-22T09:00:00", "--printer", "REPORT.PRN"};
+  o.env = {{"PLATRIX_GRAPHICS", "braille"}};
+  return o;
+}
+
+constexpr std::string_view kEsc = "\x1b";
+constexpr std::string_view kEnter = "\r";
+
+// What the terminal is sent, on an 80 x 25 xterm, for the steps a surveyor takes all day: closing
+// a menu, a page of a hundred-point listing with the printer on, and a traverse course whose two
+// result lines scroll into a full work area. The figures are below what ncurses sends for the
+// same screens (278, 1714 and 239 bytes); before the erasing, the typed-over blanks and the
+// scrolling region kept between scrolls they were 400, 1932 and 261.
+TEST(TerminalFrontend, BytesOfTheDaysSteps) {
+  PtyRun run(SurveyRun(100));
+  ASSERT_TRUE(AtTheMenuBar(run));
+  Sent(run, {kEsc, "F", "O", kEnter, kEnter, "E"});
+  EXPECT_LE(Sent(run, {kEsc}), 275) << "closing the Edit menu";
+  // Alt-P (the printer on), Edit, list Used points, from 1 to 100.
+  Sent(run, {"\x1bp", "E", "\x1b[F", kEnter, "1", kEnter, "1", "0", "0"});
+  EXPECT_LE(Sent(run, {kEnter}), 1431) << "the listing's last page";
+  // Cogo, Traverse from point 1: two courses, then a third, its point number taken.
+  Sent(run, {kEsc, kEsc, "C", "T", kEnter, "1", kEnter});
+  for (int i = 0; i < 2; ++i)
+    Sent(run, {"1", kEnter, "1", "0", kEnter, "1", "0", "0", kEnter, kEnter});
+  Sent(run, {"2", kEnter, "3", "0", kEnter, "5", "0", ".", "5", kEnter});
+  EXPECT_LE(Sent(run, {kEnter}), 215) << "a traverse course";
+}
+
+// Idle at the menu bar or in a field, the program sleeps in one system call until a key comes:
+// none returns in seconds of waiting (it used to wake every second).
+TEST(TerminalFrontend, IdleWaitsMakeNoSystemCalls) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+  PtyOptions o = SurveyRun(5);
+  test::TempDir logs;
+  const std::string log = logs.file("calls");
+  o.wrapper = {"strace", "-f", "-qq", "-o", log};
+  PtyRun run(o);
+  ASSERT_TRUE(AtTheMenuBar(run));
+  auto calls = [&] {
+    std::ifstream in(log);
+    return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+  };
+  for (const char* where : {"the menu bar", "a field"}) {
+    SCOPED_TRACE(where);
+    if (std::string_view(where) == "a field") Sent(run, {kEsc, "C", "T", kEnter});
+    Settle(run);
+    const auto before = calls();
+    run.ReadUntil([] { return false; }, 3000);
+    EXPECT_LE(calls() - before, 2);
+    const auto idle = calls();
+    Sent(run, {"\x1b[A"});
+    EXPECT_GT(calls(), idle) << "a key wakes it";
+  }
 }
 
 }  // namespace
