@@ -433,6 +433,7 @@ struct TerminalFrontend::Impl {
   bool ReadMouse(const RawInput& in, InputEvent& ev);
   void PresentText(Screen& s);
   void PresentGraphics(Screen& s);
+  void PresentPictureCells(const std::vector<PictureCell>& want, int rows, int cols);
   void PresentNotice();
   void Clear();
   uint32_t Appearance(uint32_t shown) const;
@@ -513,14 +514,17 @@ struct TerminalFrontend::Impl {
   int regionTop_ = 0;     // the scrolling region still set (it stays between scrolls where the
   int regionBottom_ = 0;  // terminal has a short way back to the whole screen), else 0
   std::string ind_, indn_, ri_, rin_;
-  std::string ech_;  // erasing a number of cells from the cursor on, "" when not to be used
-  std::string el_;   // erasing to the end of the line, the same
+  std::string ech_;         // erasing a number of cells from the cursor on, "" when not to be used
+  std::string el_;          // erasing to the end of the line, the same
+  std::string eraseCells_;  // ech whatever the terminal erases with
 
   enum class Graphics { Braille, Sixel, Kitty } graphics_ = Graphics::Braille;
   int cellWidth_ = 0;
   int cellHeight_ = 0;
   bool inGraphics_ = false;
   const GraphicsView* shownGraphics_ = nullptr;
+  // The braille picture's cells as the terminal shows them, above its bottom row.
+  std::vector<PictureCell> pictureShown_;
   bool bottomValid_ = false;
   std::string bottomText_;
   std::string bottomAttr_;
@@ -617,6 +621,7 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   rin_ = Capability("rin");
   // Erasing fills with the background set only where the terminal has back-colour erase; else
   // it leaves the terminal's own background, which is not known.
+  eraseCells_ = Capability("ech");
   if (bce_ && colours > 0) {
     ech_ = Capability("ech");
     el_ = Capability("el");
@@ -1421,6 +1426,49 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
   Flush();
 }
 
+// The braille picture's cells that differ from what the terminal shows, each in its colour on the
+// terminal's own background; runs of blanks are erased where that is shorter (erasing fills
+// with the background set, here the terminal's own, with or without back-colour erase).
+void TerminalFrontend::Impl::PresentPictureCells(const std::vector<PictureCell>& want, int rows,
+                                                 int cols) {
+  if (pictureShown_.size() != want.size()) return;
+  int colour = -1;  // the foreground set, -1 when not known to be a picture colour
+  bool reset = false;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const size_t i = static_cast<size_t>(r * cols + c);
+      if (want[i] == pictureShown_[i]) continue;
+      if (!reset) {  // the terminal's own colours, once, before the first cell
+        out_ += "\x1b[0m";
+        reset = true;
+      }
+      if (want[i].ch == U' ' && !eraseCells_.empty()) {
+        int end = c;
+        while (end + 1 < cols && want[i + static_cast<size_t>(end + 1 - c)].ch == U' ') ++end;
+        const std::string erase = tiparm(eraseCells_.c_str(), end - c + 1);
+        if (static_cast<int>(erase.size()) + 4 < end - c + 1) {
+          MoveTo(r + 1, c + 1);
+          out_ += erase;
+          std::fill_n(pictureShown_.begin() + static_cast<long>(i), end - c + 1, PictureCell{});
+          c = end;
+          continue;
+        }
+      }
+      MoveTo(r + 1, c + 1);
+      if (want[i].ch != U' ' && want[i].colour != colour) {
+        out_ += PictureColourSgr(want[i].colour);
+        colour = want[i].colour;
+      }
+      AppendUtf8(out_, want[i].ch);
+      pictureShown_[i] = want[i];
+      if (c + 1 >= cols)
+        curRow_ = 0;
+      else
+        curCol_ = c + 2;
+    }
+  if (colour >= 0) out_ += "\x1b[0m";
+}
+
 void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
   const GraphicsView& view = *s.graphics;
   const int rows = rows_, cols = cols_;
@@ -1430,6 +1478,9 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
     SetCursor(false);
     out_ += "\x1b[0m\x1b[H\x1b[2J";
     shown_.fill(kUnknown);
+    sgr_ = -1;
+    curRow_ = 0;
+    pictureShown_.assign(static_cast<size_t>((rows - 1) * cols), PictureCell{});
     bottomValid_ = false;
   }
   if (!inGraphics_ || fullRepaint_ || s.graphicsChanged || shownGraphics_ != s.graphics) {
@@ -1440,9 +1491,14 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
     if (graphics_ == Graphics::Braille) {
       // Cells are taken to be twice as tall as wide: each braille dot is then square.
       const PictureFit fit = FitPicture(aspect, cols, pictureRows, 0.5);
-      out_ += EncodeBraille(pixels, fit.width, fit.height, 1 + fit.top, 1 + fit.left);
-      out_ += EncodeLabels(view.Labels(), pixels.Width(), pixels.Height(), fit.width, fit.height,
-                           1 + fit.top, 1 + fit.left);
+      std::vector<PictureCell> cells = BrailleCells(pixels, fit.width, fit.height);
+      LabelCells(view.Labels(), pixels.Width(), pixels.Height(), fit.width, fit.height, cells);
+      std::vector<PictureCell> screen(static_cast<size_t>(pictureRows * cols));
+      if (!cells.empty())
+        for (int r = 0; r < fit.height; ++r)
+          std::copy_n(cells.begin() + r * fit.width, fit.width,
+                      screen.begin() + (fit.top + r) * cols + fit.left);
+      PresentPictureCells(screen, pictureRows, cols);
     } else {
       int cw = cellWidth_, ch = cellHeight_;
       winsize ws{};
@@ -1468,8 +1524,8 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
         out_ += CursorTo(1 + top, 1 + left);
         out_ += EncodeSixel(pixels, fit.width, fit.height);
       }
+      out_ += "\x1b[0m";
     }
-    out_ += "\x1b[0m";
     inGraphics_ = true;
     fullRepaint_ = false;
     shownGraphics_ = s.graphics;

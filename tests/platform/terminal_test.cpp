@@ -1039,6 +1039,58 @@ TEST(TerminalFrontend, PictureInBrailleThenTextAgain) {
   EXPECT_NE(t.Output().find('Q'), std::string::npos) << "the text screen repainted in full";
 }
 
+// A braille picture panned a step at a time, labels and all, goes out as the cells that changed
+// (the old dots erased, the new ones written), and the terminal then shows what the picture
+// sent whole shows.
+TEST(TerminalFrontend, BraillePanShowsWhatTheWholePictureShows) {
+  // A square outline with a label at its corner, shifted by (dx, dy) pixels.
+  class Moved : public FakePicture {
+   public:
+    int dx = 0, dy = 0;
+    uint8_t Pixel(int x, int y) const override {
+      x -= dx, y -= dy;
+      const bool side = (x == 100 || x == 300) && y >= 80 && y <= 240;
+      const bool end = (y == 80 || y == 240) && x >= 100 && x <= 300;
+      return side || end ? 14 : 0;
+    }
+    std::vector<PictureLabel> Labels() const override { return {{100 + dx, 80 + dy, "12", 15}}; }
+  };
+  const test::EnvGuard braille("PLATRIX_GRAPHICS", "braille");
+  const std::pair<int, int> steps[] = {{0, 0}, {0, -40}, {-60, -40}, {-60, 0}};
+  Moved picture;
+  // Each picture sent whole, on a terminal of its own (one front end at a time: ncurses has one
+  // current terminal).
+  std::vector<std::string> whole;
+  for (const auto& [dx, dy] : steps) {
+    picture.dx = dx, picture.dy = dy;
+    PipeTerminal fresh;
+    fresh.screen.graphics = &picture;
+    fresh.screen.graphicsChanged = true;
+    fresh.fe->Present(fresh.screen);
+    whole.push_back(fresh.Output());
+  }
+  PipeTerminal t;
+  FakeTerminal vt(25, 80, true, true);
+  t.screen.graphics = &picture;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    picture.dx = steps[i].first, picture.dy = steps[i].second;
+    t.screen.graphicsChanged = true;
+    t.fe->Present(t.screen);
+    const std::string out = t.Output();
+    vt.Feed(out);
+    FakeTerminal all(25, 80, true, true);
+    all.Feed(whole[i]);
+    for (int r = 1; r <= 24; ++r)
+      for (int c = 1; c <= 80; ++c) {
+        ASSERT_EQ(vt.at(r, c).ch, all.at(r, c).ch) << r << "," << c;
+        if (vt.at(r, c).ch != U' ') {
+          ASSERT_EQ(vt.at(r, c).look, all.at(r, c).look) << r << "," << c;
+        }
+      }
+  }
+}
+
 // Whatever the front end leaves out or reorders, the terminal must end up showing exactly the
 // screen: a long run of changes of every size, on terminals of different abilities, read back
 // through a terminal of the same abilities.
@@ -1261,8 +1313,19 @@ Box BrailleDots(const std::string& out, std::map<std::pair<int, int>, char>* tex
     if (out[i] == '\x1b') {
       size_t j = i + 2;
       while (j < out.size() && !std::isalpha(static_cast<unsigned char>(out[j]))) ++j;
-      if (out[j] == 'H') std::sscanf(out.c_str() + i + 2, "%d;%d", &row, &col);
+      int a = 0, b = 1;
+      const int n = std::sscanf(out.c_str() + i + 2, "%d;%d", &a, &b);
+      if (out[j] == 'H') row = n >= 1 ? a : 1, col = n >= 2 ? b : 1;
+      if (out[j] == 'C') col += n >= 1 ? a : 1;
+      if (out[j] == 'D') col -= n >= 1 ? a : 1;
       i = j + 1;
+      continue;
+    }
+    if (out[i] == '\r' || out[i] == '\n' || out[i] == '\b') {
+      if (out[i] == '\r') col = 1;
+      if (out[i] == '\n') ++row;
+      if (out[i] == '\b') --col;
+      ++i;
       continue;
     }
     size_t pos = i;
@@ -2032,25 +2095,126 @@ PtyOptions SurveyRun(int points) {
 constexpr std::string_view kEsc = "\x1b";
 constexpr std::string_view kEnter = "\r";
 
+// The program's own screen after a key script, run headless as the pty run was.
+Screen HeadlessScreen(const std::string& script, const PtyOptions& o) {
+  test::ScenarioOptions so;
+  so.files = o.files;
+  so.now = "2026-12-22T09:00:00";
+  const test::Scenario run(script, so);
+  Screen s;
+  for (int r = 1; r <= kRows; ++r) {
+    const std::string cells = Utf8ToCp437(run.row(r));
+    for (int c = 1; c <= kCols; ++c)
+      s.at(r, c) = Cell{static_cast<uint8_t>(cells[static_cast<size_t>(c - 1)]),
+                        static_cast<uint8_t>(run.attr(r, c))};
+  }
+  s.cursorVisible = false;
+  return s;
+}
+
+// A step of a day's work: the keys as the terminal sends them, as a key script, and the most
+// bytes the terminal may be sent for them (0: not measured).
+struct DayStep {
+  const char* name;
+  std::vector<std::string_view> keys;
+  const char* script;
+  long most = 0;
+};
+
+// Types each step's keys on the pty, measures what the terminal is sent, and replays all of it
+// through a terminal emulator that must show, cell for cell, the screen the program holds.
+void RunTheDay(const PtyOptions& o, const std::vector<DayStep>& steps) {
+  PtyRun run(o);
+  ASSERT_TRUE(AtTheMenuBar(run));
+  std::string script;
+  for (const DayStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    long bytes = 0;
+    for (std::string_view k : step.keys) bytes += Sent(run, {k});
+    script += step.script;
+    if (step.most > 0) {
+      EXPECT_LE(bytes, step.most);
+    }
+    FakeTerminal vt(o.rows, o.cols, true, true);
+    vt.Feed(run.output);
+    const std::string d =
+        Difference(vt, HeadlessScreen(script, o), kRows, kCols, 16, kSgrDim, false, false);
+    EXPECT_EQ(d, "");
+    if (!d.empty()) return;
+  }
+}
+
 // What the terminal is sent, on an 80 x 25 xterm, for the steps a surveyor takes all day: closing
 // a menu, a page of a hundred-point listing with the printer on, and a traverse course whose two
 // result lines scroll into a full work area. The figures are below what ncurses sends for the
 // same screens (278, 1714 and 239 bytes); before the erasing, the typed-over blanks and the
 // scrolling region kept between scrolls they were 400, 1932 and 261.
 TEST(TerminalFrontend, BytesOfTheDaysSteps) {
-  PtyRun run(SurveyRun(100));
-  ASSERT_TRUE(AtTheMenuBar(run));
-  Sent(run, {kEsc, "F", "O", kEnter, kEnter, "E"});
-  EXPECT_LE(Sent(run, {kEsc}), 275) << "closing the Edit menu";
-  // Alt-P (the printer on), Edit, list Used points, from 1 to 100.
-  Sent(run, {"\x1bp", "E", "\x1b[F", kEnter, "1", kEnter, "1", "0", "0"});
-  EXPECT_LE(Sent(run, {kEnter}), 1431) << "the listing's last page";
-  // Cogo, Traverse from point 1: two courses, then a third, its point number taken.
-  Sent(run, {kEsc, kEsc, "C", "T", kEnter, "1", kEnter});
+  std::vector<std::string_view> twoCourses;
   for (int i = 0; i < 2; ++i)
-    Sent(run, {"1", kEnter, "1", "0", kEnter, "1", "0", "0", kEnter, kEnter});
-  Sent(run, {"2", kEnter, "3", "0", kEnter, "5", "0", ".", "5", kEnter});
-  EXPECT_LE(Sent(run, {kEnter}), 215) << "a traverse course";
+    for (std::string_view k : {"1", "\r", "1", "0", "\r", "1", "0", "0", "\r", "\r"})
+      twoCourses.push_back(k);
+  RunTheDay(SurveyRun(100), {
+                                {"open the job, pull Edit down",
+                                 {kEsc, "F", "O", kEnter, kEnter, "E"},
+                                 "<Esc>FO<Enter><Enter>E"},
+                                {"closing the Edit menu", {kEsc}, "<Esc>", 275},
+                                // Alt-P (the printer on), Edit, list Used points, from 1 to 100.
+                                {"the listing asked for",
+                                 {"\x1bp", "E", "\x1b[F", kEnter, "1", kEnter, "1", "0", "0"},
+                                 "<A-p>E<End><Enter>1<Enter>100"},
+                                // The keys after it come once the listing has run, as on the
+                                // terminal (where a key typed while it runs stops it).
+                                {"the listing's last page", {kEnter}, "<Enter><Wait 1>", 1431},
+                                {"Cogo, Traverse from point 1",
+                                 {kEsc, kEsc, "C", "T", kEnter, "1", kEnter},
+                                 "<Esc><Esc>CT<Enter>1<Enter>"},
+                                {"two courses", twoCourses,
+                                 "1<Enter>10<Enter>100<Enter><Enter>"
+                                 "1<Enter>10<Enter>100<Enter><Enter>"},
+                                {"a third course keyed",
+                                 {"2", kEnter, "3", "0", kEnter, "5", "0", ".", "5", kEnter},
+                                 "2<Enter>30<Enter>50.5<Enter>"},
+                                {"a traverse course", {kEnter}, "<Enter>", 215},
+                            });
+}
+
+// A seeded random walk through the menus (pulling them down by letter, moving along the bar and
+// down the items, closing them): the terminal shows the program's screen after every key.
+TEST(TerminalFrontend, MenuWalkShowsTheProgramsScreen) {
+  struct Key {
+    std::string_view sent, script;
+  };
+  const Key keys[] = {{"\x1b[C", "<Right>"},
+                      {"\x1b[D", "<Left>"},
+                      {"\x1b[B", "<Down>"},
+                      {"\x1b[A", "<Up>"},
+                      {kEsc, "<Esc>"},
+                      {"F", "F"},
+                      {"E", "E"},
+                      {"C", "C"},
+                      {"R", "R"},
+                      {"U", "U"},
+                      {"S", "S"},
+                      {"\x1b[F", "<End>"}};
+  uint32_t seed = 2027;
+  std::vector<DayStep> walk;
+  for (int i = 0; i < 24; ++i) {
+    seed = seed * 1103515245 + 12345;
+    const Key& k = keys[(seed >> 16) % std::size(keys)];
+    walk.push_back({"a key of the walk", {k.sent}, k.script.data()});
+  }
+  RunTheDay(SurveyRun(5), walk);
+}
+
+// The plot of a small lot in braille, panned down and then to the right: only the cells that
+// changed go out (it was 2043 bytes a step when the picture went out whole).
+TEST(TerminalFrontend, BraillePanSendsOnlyTheChangedCells) {
+  PtyRun lot(SurveyRun(5));
+  ASSERT_TRUE(AtTheMenuBar(lot));
+  Sent(lot, {kEsc, "F", "O", kEnter, kEnter, "\x1b[21~"});
+  EXPECT_LE(Sent(lot, {"\x1b[6~"}), 600) << "PgDn";
+  EXPECT_LE(Sent(lot, {"\x1b[C"}), 600) << "Right";
 }
 
 // Idle at the menu bar or in a field, the program sleeps in one system call until a key comes:
