@@ -444,6 +444,7 @@ struct TerminalFrontend::Impl {
   void EndRegion();
   bool KeepsRegion() const { return !csrReset_.empty() && !cornerScrolls_; }
   int PutRun(Screen& s, int row, int col);
+  int PutRunFrom(Screen& s, int row, int col, int end, uint32_t look, uint8_t attr);
   bool Put(int row, int col, Cell cell);
   void MoveTo(int row, int col);
   bool Retype(int row, int from, int to, std::string& text) const;
@@ -504,6 +505,11 @@ struct TerminalFrontend::Impl {
   // Writing the bottom right cell scrolls the screen (automatic margins without the VT100's
   // delayed wrap); rmam_/smam_ switch the margins off around it.
   bool cornerScrolls_ = false;
+  // Writing the last column leaves the cursor there, the wrap held until the next character (or
+  // a carriage return, which drops it): the row written last, and where in out_ that was.
+  bool delayedWrap_ = false;
+  int wrapRow_ = 0;
+  size_t wrapAt_ = std::string::npos;
   std::string rmam_;
   std::string smam_;
   int dimCode_ = kSgrDim;  // how a dim attribute is shown without colours
@@ -609,6 +615,7 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   cnorm_ = Capability("cnorm");
   bce_ = tigetflag("bce") > 0;
   cornerScrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  delayedWrap_ = tigetflag("am") > 0 && tigetflag("xenl") > 0;
   rmam_ = Capability("rmam");
   smam_ = Capability("smam");
   if (rmam_.empty() || smam_.empty()) rmam_.clear(), smam_.clear();
@@ -1050,6 +1057,7 @@ InputEvent TerminalFrontend::Impl::Usable(const InputEvent& ev) const {
 void TerminalFrontend::Impl::Flush() {
   WriteRaw(out_);
   out_.clear();
+  wrapAt_ = std::string::npos;
 }
 
 void TerminalFrontend::Impl::SetAttr(uint8_t attr) {
@@ -1094,6 +1102,9 @@ void TerminalFrontend::Impl::MoveTo(int row, int col) {
     }
   } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1 && curRow_ != regionBottom_) {
     consider("\r\n");
+  } else if (curRow_ == 0 && wrapAt_ == out_.size() && row == wrapRow_ + 1 && col == 1 &&
+             wrapRow_ != regionBottom_ && wrapRow_ < rows_) {
+    consider("\r\n");  // from the held wrap at the end of the row above
   }
   out_ += best;
   curRow_ = row;
@@ -1103,8 +1114,8 @@ void TerminalFrontend::Impl::MoveTo(int row, int col) {
 // A run of blanks from (row, col) that all look alike is erased rather than written, where the
 // terminal erases in the background set and erasing is the shorter: to the end of the line when
 // the run reaches the grid's edge (and beside the grid the blanks look the same), else a count
-// of cells, the cursor staying where it is. The cells erased, or 0 when the first is written as
-// it is.
+// of cells, the cursor staying where it is. The last column erased, or 0 when the first is
+// written as it is.
 int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col) {
   if (ech_.empty() && el_.empty()) return 0;
   const size_t first = static_cast<size_t>((row - 1) * kCols + col - 1);
@@ -1117,6 +1128,25 @@ int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col) {
     if (next.ch != ' ' || Appearance(' ' | static_cast<uint32_t>(next.attr) << 8) != look) break;
     ++end;
   }
+  // Alike blanks between the cursor and the run, already shown, are erased with it: no step to
+  // the run is needed then.
+  if (curRow_ == row && curCol_ < col && curCol_ >= 1) {
+    bool alike = true;
+    for (int c = curCol_; c < col && alike; ++c) {
+      const Cell& before = s.cells[first - static_cast<size_t>(col - c)];
+      alike = before.ch == ' ' && Appearance(' ' | static_cast<uint32_t>(before.attr) << 8) == look;
+    }
+    if (alike)
+      if (const int last = PutRunFrom(s, row, curCol_, end, look, blank.attr)) return last;
+  }
+  return PutRunFrom(s, row, col, end, look, blank.attr);
+}
+
+// Erases the blanks of row from column col to end, all of the look given, where that is the
+// shorter; the last column erased, 0 when they are left to be written.
+int TerminalFrontend::Impl::PutRunFrom(Screen& s, int row, int col, int end, uint32_t look,
+                                       uint8_t attr) {
+  const size_t first = static_cast<size_t>((row - 1) * kCols + col - 1);
   const int length = end - col + 1;
   const bool toEdge =
       end == kCols && !el_.empty() && (cols_ == kCols || look == Appearance(' ' | 7u << 8));
@@ -1130,13 +1160,13 @@ int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col) {
   if (erase.empty() || static_cast<int>(erase.size()) + stepAfter >= length) return 0;
   MoveTo(row, col);
   // Colours already set that give the same blanks do as well.
-  if (sgr_ < 0 || Appearance(' ' | static_cast<uint32_t>(sgr_) << 8) != look) SetAttr(blank.attr);
+  if (sgr_ < 0 || Appearance(' ' | static_cast<uint32_t>(sgr_) << 8) != look) SetAttr(attr);
   out_ += erase;
   for (size_t i = first; i < first + static_cast<size_t>(length); ++i) {
     shown_[i] = s.cells[i].ch | static_cast<uint32_t>(s.cells[i].attr) << 8;
     s.dirty[i] = false;
   }
-  return length;
+  return end;
 }
 
 // Writes one cell at a terminal position; false when it cannot be written without scrolling.
@@ -1152,6 +1182,10 @@ bool TerminalFrontend::Impl::Put(int row, int col, Cell cell) {
     curRow_ = 0;
   else
     curCol_ = col + 1;
+  if (col >= cols_ && delayedWrap_ && narrow_[cell.ch] && !corner) {
+    wrapRow_ = row;
+    wrapAt_ = out_.size();
+  }
   return true;
 }
 
@@ -1314,11 +1348,17 @@ void TerminalFrontend::Impl::ScrollRegion(Screen& s, int top, int bottom, int sh
   const int n = std::abs(shift);
   const std::string& one = shift > 0 ? ind_ : ri_;
   const std::string& many = shift > 0 ? indn_ : rin_;
-  MoveTo(shift > 0 ? bottom : top, 1);
-  if (!many.empty() && (n > 1 || one.empty()))
+  // SU and SD scroll the region wherever the cursor is; index and reverse index only from its
+  // foot or its head.
+  const bool anywhere = many == (shift > 0 ? "\x1b[%p1%dS" : "\x1b[%p1%dT");
+  const int from = shift > 0 ? bottom : top;
+  if (!many.empty() && (n > 1 || one.empty() || (anywhere && curRow_ != from))) {
+    if (!anywhere) MoveTo(from, 1);
     out_ += tiparm(many.c_str(), n);
-  else
+  } else {
+    MoveTo(from, 1);
     for (int i = 0; i < n; ++i) out_ += one;
+  }
   // The region stays set while the freed rows are written (the cursor is already there), except
   // where writing the last column moves the cursor on at once: at the region's foot that would
   // scroll it again.
@@ -1411,8 +1451,8 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
       const Cell cell = s.cells[i];
       const uint32_t v = cell.ch | static_cast<uint32_t>(cell.attr) << 8;
       if (Appearance(shown_[i]) == Appearance(v)) continue;
-      if (const int erased = PutRun(s, row, col); erased > 0) {
-        col += erased - 1;
+      if (const int last = PutRun(s, row, col); last > 0) {
+        col = last;
         continue;
       }
       shown_[i] = Put(row, col, cell) ? v : kUnknown;

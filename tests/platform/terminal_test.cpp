@@ -2147,8 +2147,9 @@ void RunTheDay(const PtyOptions& o, const std::vector<DayStep>& steps) {
 // What the terminal is sent, on an 80 x 25 xterm, for the steps a surveyor takes all day: closing
 // a menu, a page of a hundred-point listing with the printer on, and a traverse course whose two
 // result lines scroll into a full work area. The figures are below what ncurses sends for the
-// same screens (278, 1714 and 239 bytes); before the erasing, the typed-over blanks and the
-// scrolling region kept between scrolls they were 400, 1932 and 261.
+// same screens (278, 1714 and 239 bytes); before the erasing, the typed-over blanks, the
+// scrolling region kept between scrolls, SU from anywhere and the held wrap left by a carriage
+// return they were 400, 1932 and 261.
 TEST(TerminalFrontend, BytesOfTheDaysSteps) {
   std::vector<std::string_view> twoCourses;
   for (int i = 0; i < 2; ++i)
@@ -2165,7 +2166,7 @@ TEST(TerminalFrontend, BytesOfTheDaysSteps) {
                                  "<A-p>E<End><Enter>1<Enter>100"},
                                 // The keys after it come once the listing has run, as on the
                                 // terminal (where a key typed while it runs stops it).
-                                {"the listing's last page", {kEnter}, "<Enter><Wait 1>", 1431},
+                                {"the listing's last page", {kEnter}, "<Enter><Wait 1>", 1427},
                                 {"Cogo, Traverse from point 1",
                                  {kEsc, kEsc, "C", "T", kEnter, "1", kEnter},
                                  "<Esc><Esc>CT<Enter>1<Enter>"},
@@ -2175,7 +2176,7 @@ TEST(TerminalFrontend, BytesOfTheDaysSteps) {
                                 {"a third course keyed",
                                  {"2", kEnter, "3", "0", kEnter, "5", "0", ".", "5", kEnter},
                                  "2<Enter>30<Enter>50.5<Enter>"},
-                                {"a traverse course", {kEnter}, "<Enter>", 215},
+                                {"a traverse course", {kEnter}, "<Enter>", 203},
                             });
 }
 
