@@ -217,7 +217,7 @@ std::string EncodeKitty(const PixelSource& pixels, int widthPx, int heightPx) {
   return out;
 }
 
-std::string EncodeBraille(const PixelSource& pixels, int cols, int rows, int top, int left) {
+std::vector<PictureCell> BrailleCells(const PixelSource& pixels, int cols, int rows) {
   const int srcW = pixels.Width();
   const int srcH = pixels.Height();
   if (cols <= 0 || rows <= 0 || srcW <= 0 || srcH <= 0) return {};
@@ -234,10 +234,8 @@ std::string EncodeBraille(const PixelSource& pixels, int cols, int rows, int top
   for (int i = 0; i < cols * 2; ++i)
     dotColumns[static_cast<size_t>(i)] = SourceSpan(i, cols * 2, srcW);
 
-  std::string out;
-  int current = -1;  // the foreground colour last set
+  std::vector<PictureCell> cells(static_cast<size_t>(cols) * static_cast<size_t>(rows));
   for (int r = 0; r < rows; ++r) {
-    out += "\x1b[" + std::to_string(top + r) + ";" + std::to_string(left) + "H";
     std::array<Span, 4> dotRows;
     for (int dy = 0; dy < 4; ++dy)
       dotRows[static_cast<size_t>(dy)] = SourceSpan(r * 4 + dy, rows * 4, srcH);
@@ -261,32 +259,59 @@ std::string EncodeBraille(const PixelSource& pixels, int cols, int rows, int top
           if (lit) dots |= kDotBit[static_cast<size_t>(dx)][static_cast<size_t>(dy)];
         }
       }
-      if (dots == 0) {
+      if (dots != 0)
+        cells[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = {
+            static_cast<char32_t>(0x2800 + dots), static_cast<uint8_t>(Majority(counts))};
+    }
+  }
+  return cells;
+}
+
+std::string PictureColourSgr(int colour) {
+  const int sgr = (colour < 8 ? 30 : 90) + kPcToAnsi[static_cast<size_t>(colour & 7)];
+  return "\x1b[" + std::to_string(sgr) + "m";
+}
+
+std::string EncodeBraille(const PixelSource& pixels, int cols, int rows, int top, int left) {
+  const std::vector<PictureCell> cells = BrailleCells(pixels, cols, rows);
+  if (cells.empty()) return {};
+  std::string out;
+  int current = -1;  // the foreground colour last set
+  for (int r = 0; r < rows; ++r) {
+    out += "\x1b[" + std::to_string(top + r) + ";" + std::to_string(left) + "H";
+    for (int c = 0; c < cols; ++c) {
+      const PictureCell& cell =
+          cells[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
+      if (cell.ch == U' ') {
         out += ' ';
         continue;
       }
-      int colour = Majority(counts);
-      if (colour != current) {
-        int sgr = (colour < 8 ? 30 : 90) + kPcToAnsi[static_cast<size_t>(colour & 7)];
-        out += "\x1b[" + std::to_string(sgr) + "m";
-        current = colour;
+      if (cell.colour != current) {
+        out += PictureColourSgr(cell.colour);
+        current = cell.colour;
       }
-      AppendUtf8(out, static_cast<char32_t>(0x2800 + dots));
+      AppendUtf8(out, cell.ch);
     }
   }
   out += "\x1b[0m";
   return out;
 }
 
-std::string EncodeLabels(const std::vector<PictureLabel>& labels, int srcWidth, int srcHeight,
-                         int cols, int rows, int top, int left) {
-  if (cols <= 0 || rows <= 0 || srcWidth <= 0 || srcHeight <= 0) return {};
-  if (cols > kMaxPresented || rows > kMaxPresented) return {};
+namespace {
+
+// Where each label that fits goes: its row and first column in the cells, in the order given.
+struct LabelPlace {
+  const PictureLabel* label;
+  int row, first;
+};
+std::vector<LabelPlace> PlaceLabels(const std::vector<PictureLabel>& labels, int srcWidth,
+                                    int srcHeight, int cols, int rows) {
+  std::vector<LabelPlace> places;
+  if (cols <= 0 || rows <= 0 || srcWidth <= 0 || srcHeight <= 0) return places;
+  if (cols > kMaxPresented || rows > kMaxPresented) return places;
   // The cells taken by the labels written so far, each with the blank after it.
   std::vector<bool> taken(static_cast<size_t>(cols) * static_cast<size_t>(rows));
   auto at = [&](int r, int c) { return taken[static_cast<size_t>(r) * cols + c]; };
-  std::string out;
-  int current = -1;
   for (const PictureLabel& label : labels) {
     if (label.x < 0 || label.y < 0 || label.x >= srcWidth || label.y >= srcHeight) continue;
     const int row = static_cast<int>(static_cast<int64_t>(label.y) * rows / srcHeight);
@@ -298,14 +323,39 @@ std::string EncodeLabels(const std::vector<PictureLabel>& labels, int srcWidth, 
     if (!free) continue;
     for (int c = first; c <= std::min(cols - 1, first + length); ++c)
       taken[static_cast<size_t>(row) * cols + c] = true;
-    const int colour = label.colour & 15;
+    places.push_back({&label, row, first});
+  }
+  return places;
+}
+
+}  // namespace
+
+void LabelCells(const std::vector<PictureLabel>& labels, int srcWidth, int srcHeight, int cols,
+                int rows, std::vector<PictureCell>& cells) {
+  if (cells.size() != static_cast<size_t>(cols) * static_cast<size_t>(std::max(rows, 0))) return;
+  for (const LabelPlace& p : PlaceLabels(labels, srcWidth, srcHeight, cols, rows)) {
+    const uint8_t colour = static_cast<uint8_t>(p.label->colour & 15);
+    int c = p.first;
+    for (char ch : p.label->text) {
+      const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(ch));
+      cells[static_cast<size_t>(p.row) * static_cast<size_t>(cols) + static_cast<size_t>(c++)] = {
+          u, u == U' ' ? uint8_t{0} : colour};
+    }
+  }
+}
+
+std::string EncodeLabels(const std::vector<PictureLabel>& labels, int srcWidth, int srcHeight,
+                         int cols, int rows, int top, int left) {
+  std::string out;
+  int current = -1;
+  for (const LabelPlace& p : PlaceLabels(labels, srcWidth, srcHeight, cols, rows)) {
+    const int colour = p.label->colour & 15;
     if (colour != current) {
-      const int sgr = (colour < 8 ? 30 : 90) + kPcToAnsi[static_cast<size_t>(colour & 7)];
-      out += "\x1b[" + std::to_string(sgr) + "m";
+      out += PictureColourSgr(colour);
       current = colour;
     }
-    out += "\x1b[" + std::to_string(top + row) + ";" + std::to_string(left + first) + "H";
-    for (char ch : label.text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(ch)));
+    out += "\x1b[" + std::to_string(top + p.row) + ";" + std::to_string(left + p.first) + "H";
+    for (char ch : p.label->text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(ch)));
   }
   if (!out.empty()) out += "\x1b[0m";
   return out;

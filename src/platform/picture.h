@@ -54,6 +54,25 @@ inline constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
 // cursor has been placed.
 std::string EncodeSixel(const PixelSource& pixels, int widthPx, int heightPx);
 
+// One cell of a picture shown as text: a braille pattern or a character of a label, in a colour
+// (0 to 15) on the terminal's own background; a blank (U+0020) shows that background alone.
+struct PictureCell {
+  char32_t ch = U' ';
+  uint8_t colour = 0;
+  bool operator==(const PictureCell&) const = default;
+};
+
+// The SGR sequence of a picture cell's colour (the foreground alone).
+std::string PictureColourSgr(int colour);
+
+// The picture as cols x rows braille cells, row after row (empty when there are none); each
+// cell as EncodeBraille below writes it.
+std::vector<PictureCell> BrailleCells(const PixelSource& pixels, int cols, int rows);
+
+// The labels written into cols x rows cells (from BrailleCells) where EncodeLabels places them.
+void LabelCells(const std::vector<PictureLabel>& labels, int srcWidth, int srcHeight, int cols,
+                int rows, std::vector<PictureCell>& cells);
+
 // The picture as cols x rows braille cells: each cell covers a block of pixels split 2 x 4; a
 // lit (non-zero) pixel anywhere in a dot's part lights the dot, and the cell takes the colour
 // most of its lit pixels have. Rows of UTF-8 text with 16-colour escape sequences, each row

@@ -37,7 +37,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kTicksPerSecond = 18.2;
 constexpr int kTickMs = 55;
-constexpr int kIdleWakeMs = 1000;
 // Long enough for Alt+letter to arrive as one burst, short enough that Esc feels immediate.
 constexpr int kEscDelayMs = termkeys::kEscDelayMs;
 // How long the terminal may take to answer the start-up queries.
@@ -434,14 +433,18 @@ struct TerminalFrontend::Impl {
   bool ReadMouse(const RawInput& in, InputEvent& ev);
   void PresentText(Screen& s);
   void PresentGraphics(Screen& s);
+  void PresentPictureCells(const std::vector<PictureCell>& want, int rows, int cols);
   void PresentNotice();
   void Clear();
   uint32_t Appearance(uint32_t shown) const;
   uint32_t FreedValue(uint8_t fill) const;
-  static int RowCost(const uint32_t* want, const uint32_t* have);
+  int RowCost(const uint32_t* want, const uint32_t* have) const;
   void ScrollToMatch(Screen& s);
   void ScrollRegion(Screen& s, int top, int bottom, int shift, uint8_t fill);
   void EndRegion();
+  bool KeepsRegion() const { return !csrReset_.empty() && !cornerScrolls_; }
+  int PutRun(Screen& s, int row, int col);
+  int PutRunFrom(Screen& s, int row, int col, int end, uint32_t look, uint8_t attr);
   bool Put(int row, int col, Cell cell);
   void MoveTo(int row, int col);
   bool Retype(int row, int from, int to, std::string& text) const;
@@ -502,6 +505,11 @@ struct TerminalFrontend::Impl {
   // Writing the bottom right cell scrolls the screen (automatic margins without the VT100's
   // delayed wrap); rmam_/smam_ switch the margins off around it.
   bool cornerScrolls_ = false;
+  // Writing the last column leaves the cursor there, the wrap held until the next character (or
+  // a carriage return, which drops it): the row written last, and where in out_ that was.
+  bool delayedWrap_ = false;
+  int wrapRow_ = 0;
+  size_t wrapAt_ = std::string::npos;
   std::string rmam_;
   std::string smam_;
   int dimCode_ = kSgrDim;  // how a dim attribute is shown without colours
@@ -509,14 +517,20 @@ struct TerminalFrontend::Impl {
   // reverse index); "" when the terminal lacks them.
   std::string csr_;
   std::string csrReset_;  // the whole screen again
-  int regionBottom_ = 0;  // the foot of a scrolling region still set, else 0
+  int regionTop_ = 0;     // the scrolling region still set (it stays between scrolls where the
+  int regionBottom_ = 0;  // terminal has a short way back to the whole screen), else 0
   std::string ind_, indn_, ri_, rin_;
+  std::string ech_;         // erasing a number of cells from the cursor on, "" when not to be used
+  std::string el_;          // erasing to the end of the line, the same
+  std::string eraseCells_;  // ech whatever the terminal erases with
 
   enum class Graphics { Braille, Sixel, Kitty } graphics_ = Graphics::Braille;
   int cellWidth_ = 0;
   int cellHeight_ = 0;
   bool inGraphics_ = false;
   const GraphicsView* shownGraphics_ = nullptr;
+  // The braille picture's cells as the terminal shows them, above its bottom row.
+  std::vector<PictureCell> pictureShown_;
   bool bottomValid_ = false;
   std::string bottomText_;
   std::string bottomAttr_;
@@ -601,6 +615,7 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   cnorm_ = Capability("cnorm");
   bce_ = tigetflag("bce") > 0;
   cornerScrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  delayedWrap_ = tigetflag("am") > 0 && tigetflag("xenl") > 0;
   rmam_ = Capability("rmam");
   smam_ = Capability("smam");
   if (rmam_.empty() || smam_.empty()) rmam_.clear(), smam_.clear();
@@ -611,6 +626,13 @@ TerminalFrontend::Impl::Impl(Options o) : opt(std::move(o)) {
   indn_ = Capability("indn");
   ri_ = Capability("ri");
   rin_ = Capability("rin");
+  // Erasing fills with the background set only where the terminal has back-colour erase; else
+  // it leaves the terminal's own background, which is not known.
+  eraseCells_ = Capability("ech");
+  if (bce_ && colours > 0) {
+    ech_ = Capability("ech");
+    el_ = Capability("el");
+  }
   for (int c = 0; c < 256; ++c) {
     const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(c));
     AppendUtf8(glyph_[static_cast<size_t>(c)], u);
@@ -652,8 +674,9 @@ void TerminalFrontend::Impl::SetUpColours() {
 }
 
 void TerminalFrontend::Impl::BuildRestoreBytes() {
-  std::string s =
-      Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+  // The scrolling region may still be set when a signal ends the program.
+  std::string s = csrReset_ + Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
+                  Capability("rmcup");
   if (shapes_) s += kShapeDefault;
   if (mouseOk) s += kMouseOff;
   gRestore.armed = 0;
@@ -686,6 +709,7 @@ void TerminalFrontend::Impl::Shutdown() {
 // The normal screen, the terminal's own modes and no mouse reporting, as before the start.
 void TerminalFrontend::Impl::LeaveScreen() {
   set_term(screen_);
+  EndRegion();
   SetCursor(true);
   if (inGraphics_ && graphics_ == Graphics::Kitty) out_ += kKittyDeleteAll;
   if (sgr_ != -1) out_ += "\x1b[0m";
@@ -816,6 +840,7 @@ void TerminalFrontend::Impl::ForgetShown() {
   shown_.fill(kUnknown);
   sgr_ = -1;
   curRow_ = 0;
+  regionTop_ = regionBottom_ = 0;
   cursorState_ = -1;
   shapeSent_ = -1;
   fullRepaint_ = true;
@@ -830,13 +855,54 @@ long TerminalFrontend::Impl::NowMs() const {
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// What the terminal sends next, waiting at most timeoutMs for it; false when nothing came, or
-// only a change of the terminal's size.
+namespace {
+
+// The signals that end a wait for input: a stop (SIGTERM, SIGHUP), a suspend (SIGTSTP) and a new
+// size (SIGWINCH, ncurses' handler). Blocked from before the test for what they leave behind
+// until the wait, which lets them through, so that one coming in between still ends the wait.
+class WakeSignalsBlocked {
+ public:
+  WakeSignalsBlocked() {
+    sigset_t wake;
+    sigemptyset(&wake);
+    for (int sig : kStopSignals) sigaddset(&wake, sig);
+    sigaddset(&wake, SIGTSTP);
+    sigaddset(&wake, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &wake, &before_);
+  }
+  ~WakeSignalsBlocked() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  WakeSignalsBlocked(const WakeSignalsBlocked&) = delete;
+  WakeSignalsBlocked& operator=(const WakeSignalsBlocked&) = delete;
+
+  // Sleeps until fd has input, one of the signals comes or timeoutMs (-1: no limit) is over.
+  void Wait(int fd, int timeoutMs) const {
+    pollfd p{fd, POLLIN, 0};
+    timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
+    ppoll(&p, 1, timeoutMs < 0 ? nullptr : &limit, &before_);
+  }
+
+ private:
+  sigset_t before_;
+};
+
+}  // namespace
+
+// What the terminal sends next, waiting at most timeoutMs for it (-1: as long as it takes);
+// false when nothing came, or only a change of the terminal's size, or a signal ended the wait.
 bool TerminalFrontend::Impl::ReadTerminal(int timeoutMs, RawInput& r) {
   if (gRestore.suspendAsked) StopForJobControl();
-  wtimeout(input_, timeoutMs);
   wint_t ch = 0;
-  int rc = wget_wch(input_, &ch);
+  int rc = ERR;
+  {
+    const WakeSignalsBlocked blocked;
+    // What ncurses already holds (the rest of a sequence) or the terminal has sent.
+    wtimeout(input_, 0);
+    rc = wget_wch(input_, &ch);
+    if (rc == ERR && timeoutMs != 0 && !gRestore.stopSignal && !gRestore.suspendAsked) {
+      blocked.Wait(inFd, timeoutMs);
+      rc = wget_wch(input_, &ch);
+    }
+  }
   if (rc == ERR) return false;
   // In raw mode Ctrl-Z is a key; on a terminal with job control it suspends, as it would in
   // cooked mode.
@@ -961,9 +1027,7 @@ void TerminalFrontend::Impl::Pause(Screen& s, int ticks) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     if (left.count() <= 0) break;
     // Keys typed while the terminal is too small are dropped as they come (Usable).
-    if (ReadTerminal(static_cast<int>(std::min<long>(left.count() + 1, kIdleWakeMs)), r) &&
-        !noticeShown_)
-      pending_.push_back(r);
+    if (ReadTerminal(static_cast<int>(left.count() + 1), r) && !noticeShown_) pending_.push_back(r);
     if (fullRepaint_) Present(s);  // the terminal took a new size
   }
   // The rest of a burst that began in the pause came with it.
@@ -977,9 +1041,8 @@ InputEvent TerminalFrontend::Impl::Poll(Screen& s, bool sleep) {
   ThrowIfStopped();
   if (Next(0, ev)) return Usable(ev);
   Present(s);
-  // An idle wait wakes once a second at most: often enough to notice a stop signal that came
-  // just before the read began (a read without a timeout would sleep through it).
-  const bool got = Next(sleep ? kIdleWakeMs : kTickMs, ev);
+  // An idle wait sleeps until input or a signal comes (ReadTerminal); a poll waits a tick.
+  const bool got = Next(sleep ? -1 : kTickMs, ev);
   ThrowIfStopped();
   return got ? Usable(ev) : InputEvent{};
 }
@@ -994,6 +1057,7 @@ InputEvent TerminalFrontend::Impl::Usable(const InputEvent& ev) const {
 void TerminalFrontend::Impl::Flush() {
   WriteRaw(out_);
   out_.clear();
+  wrapAt_ = std::string::npos;
 }
 
 void TerminalFrontend::Impl::SetAttr(uint8_t attr) {
@@ -1008,7 +1072,10 @@ bool TerminalFrontend::Impl::Retype(int row, int from, int to, std::string& text
   if (row > kRows || to > kCols + 1 || sgr_ < 0) return false;
   for (int col = from; col < to; ++col) {
     const uint32_t v = shown_[static_cast<size_t>((row - 1) * kCols + col - 1)];
-    if (v == kUnknown || static_cast<int>(v >> 8) != sgr_ || !narrow_[v & 0xFF]) return false;
+    if (v == kUnknown || !narrow_[v & 0xFF]) return false;
+    // A blank looks the same in every foreground.
+    const uint32_t same = (v & 0xFF) | static_cast<uint32_t>(sgr_) << 8;
+    if (same != v && Appearance(same) != Appearance(v)) return false;
     text += glyph_[v & 0xFF];
   }
   return true;
@@ -1035,10 +1102,71 @@ void TerminalFrontend::Impl::MoveTo(int row, int col) {
     }
   } else if (curRow_ > 0 && row == curRow_ + 1 && col == 1 && curRow_ != regionBottom_) {
     consider("\r\n");
+  } else if (curRow_ == 0 && wrapAt_ == out_.size() && row == wrapRow_ + 1 && col == 1 &&
+             wrapRow_ != regionBottom_ && wrapRow_ < rows_) {
+    consider("\r\n");  // from the held wrap at the end of the row above
   }
   out_ += best;
   curRow_ = row;
   curCol_ = col;
+}
+
+// A run of blanks from (row, col) that all look alike is erased rather than written, where the
+// terminal erases in the background set and erasing is the shorter: to the end of the line when
+// the run reaches the grid's edge (and beside the grid the blanks look the same), else a count
+// of cells, the cursor staying where it is. The last column erased, or 0 when the first is
+// written as it is.
+int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col) {
+  if (ech_.empty() && el_.empty()) return 0;
+  const size_t first = static_cast<size_t>((row - 1) * kCols + col - 1);
+  const Cell blank = s.cells[first];
+  if (blank.ch != ' ') return 0;
+  const uint32_t look = Appearance(' ' | static_cast<uint32_t>(blank.attr) << 8);
+  int end = col;
+  while (end < kCols) {
+    const Cell& next = s.cells[first + static_cast<size_t>(end - col + 1)];
+    if (next.ch != ' ' || Appearance(' ' | static_cast<uint32_t>(next.attr) << 8) != look) break;
+    ++end;
+  }
+  // Alike blanks between the cursor and the run, already shown, are erased with it: no step to
+  // the run is needed then.
+  if (curRow_ == row && curCol_ < col && curCol_ >= 1) {
+    bool alike = true;
+    for (int c = curCol_; c < col && alike; ++c) {
+      const Cell& before = s.cells[first - static_cast<size_t>(col - c)];
+      alike = before.ch == ' ' && Appearance(' ' | static_cast<uint32_t>(before.attr) << 8) == look;
+    }
+    if (alike)
+      if (const int last = PutRunFrom(s, row, curCol_, end, look, blank.attr)) return last;
+  }
+  return PutRunFrom(s, row, col, end, look, blank.attr);
+}
+
+// Erases the blanks of row from column col to end, all of the look given, where that is the
+// shorter; the last column erased, 0 when they are left to be written.
+int TerminalFrontend::Impl::PutRunFrom(Screen& s, int row, int col, int end, uint32_t look,
+                                       uint8_t attr) {
+  const size_t first = static_cast<size_t>((row - 1) * kCols + col - 1);
+  const int length = end - col + 1;
+  const bool toEdge =
+      end == kCols && !el_.empty() && (cols_ == kCols || look == Appearance(' ' | 7u << 8));
+  std::string erase;
+  if (toEdge)
+    erase = el_;
+  else if (!ech_.empty())
+    erase = tiparm(ech_.c_str(), length);
+  // Written, the blanks leave the cursor after the run; erased, a step there follows.
+  const int stepAfter = toEdge ? 0 : 4;
+  if (erase.empty() || static_cast<int>(erase.size()) + stepAfter >= length) return 0;
+  MoveTo(row, col);
+  // Colours already set that give the same blanks do as well.
+  if (sgr_ < 0 || Appearance(' ' | static_cast<uint32_t>(sgr_) << 8) != look) SetAttr(attr);
+  out_ += erase;
+  for (size_t i = first; i < first + static_cast<size_t>(length); ++i) {
+    shown_[i] = s.cells[i].ch | static_cast<uint32_t>(s.cells[i].attr) << 8;
+    s.dirty[i] = false;
+  }
+  return end;
 }
 
 // Writes one cell at a terminal position; false when it cannot be written without scrolling.
@@ -1054,12 +1182,17 @@ bool TerminalFrontend::Impl::Put(int row, int col, Cell cell) {
     curRow_ = 0;
   else
     curCol_ = col + 1;
+  if (col >= cols_ && delayedWrap_ && narrow_[cell.ch] && !corner) {
+    wrapRow_ = row;
+    wrapAt_ = out_.size();
+  }
   return true;
 }
 
 // An empty screen in the colours of attribute 7, which is also what is shown outside the grid
 // (what an unused part of the PC screen showed).
 void TerminalFrontend::Impl::Clear() {
+  EndRegion();
   SetAttr(7);
   out_ += "\x1b[H\x1b[2J";
   curRow_ = 1;
@@ -1174,12 +1307,20 @@ void TerminalFrontend::Impl::ScrollToMatch(Screen& s) {
 }
 
 // About the bytes that writing the cells of a row where want differs from have takes: each cell,
-// and a move to each run of them (gaps of a few cells are typed over instead).
-int TerminalFrontend::Impl::RowCost(const uint32_t* want, const uint32_t* have) {
+// and a move to each run of them (gaps of a few cells are typed over instead); a run of alike
+// blanks that the terminal can erase costs no more than the erasing.
+int TerminalFrontend::Impl::RowCost(const uint32_t* want, const uint32_t* have) const {
+  constexpr int kEraseCost = 8;
+  const bool erases = !ech_.empty() || !el_.empty();
   int cost = 0, last = -100;
   for (int c = 0; c < kCols; ++c) {
     if (want[c] == have[c]) continue;
-    cost += 1 + (c - last - 1 <= 3 ? c - last - 1 : 6);
+    cost += c - last - 1 <= 3 ? c - last - 1 : 6;
+    int run = 1;
+    if (erases && (want[c] & 0xFF) == ' ')
+      while (c + run < kCols && want[c + run] == want[c]) ++run;
+    cost += run > kEraseCost ? kEraseCost : run;
+    c += run - 1;
     last = c;
   }
   return cost;
@@ -1200,19 +1341,28 @@ void TerminalFrontend::Impl::ScrollRegion(Screen& s, int top, int bottom, int sh
           Appearance(' ' | static_cast<uint32_t>(fill) << 8))
     fill = static_cast<uint8_t>(sgr_);
   SetAttr(fill);
-  out_ += tiparm(csr_.c_str(), top - 1, bottom - 1);
-  curRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
+  if (regionTop_ != top || regionBottom_ != bottom) {
+    out_ += tiparm(csr_.c_str(), top - 1, bottom - 1);
+    curRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
+  }
   const int n = std::abs(shift);
   const std::string& one = shift > 0 ? ind_ : ri_;
   const std::string& many = shift > 0 ? indn_ : rin_;
-  MoveTo(shift > 0 ? bottom : top, 1);
-  if (!many.empty() && (n > 1 || one.empty()))
+  // SU and SD scroll the region wherever the cursor is; index and reverse index only from its
+  // foot or its head.
+  const bool anywhere = many == (shift > 0 ? "\x1b[%p1%dS" : "\x1b[%p1%dT");
+  const int from = shift > 0 ? bottom : top;
+  if (!many.empty() && (n > 1 || one.empty() || (anywhere && curRow_ != from))) {
+    if (!anywhere) MoveTo(from, 1);
     out_ += tiparm(many.c_str(), n);
-  else
+  } else {
+    MoveTo(from, 1);
     for (int i = 0; i < n; ++i) out_ += one;
+  }
   // The region stays set while the freed rows are written (the cursor is already there), except
   // where writing the last column moves the cursor on at once: at the region's foot that would
   // scroll it again.
+  regionTop_ = top;
   regionBottom_ = bottom;
   if (cornerScrolls_) EndRegion();
   const uint32_t freed = FreedValue(fill);
@@ -1242,7 +1392,7 @@ void TerminalFrontend::Impl::ScrollRegion(Screen& s, int top, int bottom, int sh
 void TerminalFrontend::Impl::EndRegion() {
   if (regionBottom_ == 0) return;
   out_ += !csrReset_.empty() ? csrReset_ : std::string(tiparm(csr_.c_str(), 0, rows_ - 1));
-  regionBottom_ = 0;
+  regionTop_ = regionBottom_ = 0;
   curRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
 }
 
@@ -1301,9 +1451,13 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
       const Cell cell = s.cells[i];
       const uint32_t v = cell.ch | static_cast<uint32_t>(cell.attr) << 8;
       if (Appearance(shown_[i]) == Appearance(v)) continue;
+      if (const int last = PutRun(s, row, col); last > 0) {
+        col = last;
+        continue;
+      }
       shown_[i] = Put(row, col, cell) ? v : kUnknown;
     }
-  EndRegion();
+  if (!KeepsRegion()) EndRegion();
   if (s.cursorVisible) {
     MoveTo(std::clamp(s.cursorRow, 1, kRows), std::clamp(s.cursorCol, 1, kCols));
     SetCursor(true);
@@ -1312,14 +1466,61 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
   Flush();
 }
 
+// The braille picture's cells that differ from what the terminal shows, each in its colour on the
+// terminal's own background; runs of blanks are erased where that is shorter (erasing fills
+// with the background set, here the terminal's own, with or without back-colour erase).
+void TerminalFrontend::Impl::PresentPictureCells(const std::vector<PictureCell>& want, int rows,
+                                                 int cols) {
+  if (pictureShown_.size() != want.size()) return;
+  int colour = -1;  // the foreground set, -1 when not known to be a picture colour
+  bool reset = false;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const size_t i = static_cast<size_t>(r * cols + c);
+      if (want[i] == pictureShown_[i]) continue;
+      if (!reset) {  // the terminal's own colours, once, before the first cell
+        out_ += "\x1b[0m";
+        reset = true;
+      }
+      if (want[i].ch == U' ' && !eraseCells_.empty()) {
+        int end = c;
+        while (end + 1 < cols && want[i + static_cast<size_t>(end + 1 - c)].ch == U' ') ++end;
+        const std::string erase = tiparm(eraseCells_.c_str(), end - c + 1);
+        if (static_cast<int>(erase.size()) + 4 < end - c + 1) {
+          MoveTo(r + 1, c + 1);
+          out_ += erase;
+          std::fill_n(pictureShown_.begin() + static_cast<long>(i), end - c + 1, PictureCell{});
+          c = end;
+          continue;
+        }
+      }
+      MoveTo(r + 1, c + 1);
+      if (want[i].ch != U' ' && want[i].colour != colour) {
+        out_ += PictureColourSgr(want[i].colour);
+        colour = want[i].colour;
+      }
+      AppendUtf8(out_, want[i].ch);
+      pictureShown_[i] = want[i];
+      if (c + 1 >= cols)
+        curRow_ = 0;
+      else
+        curCol_ = c + 2;
+    }
+  if (colour >= 0) out_ += "\x1b[0m";
+}
+
 void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
   const GraphicsView& view = *s.graphics;
   const int rows = rows_, cols = cols_;
+  EndRegion();
   if (!inGraphics_ || fullRepaint_) {
     // The cells shown before are gone; the way back repaints all.
     SetCursor(false);
     out_ += "\x1b[0m\x1b[H\x1b[2J";
     shown_.fill(kUnknown);
+    sgr_ = -1;
+    curRow_ = 0;
+    pictureShown_.assign(static_cast<size_t>((rows - 1) * cols), PictureCell{});
     bottomValid_ = false;
   }
   if (!inGraphics_ || fullRepaint_ || s.graphicsChanged || shownGraphics_ != s.graphics) {
@@ -1330,9 +1531,14 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
     if (graphics_ == Graphics::Braille) {
       // Cells are taken to be twice as tall as wide: each braille dot is then square.
       const PictureFit fit = FitPicture(aspect, cols, pictureRows, 0.5);
-      out_ += EncodeBraille(pixels, fit.width, fit.height, 1 + fit.top, 1 + fit.left);
-      out_ += EncodeLabels(view.Labels(), pixels.Width(), pixels.Height(), fit.width, fit.height,
-                           1 + fit.top, 1 + fit.left);
+      std::vector<PictureCell> cells = BrailleCells(pixels, fit.width, fit.height);
+      LabelCells(view.Labels(), pixels.Width(), pixels.Height(), fit.width, fit.height, cells);
+      std::vector<PictureCell> screen(static_cast<size_t>(pictureRows * cols));
+      if (!cells.empty())
+        for (int r = 0; r < fit.height; ++r)
+          std::copy_n(cells.begin() + r * fit.width, fit.width,
+                      screen.begin() + (fit.top + r) * cols + fit.left);
+      PresentPictureCells(screen, pictureRows, cols);
     } else {
       int cw = cellWidth_, ch = cellHeight_;
       winsize ws{};
@@ -1358,8 +1564,8 @@ void TerminalFrontend::Impl::PresentGraphics(Screen& s) {
         out_ += CursorTo(1 + top, 1 + left);
         out_ += EncodeSixel(pixels, fit.width, fit.height);
       }
+      out_ += "\x1b[0m";
     }
-    out_ += "\x1b[0m";
     inGraphics_ = true;
     fullRepaint_ = false;
     shownGraphics_ = s.graphics;

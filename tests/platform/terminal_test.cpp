@@ -508,6 +508,12 @@ TEST(TerminalFrontend, SendsOnlyWhatChanged) {
 // A repaint after the clear sends no blank that looks like the cleared screen: neither those of
 // the clear's attribute nor those that differ from it only in the foreground; a blank on another
 // background is sent.
+size_t CountOf(const std::string& text, std::string_view part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 TEST(TerminalFrontend, RepaintSendsNoNeedlessBlanks) {
   struct Given {
     uint8_t blankAttr;
@@ -535,7 +541,9 @@ TEST(TerminalFrontend, RepaintSendsNoNeedlessBlanks) {
     EXPECT_NE(out.find('X'), std::string::npos);
     const size_t blanks = static_cast<size_t>(std::count(out.begin(), out.end(), ' '));
     if (c.want) {
-      EXPECT_GE(blanks, 1999u);
+      // Written as blanks, or erased in that background where the terminal erases so.
+      const size_t erased = CountOf(out, "\x1b[K") * 80;
+      EXPECT_GE(blanks + erased, 1999u);
     } else {
       EXPECT_EQ(blanks, 0u);
       EXPECT_LT(out.size(), 80u) << "a clear, one cell and the cursor";
@@ -829,6 +837,9 @@ class FakeTerminal {
       case 'K':
         for (int c = col; c <= cols_; ++c) cell(row, c) = Blank();
         break;
+      case 'X':  // erasing cells from the cursor on, the cursor staying
+        for (int c = col; c < col + arg(0, 1) && c <= cols_; ++c) cell(row, c) = Blank();
+        break;
       case 'm':
         Sgr(params);
         break;
@@ -1014,6 +1025,58 @@ TEST(TerminalFrontend, PictureInBrailleThenTextAgain) {
   t.screen.graphics = nullptr;
   t.fe->Present(t.screen);
   EXPECT_NE(t.Output().find('Q'), std::string::npos) << "the text screen repainted in full";
+}
+
+// A braille picture panned a step at a time, labels and all, goes out as the cells that changed
+// (the old dots erased, the new ones written), and the terminal then shows what the picture
+// sent whole shows.
+TEST(TerminalFrontend, BraillePanShowsWhatTheWholePictureShows) {
+  // A square outline with a label at its corner, shifted by (dx, dy) pixels.
+  class Moved : public FakePicture {
+   public:
+    int dx = 0, dy = 0;
+    uint8_t Pixel(int x, int y) const override {
+      x -= dx, y -= dy;
+      const bool side = (x == 100 || x == 300) && y >= 80 && y <= 240;
+      const bool end = (y == 80 || y == 240) && x >= 100 && x <= 300;
+      return side || end ? 14 : 0;
+    }
+    std::vector<PictureLabel> Labels() const override { return {{100 + dx, 80 + dy, "12", 15}}; }
+  };
+  const test::EnvGuard braille("PLATRIX_GRAPHICS", "braille");
+  const std::pair<int, int> steps[] = {{0, 0}, {0, -40}, {-60, -40}, {-60, 0}};
+  Moved picture;
+  // Each picture sent whole, on a terminal of its own (one front end at a time: ncurses has one
+  // current terminal).
+  std::vector<std::string> whole;
+  for (const auto& [dx, dy] : steps) {
+    picture.dx = dx, picture.dy = dy;
+    PipeTerminal fresh;
+    fresh.screen.graphics = &picture;
+    fresh.screen.graphicsChanged = true;
+    fresh.fe->Present(fresh.screen);
+    whole.push_back(fresh.Output());
+  }
+  PipeTerminal t;
+  FakeTerminal vt(25, 80, true, true);
+  t.screen.graphics = &picture;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    picture.dx = steps[i].first, picture.dy = steps[i].second;
+    t.screen.graphicsChanged = true;
+    t.fe->Present(t.screen);
+    const std::string out = t.Output();
+    vt.Feed(out);
+    FakeTerminal all(25, 80, true, true);
+    all.Feed(whole[i]);
+    for (int r = 1; r <= 24; ++r)
+      for (int c = 1; c <= 80; ++c) {
+        ASSERT_EQ(vt.at(r, c).ch, all.at(r, c).ch) << r << "," << c;
+        if (vt.at(r, c).ch != U' ') {
+          ASSERT_EQ(vt.at(r, c).look, all.at(r, c).look) << r << "," << c;
+        }
+      }
+  }
 }
 
 // Whatever the front end leaves out or reorders, the terminal must end up showing exactly the
@@ -1241,8 +1304,19 @@ Box BrailleDots(const std::string& out, std::map<std::pair<int, int>, char>* tex
     if (out[i] == '\x1b') {
       size_t j = i + 2;
       while (j < out.size() && !std::isalpha(static_cast<unsigned char>(out[j]))) ++j;
-      if (out[j] == 'H') std::sscanf(out.c_str() + i + 2, "%d;%d", &row, &col);
+      int a = 0, b = 1;
+      const int n = std::sscanf(out.c_str() + i + 2, "%d;%d", &a, &b);
+      if (out[j] == 'H') row = n >= 1 ? a : 1, col = n >= 2 ? b : 1;
+      if (out[j] == 'C') col += n >= 1 ? a : 1;
+      if (out[j] == 'D') col -= n >= 1 ? a : 1;
       i = j + 1;
+      continue;
+    }
+    if (out[i] == '\r' || out[i] == '\n' || out[i] == '\b') {
+      if (out[i] == '\r') col = 1;
+      if (out[i] == '\n') ++row;
+      if (out[i] == '\b') --col;
+      ++i;
       continue;
     }
     size_t pos = i;
@@ -1428,6 +1502,12 @@ struct PtyOptions {
   std::vector<std::pair<std::string, std::string>> env;
   // Executable files written into the directory first: name and text.
   std::vector<std::pair<std::string, std::string>> programs;
+  // Other files written there: name and bytes.
+  std::vector<std::pair<std::string, std::string>> files;
+  // Arguments after the usual ones.
+  std::vector<std::string> args;
+  // A command the program is started under (strace and its options), empty for none.
+  std::vector<std::string> wrapper;
 };
 
 class PtyRun {
@@ -1439,6 +1519,11 @@ class PtyRun {
       dir_.Write(name, text);
       std::filesystem::permissions(dir_.file(name), std::filesystem::perms::owner_all);
     }
+    for (const auto& [name, bytes] : o.files) dir_.Write(name, bytes);
+    args_ = o.wrapper;
+    args_.push_back(o.wrapper.empty() ? "platrix" : PLATRIX_BINARY);
+    for (std::string a : {"--memory", "212000"}) args_.push_back(a);
+    args_.insert(args_.end(), o.args.begin(), o.args.end());
     winsize ws{};
     ws.ws_row = o.rows;
     ws.ws_col = o.cols;
@@ -1462,8 +1547,7 @@ class PtyRun {
       unsetenv("PLATRIX_GRAPHICS");
       for (const auto& [name, value] : o.env) setenv(name.c_str(), value.c_str(), 1);
       if (o.asJob) RunAsJob(report);
-      execl(PLATRIX_BINARY, "platrix", "--memory", "212000", static_cast<char*>(nullptr));
-      _exit(127);
+      Exec();
     }
     if (o.asJob) {
       close(report[1]);
@@ -1550,7 +1634,7 @@ class PtyRun {
 
   // The launching shell, in the child: starts the program as its foreground job, tells the test
   // its process and then how it ended, and stays, as a shell does, until the test ends.
-  [[noreturn]] static void RunAsJob(const int report[2]) {
+  [[noreturn]] void RunAsJob(const int report[2]) {
     close(report[0]);
     std::signal(SIGTTOU, SIG_IGN);  // the launcher is in the background once the job runs
     const pid_t job = fork();
@@ -1559,8 +1643,7 @@ class PtyRun {
       setpgid(0, 0);
       tcsetpgrp(0, getpid());
       std::signal(SIGTTOU, SIG_DFL);
-      execl(PLATRIX_BINARY, "platrix", "--memory", "212000", static_cast<char*>(nullptr));
-      _exit(127);
+      Exec();
     }
     setpgid(job, job);  // both sides, as shells do, so that neither waits for the other
     tcsetpgrp(0, job);
@@ -1572,7 +1655,19 @@ class PtyRun {
     for (;;) pause();
   }
 
+  [[noreturn]] void Exec() {
+    std::vector<char*> argv;
+    for (std::string& a : args_) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (args_.front() == "platrix")
+      execv(PLATRIX_BINARY, argv.data());
+    else
+      execvp(argv[0], argv.data());
+    _exit(127);
+  }
+
   test::TempDir dir_;
+  std::vector<std::string> args_;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
@@ -1926,6 +2021,219 @@ TEST(TerminalFrontend, LogScrolledInTmuxEqualsTheHeadlessGrid) {
   std::system((tmux + "kill-server 2>/dev/null").c_str());
   for (size_t r = 0; r < want.size() && r < got.size(); ++r)
     EXPECT_EQ(got[r], want[r]) << "row " << r + 1;
+}
+
+// ---- The bytes of a surveyor's day
+
+// Reads on until the program has been quiet a while: all that the last key caused has gone out.
+void Settle(PtyRun& run) {
+  size_t seen = run.output.size();
+  auto last = std::chrono::steady_clock::now();
+  run.ReadUntil(
+      [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (run.output.size() != seen) seen = run.output.size(), last = now;
+        return now - last > std::chrono::milliseconds(120);
+      },
+      10000);
+}
+
+// Types keys one at a time, each once the output of the one before has gone out; the bytes the
+// program sent for them.
+long Sent(PtyRun& run, std::initializer_list<std::string_view> keys) {
+  Settle(run);
+  const size_t before = run.output.size();
+  for (std::string_view k : keys) {
+    run.Type(k);
+    Settle(run);
+  }
+  return static_cast<long>(run.output.size() - before);
+}
+
+// A job of points 1 to count, a few hundred feet apart, each with a description; the first five
+// are a lot, its sides drawn.
+std::pair<std::string, std::string> JobOf(int count) {
+  Store s(4000);
+  for (int n = 1; n <= count; ++n) {
+    s.SetCoordinates(n, 5000 + 37.25 * (n % 10) + n, 5000 + 41.5 * (n / 10) - n * 0.5);
+    s.SetDescription(n, n % 3 ? "IRON PIN" : "FENCE");
+    s.PointTable[static_cast<size_t>(n)].Layer = 1;
+  }
+  s.HighPt = count;
+  if (count == 5) {
+    for (int n = 1; n <= 5; ++n) s.AppendLine(n, n % 5 + 1);
+  }
+  return {WriteQpf(s), WriteLay(s)};
+}
+
+// Started, past the about box, at the menu bar.
+bool AtTheMenuBar(PtyRun& run) {
+  return StartedUp(run) &&
+         run.ReadUntil([&] { return run.output.find("Quit") != std::string::npos; }, 10000);
+}
+
+PtyOptions SurveyRun(int points) {
+  PtyOptions o;
+  o.rows = 25;
+  o.cols = 80;
+  const auto [qpf, lay] = JobOf(points);
+  o.files = {{"JOB.QPF", qpf}, {"JOB.LAY", lay}};
+  o.args = {"--now", "2026-12-22T09:00:00", "--printer", "REPORT.PRN"};
+  o.env = {{"PLATRIX_GRAPHICS", "braille"}};
+  return o;
+}
+
+constexpr std::string_view kEsc = "\x1b";
+constexpr std::string_view kEnter = "\r";
+
+// The program's own screen after a key script, run headless as the pty run was.
+Screen HeadlessScreen(const std::string& script, const PtyOptions& o) {
+  test::ScenarioOptions so;
+  so.files = o.files;
+  so.now = "2026-12-22T09:00:00";
+  const test::Scenario run(script, so);
+  Screen s;
+  for (int r = 1; r <= kRows; ++r) {
+    const std::string cells = Utf8ToCp437(run.row(r));
+    for (int c = 1; c <= kCols; ++c)
+      s.at(r, c) = Cell{static_cast<uint8_t>(cells[static_cast<size_t>(c - 1)]),
+                        static_cast<uint8_t>(run.attr(r, c))};
+  }
+  s.cursorVisible = false;
+  return s;
+}
+
+// A step of a day's work: the keys as the terminal sends them, as a key script, and the most
+// bytes the terminal may be sent for them (0: not measured).
+struct DayStep {
+  const char* name;
+  std::vector<std::string_view> keys;
+  const char* script;
+  long most = 0;
+};
+
+// Types each step's keys on the pty, measures what the terminal is sent, and replays all of it
+// through a terminal emulator that must show, cell for cell, the screen the program holds.
+void RunTheDay(const PtyOptions& o, const std::vector<DayStep>& steps) {
+  PtyRun run(o);
+  ASSERT_TRUE(AtTheMenuBar(run));
+  std::string script;
+  for (const DayStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    long bytes = 0;
+    for (std::string_view k : step.keys) bytes += Sent(run, {k});
+    script += step.script;
+    if (step.most > 0) {
+      EXPECT_LE(bytes, step.most);
+    }
+    FakeTerminal vt(o.rows, o.cols, true, true);
+    vt.Feed(run.output);
+    const std::string d =
+        Difference(vt, HeadlessScreen(script, o), kRows, kCols, 16, kSgrDim, false, false);
+    EXPECT_EQ(d, "");
+    if (!d.empty()) return;
+  }
+}
+
+// What the terminal is sent, on an 80 x 25 xterm, for the steps a surveyor takes all day: closing
+// a menu, a page of a hundred-point listing with the printer on, and a traverse course whose two
+// result lines scroll into a full work area. The figures are below what ncurses sends for the
+// same screens (278, 1714 and 239 bytes); before the erasing, the typed-over blanks, the
+// scrolling region kept between scrolls, SU from anywhere and the held wrap left by a carriage
+// return they were 400, 1932 and 261.
+TEST(TerminalFrontend, BytesOfTheDaysSteps) {
+  std::vector<std::string_view> twoCourses;
+  for (int i = 0; i < 2; ++i)
+    for (std::string_view k : {"1", "\r", "1", "0", "\r", "1", "0", "0", "\r", "\r"})
+      twoCourses.push_back(k);
+  RunTheDay(SurveyRun(100), {
+                                {"open the job, pull Edit down",
+                                 {kEsc, "F", "O", kEnter, kEnter, "E"},
+                                 "<Esc>FO<Enter><Enter>E"},
+                                {"closing the Edit menu", {kEsc}, "<Esc>", 275},
+                                // Alt-P (the printer on), Edit, list Used points, from 1 to 100.
+                                {"the listing asked for",
+                                 {"\x1bp", "E", "\x1b[F", kEnter, "1", kEnter, "1", "0", "0"},
+                                 "<A-p>E<End><Enter>1<Enter>100"},
+                                // The keys after it come once the listing has run, as on the
+                                // terminal (where a key typed while it runs stops it).
+                                {"the listing's last page", {kEnter}, "<Enter><Wait 1>", 1427},
+                                {"Cogo, Traverse from point 1",
+                                 {kEsc, kEsc, "C", "T", kEnter, "1", kEnter},
+                                 "<Esc><Esc>CT<Enter>1<Enter>"},
+                                {"two courses", twoCourses,
+                                 "1<Enter>10<Enter>100<Enter><Enter>"
+                                 "1<Enter>10<Enter>100<Enter><Enter>"},
+                                {"a third course keyed",
+                                 {"2", kEnter, "3", "0", kEnter, "5", "0", ".", "5", kEnter},
+                                 "2<Enter>30<Enter>50.5<Enter>"},
+                                {"a traverse course", {kEnter}, "<Enter>", 203},
+                            });
+}
+
+// A seeded random walk through the menus (pulling them down by letter, moving along the bar and
+// down the items, closing them): the terminal shows the program's screen after every key.
+TEST(TerminalFrontend, MenuWalkShowsTheProgramsScreen) {
+  struct Key {
+    std::string_view sent, script;
+  };
+  const Key keys[] = {{"\x1b[C", "<Right>"},
+                      {"\x1b[D", "<Left>"},
+                      {"\x1b[B", "<Down>"},
+                      {"\x1b[A", "<Up>"},
+                      {kEsc, "<Esc>"},
+                      {"F", "F"},
+                      {"E", "E"},
+                      {"C", "C"},
+                      {"R", "R"},
+                      {"U", "U"},
+                      {"S", "S"},
+                      {"\x1b[F", "<End>"}};
+  uint32_t seed = 2027;
+  std::vector<DayStep> walk;
+  for (int i = 0; i < 24; ++i) {
+    seed = seed * 1103515245 + 12345;
+    const Key& k = keys[(seed >> 16) % std::size(keys)];
+    walk.push_back({"a key of the walk", {k.sent}, k.script.data()});
+  }
+  RunTheDay(SurveyRun(5), walk);
+}
+
+// The plot of a small lot in braille, panned down and then to the right: only the cells that
+// changed go out (it was 2043 bytes a step when the picture went out whole).
+TEST(TerminalFrontend, BraillePanSendsOnlyTheChangedCells) {
+  PtyRun lot(SurveyRun(5));
+  ASSERT_TRUE(AtTheMenuBar(lot));
+  Sent(lot, {kEsc, "F", "O", kEnter, kEnter, "\x1b[21~"});
+  EXPECT_LE(Sent(lot, {"\x1b[6~"}), 600) << "PgDn";
+  EXPECT_LE(Sent(lot, {"\x1b[C"}), 600) << "Right";
+}
+
+// Idle at the menu bar or in a field, the program sleeps in one system call until a key comes:
+// none returns in seconds of waiting (it used to wake every second).
+TEST(TerminalFrontend, IdleWaitsMakeNoSystemCalls) {
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+  PtyOptions o = SurveyRun(5);
+  test::TempDir logs;
+  const std::string log = logs.file("calls");
+  o.wrapper = {"strace", "-f", "-qq", "-o", log};
+  PtyRun run(o);
+  ASSERT_TRUE(AtTheMenuBar(run));
+  auto calls = [&] {
+    std::ifstream in(log);
+    return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+  };
+  for (const char* where : {"the menu bar", "a field"}) {
+    SCOPED_TRACE(where);
+    if (std::string_view(where) == "a field") Sent(run, {kEsc, "C", "T", kEnter});
+    Settle(run);
+    const auto before = calls();
+    run.ReadUntil([] { return false; }, 3000);
+    EXPECT_LE(calls() - before, 2);
+    const auto idle = calls();
+    Sent(run, {"\x1b[A"});
+    EXPECT_GT(calls(), idle) << "a key wakes it";
+  }
 }
 
 }  // namespace
