@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cases.h"
 #include "core/store.h"
 #include "formats/jobfile.h"
 #include "png_reader.h"
@@ -184,35 +185,34 @@ TEST(ContFromPlatrix, TheModulesMenuStartsCont) {
 }
 
 TEST(ContCommandLine, OptionsAndTheirValues) {
-  struct Case {
-    std::vector<std::string> args;
+  struct Want {
     bool ok, batch;
   };
-  const Case cases[] = {
-      {{"JOB.QPF"}, true, false},
-      {{"/l", "/e"}, true, false},
-      {{"--interval", "2.5", "--index", "4", "--dxf", "A.DXF", "JOB.QPF"}, true, true},
-      {{"--datum", "101.5", "--breaklines", "RIDGE,3", "JOB.QPF"}, true, true},
-      {{"--interval", "0.05", "JOB.QPF"}, false, false},
-      {{"--interval", "101", "JOB.QPF"}, false, false},
-      {{"--interval", "1x", "JOB.QPF"}, false, false},
-      {{"--index", "2.5", "JOB.QPF"}, false, false},
-      {{"--range", "100", "JOB.QPF"}, false, false},
-      {{"--range", "110,100", "JOB.QPF"}, false, false},
-      {{"--pattern", ",", "JOB.QPF"}, false, false},
-      {{"--dxf", "A.DXF"}, false, false},  // no job
-      {{"--dxf"}, false, false},
-      {{"--frobnicate", "JOB.QPF"}, false, false},
-      {{"A.QPF", "B.QPF"}, false, false},
+  const test::Row<std::vector<std::string>, Want> cases[] = {
+      {{"JOB.QPF"}, {true, false}},
+      {{"/l", "/e"}, {true, false}},
+      {{"--interval", "2.5", "--index", "4", "--dxf", "A.DXF", "JOB.QPF"}, {true, true}},
+      {{"--datum", "101.5", "--breaklines", "RIDGE,3", "JOB.QPF"}, {true, true}},
+      {{"--interval", "0.05", "JOB.QPF"}, {false, false}},
+      {{"--interval", "101", "JOB.QPF"}, {false, false}},
+      {{"--interval", "1x", "JOB.QPF"}, {false, false}},
+      {{"--index", "2.5", "JOB.QPF"}, {false, false}},
+      {{"--range", "100", "JOB.QPF"}, {false, false}},
+      {{"--range", "110,100", "JOB.QPF"}, {false, false}},
+      {{"--pattern", ",", "JOB.QPF"}, {false, false}},
+      {{"--dxf", "A.DXF"}, {false, false}},  // no job
+      {{"--dxf"}, {false, false}},
+      {{"--frobnicate", "JOB.QPF"}, {false, false}},
+      {{"A.QPF", "B.QPF"}, {false, false}},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [](const auto& c) {
     ContCommandLine cl;
     std::string error;
-    EXPECT_EQ(ParseContCommandLine(c.args, cl, error), c.ok) << c.args[0] << " " << error;
-    if (c.ok) {
-      EXPECT_EQ(cl.batch, c.batch) << c.args[0];
+    EXPECT_EQ(ParseContCommandLine(c.input, cl, error), c.want.ok) << c.input[0] << " " << error;
+    if (c.want.ok) {
+      EXPECT_EQ(cl.batch, c.want.batch) << c.input[0];
     }
-  }
+  });
   ContCommandLine cl;
   std::string error;
   ASSERT_TRUE(ParseContCommandLine({"--interval", "2.5", "--index", "4", "--range", "90,120",

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cases.h"
 #include "cont/contourfiles.h"
 #include "cont/contours.h"
 #include "cont/triangulation.h"
@@ -382,27 +383,27 @@ TEST_F(SurfaceTest, BoundaryAndTrimmedHull) {
 // prism (the roof, ridge 10 over the eaves, 100 wide, 200 long): 100 x 10 / 2 x 200 = 100000 to
 //   datum 100; to 105 the cut is 50 x 5 / 2 x 200 = 25000.
 TEST_F(SurfaceTest, VolumesToADatum) {
-  struct Case {
-    const char* shape;
-    double datum, cut, fill, areaAbove;
+  struct Want {
+    double cut, fill, areaAbove;
   };
-  const Case cases[] = {
-      {"plane", 100, 75000, 0, 10000},
-      {"plane", 115, 0, 75000, 0},
-      {"plane", 107.5, 40625.0 / 3, 40625.0 / 3, 5000},
-      {"pyramid", 100, 100000, 0, 10000},
-      {"pyramid", 115, 12500, 62500, 2500},
-      {"prism", 100, 100000, 0, 20000},
-      {"prism", 105, 25000, 25000, 10000},
+  // The shape and the datum, and the volumes.
+  const test::Case<double, Want> cases[] = {
+      {"plane", 100, {75000, 0, 10000}},
+      {"plane", 115, {0, 75000, 0}},
+      {"plane", 107.5, {40625.0 / 3, 40625.0 / 3, 5000}},
+      {"pyramid", 100, {100000, 0, 10000}},
+      {"pyramid", 115, {12500, 62500, 2500}},
+      {"prism", 100, {100000, 0, 20000}},
+      {"prism", 105, {25000, 25000, 10000}},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, [&](const auto& c) {
     job.Reset();
     next = 1;
     job.HighPt = 0;
     SurfaceOptions o;
-    if (std::string(c.shape) == "plane") {
+    if (std::string(c.name) == "plane") {
       TiltedPlane();
-    } else if (std::string(c.shape) == "pyramid") {
+    } else if (std::string(c.name) == "pyramid") {
       for (const auto& [x, y] :
            {std::pair{0, 0}, std::pair{100, 0}, std::pair{100, 100}, std::pair{0, 100}})
         Add(x, y, 100);
@@ -412,16 +413,16 @@ TEST_F(SurfaceTest, VolumesToADatum) {
       o = WithBreaklines(3);
     }
     const Surface s = Build(o);
-    ASSERT_EQ(s.refusal, SurfaceRefusal::None) << c.shape;
-    const DatumVolume v = VolumeToDatum(s, c.datum);
+    ASSERT_EQ(s.refusal, SurfaceRefusal::None);
+    const DatumVolume v = VolumeToDatum(s, c.input);
     EXPECT_EQ(v.refusal, VolumeRefusal::None);
-    EXPECT_NEAR(v.cut, c.cut, 1e-6) << c.shape << " " << c.datum;
-    EXPECT_NEAR(v.fill, c.fill, 1e-6) << c.shape << " " << c.datum;
-    EXPECT_NEAR(v.areaAbove, c.areaAbove, 1e-6) << c.shape << " " << c.datum;
-    EXPECT_NEAR(v.areaAbove + v.areaBelow, s.planArea, 1e-6) << c.shape << " " << c.datum;
+    EXPECT_NEAR(v.cut, c.want.cut, 1e-6);
+    EXPECT_NEAR(v.fill, c.want.fill, 1e-6);
+    EXPECT_NEAR(v.areaAbove, c.want.areaAbove, 1e-6);
+    EXPECT_NEAR(v.areaAbove + v.areaBelow, s.planArea, 1e-6);
     EXPECT_EQ(VolumeToDatum(s, s.lowest - 0.01).refusal, VolumeRefusal::DatumOutside);
     EXPECT_EQ(VolumeToDatum(s, s.highest + 0.01).refusal, VolumeRefusal::DatumOutside);
-  }
+  });
 }
 
 // Labels: along the contour at the spacing, upright.
