@@ -1,7 +1,6 @@
 // The job kept when the program is stopped with work never saved: a name of its own, never
 // one already there, also when two programs are stopped at the same moment.
 #include "app/recover.h"
-#include "core/dosname.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,7 +13,9 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "core/dosname.h"
 #include "formats/jobfile.h"
+#include "formats/raw.h"
 #include "platform/hostfs.h"
 
 namespace platrix::test {
@@ -71,6 +72,19 @@ TEST(SaveRecovery, TakesTheFirstNameOfWhichNeitherFileExists) {
       EXPECT_EQ(t.dir().Read(name), "someone's work") << c.what << ": " << name;
     EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>()) << c.what;
   }
+}
+
+TEST(SaveRecovery, TheObservationsGoWithThePoints) {
+  AppInDir t("", {});
+  t.store().StorePoint(3, 5000, 4000, false, "");
+  RawRecord r;
+  r.setup = 2;
+  r.point = 3;
+  r.distance = r.horizontal = 10;
+  t.store().Raw.Add(r);
+  SaveRecovery(t.app());
+  EXPECT_EQ(t.dir().Read("RECOVER.RAW"), WriteRaw(t.store().Raw));
+  EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
 }
 
 // Two programs, each with a point of its own never saved, stopped at the same moment.
