@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -14,26 +15,24 @@
 #include <string>
 #include <vector>
 
+#include "bal/leastsquares_networks.h"
 #include "core/angles.h"
 
 namespace platrix {
 namespace {
 
-const std::string kDir = std::string(PLATRIX_SOURCE_DIR) + "/tests/bal/";
 
-struct Network {
-  std::vector<LsqPoint> points;
-  std::vector<LsqObservation> observations;
-  LsqWeights weights;
-};
+
 
 double Radians(const std::string& dms) {
   return DmsToDegrees(std::stod(dms)) * std::numbers::pi / 180;
 }
 
+}  // namespace
+
 std::map<std::string, Network> ReadNetworks() {
   std::map<std::string, Network> cases;
-  std::ifstream in(kDir + "leastsquares_networks.txt");
+  std::ifstream in(kLsqTestDir + "leastsquares_networks.txt");
   std::string line, name;
   while (std::getline(in, line)) {
     std::istringstream f(line);
@@ -71,9 +70,11 @@ std::map<std::string, Network> ReadNetworks() {
   return cases;
 }
 
+namespace {
+
 TEST(LeastSquares, AgreesWithNumpyOnEveryNetwork) {
   const std::map<std::string, Network> networks = ReadNetworks();
-  std::ifstream in(kDir + "leastsquares_numpy.txt");
+  std::ifstream in(kLsqTestDir + "leastsquares_numpy.txt");
   ASSERT_TRUE(in) << "leastsquares_numpy.txt";
   std::string word, name;
   LsqResult r;
@@ -112,7 +113,9 @@ TEST(LeastSquares, AgreesWithNumpyOnEveryNetwork) {
       EXPECT_NEAR(p.sEast, sE, 1e-5) << at;
       EXPECT_NEAR(p.semiMajor, major, 1e-5) << at;
       EXPECT_NEAR(p.semiMinor, minor, 1e-5) << at;
-      EXPECT_NEAR(p.majorAzimuth, az, 1e-3) << at;
+      // An axis at 0 is the axis at 180.
+      const double turn = std::fabs(p.majorAzimuth - az);
+      EXPECT_NEAR(std::min(turn, 180 - turn), 0, 1e-3) << at;
     } else if (word == "obs") {
       size_t i;
       double v, w;
@@ -123,7 +126,7 @@ TEST(LeastSquares, AgreesWithNumpyOnEveryNetwork) {
       EXPECT_NEAR(r.observations[i].standardised, w, 1e-5) << at;
     }
   }
-  EXPECT_EQ(cases, 4);
+  EXPECT_EQ(cases, 5);
 }
 
 TEST(LeastSquares, TheBlunderedDistanceStandsOut) {
