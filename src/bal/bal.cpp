@@ -386,6 +386,30 @@ void ShowLsqReport(App& app, const Traverse& t, const ChainNetwork& net, const L
   s.CurPt = t.points.back();
 }
 
+// The shots taken from the traverse's stations follow them, when the user asks (only asked
+// when the raw book holds some).
+void RecomputeShotsOnRequest(App& app, const Traverse& t, const std::vector<Station>& measured) {
+  std::vector<int> stations = {t.start};
+  std::vector<Station> before = {At(app.store, t.start)}, after = before;
+  for (size_t i = 0; i < t.points.size(); ++i) {
+    stations.push_back(t.points[i]);
+    before.push_back(measured[i]);
+    after.push_back(At(app.store, t.points[i]));
+  }
+  const std::vector<RecomputedShot> shots = RecomputeShots(app.store, stations, before, after);
+  if (shots.empty()) return;
+  std::vector<double> northings;
+  for (const RecomputedShot& s : shots) northings.push_back(s.north);
+  ClearPromptRows(app);
+  constexpr std::string_view kQuestion = "RECOMPUTE SIDESHOTS FROM THE BALANCED STATIONS?";
+  app.con.PutTextAt(kQuestion, 21, 1, app.colours().TextColour);
+  const bool recompute = ConfirmAt(app.ui, 21, static_cast<int>(kQuestion.size()) + 2, "Y");
+  ClearPromptRows(app);
+  if (!recompute || !CheckStorable(app, northings)) return;
+  for (const RecomputedShot& s : shots) app.store.SetCoordinates(s.point, s.north, s.east);
+  Report(app, FreeInt(static_cast<long>(shots.size())) + " SIDESHOTS RECOMPUTED");
+}
+
 // Asks the question under the report; a precision short of the limit is said on the message
 // row and makes N the answer offered.
 bool AskStore(App& app, const BalanceResult& r, long limit) {
@@ -474,6 +498,7 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit) {
       Report(app, "BALANCED COORDINATES NOT STORED");
       return false;
     }
+    RecomputeShotsOnRequest(app, t, measured);
     if (!WriteJob(app, dir)) {
       ShowError(app.ui, " SAVE FAILED, FILE NOT WRITTEN ");
       Report(app, "BALANCED COORDINATES NOT STORED");

@@ -35,7 +35,49 @@ double ClockwiseFromBacksight(int code, double degrees) {
   }
 }
 
+bool IsShot(const RawRecord& r) {
+  return r.kind == RawKind::Sideshot || r.kind == RawKind::RadialTopo || r.kind == RawKind::Stadia;
+}
+
+double AzimuthDegrees(const Station& a, const Station& b) {
+  const double az = RadToDeg(std::atan2(b.east - a.east, b.north - a.north));
+  return az < 0 ? az + 360 : az;
+}
+
 }  // namespace
+
+std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector<int>& stations,
+                                           const std::vector<Station>& measured,
+                                           const std::vector<Station>& adjusted) {
+  std::vector<RecomputedShot> shots;
+  for (const RawRecord& r : store.Raw.Records) {
+    if (!IsShot(r) || (r.gone & (kRawSetupGone | kRawPointGone)) != 0) continue;
+    if (!store.PointExists(r.point)) continue;
+    size_t i = 0;
+    while (i < stations.size() && stations[i] != r.setup) ++i;
+    if (i == stations.size()) continue;
+    double az = 0;
+    if (r.code < 6) {
+      az = BearingToAzimuth(r.code, r.angle, 0);
+    } else {
+      const double turned = ClockwiseFromBacksight(r.code, DmsToDegrees(r.angle));
+      if (r.backsight > 0) {
+        if ((r.gone & kRawBacksightGone) != 0 || !store.PointExists(r.backsight)) continue;
+        const PointRecord& b = store.PointTable[static_cast<size_t>(r.backsight)];
+        az = AzimuthDegrees(adjusted[i], {b.Northing(), b.Easting()}) + turned;
+      } else {
+        const double turn = i == 0 ? 0
+                                   : AzimuthDegrees(adjusted[i - 1], adjusted[i]) -
+                                         AzimuthDegrees(measured[i - 1], measured[i]);
+        az = r.backAzimuth.value_or(0) + turn + turned;
+      }
+    }
+    const double rad = DegToRad(az);
+    shots.push_back({r.point, adjusted[i].north + std::cos(rad) * r.horizontal,
+                     adjusted[i].east + std::sin(rad) * r.horizontal});
+  }
+  return shots;
+}
 
 bool ChainHasObservations(const Store& store, int start, const std::vector<int>& points) {
   return !points.empty() && CourseRecord(store, start, points.front()) != nullptr;

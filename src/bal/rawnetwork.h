@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bal/balcalc.h"
 #include "bal/leastsquares.h"
 #include "core/store.h"
 
@@ -40,5 +41,21 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
 // Whether the job holds a raw observation of the chain's first course (the rule L is offered
 // then).
 bool ChainHasObservations(const Store& store, int start, const std::vector<int>& points);
+
+// A sideshot or topography shot recomputed from a balanced station.
+struct RecomputedShot {
+  int point = 0;
+  double north = 0, east = 0;
+};
+
+// Every sideshot and topography shot of the raw book taken from a station of the chain
+// (stations[0] the start, then the traverse points), recomputed from its observation with the
+// station where `adjusted` puts it. A shot turned from a backsight point is oriented on that
+// point as the store now holds it; one oriented on a direction only is turned with the course
+// that arrived at its station (the start keeps its orientation); a bearing stays as observed.
+// Shots of deleted points, and from or onto a deleted point, are left out.
+std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector<int>& stations,
+                                           const std::vector<Station>& measured,
+                                           const std::vector<Station>& adjusted);
 
 }  // namespace platrix

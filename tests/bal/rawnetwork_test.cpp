@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app_fixture.h"
 #include "bal/bal.h"
 #include "bal/leastsquares_networks.h"
+#include "core/angles.h"
 
 namespace platrix {
 namespace {
@@ -101,12 +103,60 @@ TEST(RawNetwork, ChainsItCannotBuild) {
       << "the backsight of the first course was deleted";
 }
 
+// Shots from 3: angle right 90 from the backsight 2, 50 ft, to 20; and oriented on the
+// direction of arrival only (backsight azimuth 90, the way back to 2), angle right 90, to 21.
+void PutShots(Store& s) {
+  s.StorePoint(20, 4700.03, 5350.01, false, "");
+  s.StorePoint(21, 4750.03, 5300.01, false, "");
+  RawRecord shot = Course(3, 2, 20, 90, 50);
+  shot.kind = RawKind::Sideshot;
+  s.Raw.Add(shot);
+  shot.backsight = 0;
+  shot.backAzimuth = 90;
+  shot.point = 21;
+  shot.kind = RawKind::RadialTopo;
+  s.Raw.Add(shot);
+}
+
+TEST(RawNetwork, ShotsFollowTheirStations) {
+  Store s(100);
+  PutLoop(s);
+  PutShots(s);
+  const std::vector<int> stations = {1, 2, 3, 4, 5};
+  std::vector<Station> measured;
+  for (int n : stations)
+    measured.push_back({s.PointTable[static_cast<size_t>(n)].Northing(),
+                        s.PointTable[static_cast<size_t>(n)].Easting()});
+  // Station 3 moved 0.03 south and 0.01 west onto (4700, 5300), 2 onto (5000, 5300): the
+  // backsight line 3-2 is due north, so the shot turned 90 right from it lies due east.
+  std::vector<Station> adjusted = measured;
+  adjusted[1] = {5000, 5300};
+  adjusted[2] = {4700, 5300};
+  s.SetCoordinates(2, 5000, 5300);
+  s.SetCoordinates(3, 4700, 5300);
+  const std::vector<RecomputedShot> shots = RecomputeShots(s, stations, measured, adjusted);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(shots[0].point, 20);
+  EXPECT_NEAR(shots[0].north, 4700, 1e-6);
+  EXPECT_NEAR(shots[0].east, 5350, 1e-6);
+  // The course 2-3 turned from azimuth 180.0019 to 180: the direction-only shot (azimuth
+  // 90 + 90) turns with it.
+  const double turn = RadToDeg(std::atan2(-0.01, -299.98)) + 360 - 180;
+  const double az = DegToRad(180 - turn);
+  EXPECT_EQ(shots[1].point, 21);
+  EXPECT_NEAR(shots[1].north, 4700 + 50 * std::cos(az), 1e-6);
+  EXPECT_NEAR(shots[1].east, 5300 + 50 * std::sin(az), 1e-6);
+  s.DeletePoint(20);
+  EXPECT_EQ(RecomputeShots(s, stations, measured, adjusted).size(), 1u) << "a deleted shot";
+}
+
 TEST(RawNetwork, TheRuleLOfTheBalanceStoresTheAdjustedPoints) {
   test::AppOnScript<> run;
-  run.StartApp("1<Enter>2-5<Enter><Enter><Snap rule>L<Enter>Y",
+  run.StartApp("1<Enter>2-5<Enter><Enter><Snap rule>L<Enter>Y<Snap again>Y",
                test::AppSetup::Sized(4000, 212000));
   App& app = *run.app;
   PutLoop(app.store);
+  PutShots(app.store);
   app.store.CurFile = "LOOP.QPF";
   app.settings.PrToggle = true;
   BalanceTraverse(app, "");
@@ -122,6 +172,17 @@ TEST(RawNetwork, TheRuleLOfTheBalanceStoresTheAdjustedPoints) {
   EXPECT_NE(report.find("(95%): PASS"), std::string::npos) << report;
   EXPECT_NE(report.find("ELLIPSE A"), std::string::npos) << report;
   EXPECT_NE(report.find("PRECISION 1:"), std::string::npos) << report;
+  EXPECT_NE(run.tmp.Read("again.txt").find("RECOMPUTE SIDESHOTS FROM THE BALANCED STATIONS? Y"),
+            std::string::npos);
+  EXPECT_NE(report.find(" 2 SIDESHOTS RECOMPUTED"), std::string::npos) << report;
+  // 20 lies 50 ft from the adjusted 3, at right angles to the adjusted line 3-2.
+  const PointRecord& p3 = app.store.PointTable[3];
+  const PointRecord& p2 = app.store.PointTable[2];
+  const PointRecord& p20 = app.store.PointTable[20];
+  const double back = std::atan2(p2.Easting() - p3.Easting(), p2.Northing() - p3.Northing());
+  const double az = back + DegToRad(90);
+  EXPECT_NEAR(p20.Northing(), p3.Northing() + 50 * std::cos(az), 1e-6);
+  EXPECT_NEAR(p20.Easting(), p3.Easting() + 50 * std::sin(az), 1e-6);
 }
 
 }  // namespace
