@@ -439,7 +439,26 @@ long PrecisionLimit(std::string_view cogoIni) {
   return limit >= 1 ? limit : kDefaultPrecisionLimit;
 }
 
-bool BalanceTraverse(App& app, const std::string& dir, long limit) {
+LsqWeights WeightsFrom(std::string_view cogoIni) {
+  LsqWeights w;
+  const struct {
+    const char* key;
+    double* value;
+  } keys[] = {{kAngleSdKey, &w.angleSeconds},
+              {kDistanceSdKey, &w.distanceConstant},
+              {kDistancePpmKey, &w.distancePpm},
+              {kInstrumentCentringKey, &w.instrumentCentring},
+              {kTargetCentringKey, &w.targetCentring}};
+  for (const auto& k : keys) {
+    const std::optional<std::string> text = CompanionSetting(cogoIni, k.key);
+    const double value = text ? ReadNumber(*text) : 0;
+    // A standard error of 0 would weigh its observations infinitely.
+    if (value > 0 && std::isfinite(value)) *k.value = value;
+  }
+  return w;
+}
+
+bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeights& weights) {
   for (;;) {
     Traverse t;
     if (!AskTraverse(app, t)) {
@@ -467,7 +486,7 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit) {
       std::vector<LsqObservation> observations;
       for (const ChainObservation& o : net.observations) observations.push_back(o.lsq);
       const LsqResult l = net.status == ChainNetworkStatus::Built
-                              ? AdjustLeastSquares(net.points, observations, LsqWeights{})
+                              ? AdjustLeastSquares(net.points, observations, weights)
                               : LsqResult{};
       const std::string refusal = LsqRefusal(net, l);
       if (!refusal.empty()) {
@@ -513,7 +532,7 @@ namespace {
 
 // The settings bal shares with PLATRIX (the precisions and the azimuth toggle) and its own
 // precision limit, from cogo.ini in the current directory; without one, the defaults.
-long ReadBalSettings(App& app) {
+long ReadBalSettings(App& app, LsqWeights& weights) {
   std::string text;
   if (!app.con.FileExists(kConfigFile)) return kDefaultPrecisionLimit;
   if (!ReadConfigText(app, text)) {
@@ -525,6 +544,7 @@ long ReadBalSettings(App& app) {
   app.settings.AnglPrec = read.AnglPrec;
   app.settings.DistPrec = read.DistPrec;
   app.settings.AzToggle = read.AzToggle;
+  weights = WeightsFrom(text);
   return PrecisionLimit(text);
 }
 
@@ -543,7 +563,8 @@ int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& 
     con.MousePointer();
     con.MouseShow();
   }
-  const long limit = ReadBalSettings(app);
+  LsqWeights weights;
+  const long limit = ReadBalSettings(app, weights);
   app.ShowStatus();
 
   int status = 0;
@@ -560,7 +581,7 @@ int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& 
     // The balance report always goes to the printer, behind a header that names the job.
     app.settings.PrToggle = true;
     app.ShowStatus();
-    BalanceTraverse(app, job->directory, limit);
+    BalanceTraverse(app, job->directory, limit, weights);
   }
   con.MouseHide();
   return status;

@@ -185,5 +185,18 @@ TEST(RawNetwork, TheRuleLOfTheBalanceStoresTheAdjustedPoints) {
   EXPECT_NEAR(p20.Easting(), p3.Easting() + 50 * std::sin(az), 1e-6);
 }
 
+TEST(RawNetwork, TheWeightsComeFromCogoIni) {
+  // After PLATRIX's eight lines: a value that is 0, not a number or missing keeps the default.
+  const std::string ini =
+      "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"
+      "BalAngleSd, 2\r\nBalDistanceSd, 0\r\nBalDistancePpm, x\r\nBalTargetCentring, 0.001\r\n";
+  const LsqWeights w = WeightsFrom(ini);
+  EXPECT_EQ(w.angleSeconds, 2);
+  EXPECT_EQ(w.distanceConstant, 0.01);
+  EXPECT_EQ(w.distancePpm, 5);
+  EXPECT_EQ(w.instrumentCentring, 0.005);
+  EXPECT_EQ(w.targetCentring, 0.001);
+}
+
 }  // namespace
 }  // namespace platrix
