@@ -1,7 +1,7 @@
 # PLATRIX build entry points: `make run`, `make test`, `make install`.
 PACKAGES := g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev libbenchmark-dev \
             man-db groff-base libdxflib-dev python3-ezdxf strace \
-            libcgal-dev libpugixml-dev
+            libcgal-dev libpugixml-dev libeigen3-dev python3-numpy
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 

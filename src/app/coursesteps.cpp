@@ -1,5 +1,6 @@
 #include "app/coursesteps.h"
 
+#include <ctime>
 #include <utility>
 
 #include "app/app.h"
@@ -214,6 +215,54 @@ CourseSteps::Step CourseSteps::Point() {
   }
   course_.point = n.number;
   return Step::Done;
+}
+
+std::string ObservationTime(App& app) {
+  const std::tm t = app.con.Now();
+  return RawTimeText(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+RawRecord CourseObservation(App& app, const CourseEntry& course, RawKind kind, int setup,
+                            int backsight, double horizontal, RawVertical level) {
+  const CogoState& c = app.cogo;
+  RawRecord r;
+  r.kind = kind;
+  r.setup = setup;
+  r.point = course.point;
+  if (c.CurCode >= 1 && c.CurCode <= 9 && c.CurCode != 5) {
+    r.code = c.CurCode;
+    r.angle = c.CurBearing;
+  } else {
+    // The current direction with no bearing behind it (after a reset): kept as the azimuth.
+    r.code = 1;
+    r.angle = DegreesToDms(c.CurAzimuth);
+  }
+  if (r.code >= 6) {
+    // Turned from the backsight, which lies behind the current direction.
+    r.backsight = backsight;
+    r.backAzimuth = c.CurAzimuth + 180 >= 360 ? c.CurAzimuth - 180 : c.CurAzimuth + 180;
+  }
+  if (course.reading) {
+    r.vertical = course.zenith ? RawVertical::Zenith : level;
+    r.verticalValue = *course.reading;
+  }
+  if (kind == RawKind::Stadia)
+    r.distanceKind = RawDistance::Interval;
+  else if (course.zenith)
+    r.distanceKind = RawDistance::Slope;
+  r.distance = course.distance.typed;
+  r.horizontal = horizontal;
+  r.when = ObservationTime(app);
+  return r;
+}
+
+void KeepObservation(App& app, RawRecord r) {
+  Store& store = app.store;
+  if (!store.PointExists(r.point)) return;
+  const std::string& d = store.PointTable[static_cast<size_t>(r.point)].Description;
+  const size_t end = d.find_last_not_of(' ');
+  r.descr = end == std::string::npos ? std::string() : d.substr(0, end + 1);
+  store.Raw.Add(std::move(r));
 }
 
 }  // namespace platrix

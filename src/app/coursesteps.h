@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/prompts.h"
+#include "core/rawbook.h"
 #include "ui/dialogs.h"
 
 namespace platrix {
@@ -134,5 +135,20 @@ class CourseSteps {
   bool verticalAsked_ = false;
   bool rodAsked_ = false;
 };
+
+// The course as the raw book keeps it: setup, backsight (0 when the orientation is a direction
+// only), the point observed, the direction as CurCode and CurBearing say it, the vertical
+// (a zenith angle as such, else as `level` names the command's own field), the distance as
+// typed and `horizontal` as reduced, and the time. Taken before
+// ApplyCourseDirection turns the current direction, while it is still the one turned from.
+RawRecord CourseObservation(App& app, const CourseEntry& course, RawKind kind, int setup,
+                            int backsight, double horizontal,
+                            RawVertical level = RawVertical::None);
+
+// Adds an observation to the raw book once its point is stored, with the description stored.
+void KeepObservation(App& app, RawRecord r);
+
+// The time an observation is recorded with.
+std::string ObservationTime(App& app);
 
 }  // namespace platrix

@@ -1,5 +1,6 @@
 #include "app/jobio.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "core/keys.h"
 #include "core/store.h"
 #include "formats/jobfile.h"
+#include "formats/raw.h"
 #include "platform/readfile.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
@@ -93,10 +95,16 @@ bool IsBinary(const std::string& bytes) {
   return bytes.find('\0') != std::string::npos;
 }
 
-// The layer file beside a coordinate file: the name up to and including its ".", then "LAY".
-std::string LayerFileName(const std::string& name) {
+// A file beside a coordinate file: the name up to and including its ".", then `ext`.
+std::string BesideName(const std::string& name, std::string_view ext) {
   const size_t dot = name.find('.');
-  return (dot == std::string::npos ? name + "." : name.substr(0, dot + 1)) + "LAY";
+  return (dot == std::string::npos ? name + "." : name.substr(0, dot + 1)) + std::string(ext);
+}
+std::string LayerFileName(const std::string& name) {
+  return BesideName(name, "LAY");
+}
+std::string RawFileName(const std::string& name) {
+  return BesideName(name, "RAW");
 }
 
 void ShowCurrentFile(App& app) {
@@ -121,14 +129,17 @@ std::string FileIdentity(const std::string& hostPath) {
   return ec ? hostPath : p.string();
 }
 
-// The host paths of a job's coordinate file and layer file, as a save replaces them; empty
-// when a name has no place on the host.
+// The host paths of a job's coordinate file, layer file and raw file, as a save replaces them
+// (the raw file only when there is one or the job has observations); empty when a name has no
+// place on the host. The three share the coordinate file's lock.
 std::vector<std::string> JobPair(Console& con, const std::string& dir, const std::string& name) {
   const std::string qpf = con.Files().ToHost(dir + name);
   const std::string lay = con.Files().ToHost(dir + LayerFileName(name));
-  if (qpf.empty() || lay.empty()) return {};
-  return {qpf, lay};
+  const std::string raw = con.Files().ToHost(dir + RawFileName(name));
+  if (qpf.empty() || lay.empty() || raw.empty()) return {};
+  return {qpf, lay, raw};
 }
+constexpr size_t kRawMember = 2;
 
 // A save of this job that the end of the program stopped between its renames leaves the new
 // coordinate file beside the old layer file (or the other way round), with every file of both
@@ -143,6 +154,17 @@ bool SettleUnfinishedSave(App& app, const std::vector<std::string>& pair) {
   if (answer == Overwrite::Yes ? FinishReplacement(pair) : UndoReplacement(pair)) return true;
   ShowError(app.ui, " QPF FILE NOT READ ");
   return false;
+}
+
+// The raw file's bytes (empty when there is none) appended to the store's observations; false
+// when they are no raw file this program reads.
+bool ReadRawInto(const std::optional<std::string>& bytes, Store& store) {
+  if (!bytes || IsBinary(*bytes)) return false;
+  if (bytes->empty()) return true;
+  RawBook read;
+  if (ReadRaw(*bytes, read).status != RawRead::Read) return false;
+  for (RawRecord& r : read.Records) store.Raw.Add(std::move(r));
+  return true;
 }
 
 // Load and merge from the layer file on; also the reload at start-up. `name` is in `dir`.
@@ -169,6 +191,10 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
   const bool layThere = readable && con.FileExists(dir + layName);
   const std::optional<std::string> lay =
       layThere ? ReadDosFile(con, dir + layName, kMaxJobFileBytes) : std::nullopt;
+  const std::string rawName = RawFileName(name);
+  const std::optional<std::string> raw = readable && con.FileExists(dir + rawName)
+                                             ? ReadDosFile(con, dir + rawName, kMaxJobFileBytes)
+                                             : std::optional<std::string>(std::string());
   const std::vector<FileStamp> stamps = StampsOf(pair);
   lock.Release();
 
@@ -205,11 +231,15 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
     WaitOnMessage(app, " LOAD TRUNCATED, DETECTED POINT # TOO HIGH ");
   else if (result.ListFull)
     WaitOnMessage(app, " LOAD TRUNCATED, LINE OR CURVE LIST FULL ");
+  // A job without a raw file has no observations; one whose raw file cannot be read is not
+  // the whole job, as a truncated load is not.
+  const bool rawRead = ReadRawInto(raw, store);
+  if (!rawRead) ShowError(app.ui, " RAW FILE NOT READ ");
   // A truncated load is not the file: saving it back under the same name without a question
   // would drop every point, line or curve the store could not hold.
   if (merge) {
     store.CurFile = keep;
-  } else if (result.Truncated || result.ListFull) {
+  } else if (result.Truncated || result.ListFull || !rawRead) {
     ForgetFile(store);
   } else {
     store.CurFile = shownName;
@@ -310,9 +340,20 @@ ReplaceOutcome WriteFilePair(App& app, const std::vector<std::string>& pair,
   con.PutTextAt("Saving QPF File  ", 22, 1, kCyan);
   if (pair.empty()) return {};
   // The coordinate file takes its place first, so that even a job saved for the first time is
-  // in the file list should the program be stopped before the layer file follows.
-  return ReplaceSet({{pair[0], qpf}, {pair[1], lay}}, expected, ReplaceSteps::System(),
-                    app.lockWait);
+  // in the file list should the program be stopped before the layer file follows. A job that
+  // never had observations gets no raw file.
+  std::vector<FileImage> files = {{pair[0], qpf}, {pair[1], lay}};
+  const bool withRaw = !app.store.Raw.Empty() || StampsOf({pair[kRawMember]})[0].exists;
+  if (withRaw) files.push_back({pair[kRawMember], WriteRaw(app.store.Raw)});
+  std::vector<FileStamp> held;
+  if (expected)
+    held.assign(expected->begin(), expected->begin() + std::min(expected->size(), files.size()));
+  ReplaceOutcome outcome =
+      ReplaceSet(files, expected ? &held : nullptr, ReplaceSteps::System(), app.lockWait);
+  // The stamps stand for all three files, the raw file's too when it was not written.
+  if (!outcome.stamps.empty() && !withRaw)
+    outcome.stamps.push_back(StampsOf({pair[kRawMember]})[0]);
+  return outcome;
 }
 
 // A save of the job that the end of a program stopped halfway, looked for under the job's lock

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "app/app.h"
 #include "app/jobio.h"
 #include "formats/jobfile.h"
+#include "formats/raw.h"
 #include "platform/replacefiles.h"
 
 namespace platrix {
@@ -31,18 +34,27 @@ std::string RecoveryJobName(int n) {
 std::string SaveRecovery(App& app) {
   const std::string qpf = WriteQpf(app.store);
   const std::string lay = WriteLay(app.store);
+  // The observations go with the points, when there are any.
+  const bool withRaw = !app.store.Raw.Empty();
+  const std::string raw = withRaw ? WriteRaw(app.store.Raw) : std::string();
   for (const std::string& dir : {QpfDirectory(app), std::string()}) {
     for (int n = 0; n < kRecoverNames; ++n) {
       const std::string base = RecoveryJobName(n);
       const std::string qpfHost = app.con.Files().ToHost(dir + base + ".QPF");
       const std::string layHost = app.con.Files().ToHost(dir + base + ".LAY");
-      if (qpfHost.empty() || layHost.empty()) break;
-      const Claim claim = ClaimNewFiles({qpfHost, layHost});
+      const std::string rawHost = app.con.Files().ToHost(dir + base + ".RAW");
+      if (qpfHost.empty() || layHost.empty() || rawHost.empty()) break;
+      std::vector<std::string> hosts = {qpfHost, layHost};
+      std::vector<FileImage> files = {{qpfHost, qpf}, {layHost, lay}};
+      if (withRaw) {
+        hosts.push_back(rawHost);
+        files.push_back({rawHost, raw});
+      }
+      const Claim claim = ClaimNewFiles(hosts);
       if (claim == Claim::Taken) continue;
       if (claim == Claim::Failed) break;
-      if (ReplaceFiles({{qpfHost, qpf}, {layHost, lay}})) return qpfHost;
-      RemoveClaim(qpfHost);
-      RemoveClaim(layHost);
+      if (ReplaceFiles(files)) return qpfHost;
+      for (const std::string& host : hosts) RemoveClaim(host);
       break;
     }
   }

@@ -15,10 +15,11 @@ inline constexpr int kRecoverNames = 1000;
 // The n-th name (0 to kRecoverNames - 1).
 std::string RecoveryJobName(int n);
 
-// Writes the store as a job of its own under the first of those names of which neither the
-// .QPF nor the .LAY exists (claimed exclusively, so that two programs stopped together never
-// share one), in the coordinate-file directory, or in the current directory when that cannot
-// be written. The host path of the .QPF written, or "" when neither place took it.
+// Writes the store (and its observations, when it has any, as the .RAW) as a job of its own
+// under the first of those names of which none of the files exists (claimed exclusively, so
+// that two programs stopped together never share one), in the coordinate-file directory, or
+// in the current directory when that cannot be written. The host path of the .QPF written, or ""
+// when neither place took it.
 std::string SaveRecovery(App& app);
 
 }  // namespace platrix

@@ -1,8 +1,10 @@
 #include "bal/bal.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <new>
+#include <numbers>
 #include <optional>
 
 #include "app/app.h"
@@ -13,12 +15,14 @@
 #include "app/report.h"
 #include "app/storedialogs.h"
 #include "bal/balcalc.h"
+#include "bal/leastsquares.h"
+#include "bal/rawnetwork.h"
 #include "core/angles.h"
 #include "core/dosname.h"
 #include "core/inversegeometry.h"
 #include "core/masks.h"
-#include "core/version.h"
 #include "core/numtext.h"
+#include "core/version.h"
 #include "formats/configfile.h"
 #include "platform/hostfs.h"
 #include "ui/dialogs.h"
@@ -79,6 +83,7 @@ struct Traverse {
   std::vector<int> points;
   int closing = 0;
   BalanceRule rule = BalanceRule::Compass;
+  bool leastSquares = false;  // the rule L: from the raw observations
 };
 
 // The traverse points: a list whose every point exists and that names no point twice, the
@@ -111,16 +116,19 @@ bool AskTraversePoints(App& app, const Traverse& t, std::string& text, std::vect
   }
 }
 
-// The rule field: C or T. False after Esc.
-bool AskRule(App& app, BalanceRule& rule) {
-  std::string answer = rule == BalanceRule::Transit ? "T" : "C";
+// The rule field: C or T, and L when the chain has raw observations. False after Esc.
+bool AskRule(App& app, Traverse& t) {
+  const bool raw = ChainHasObservations(app.store, t.start, t.points);
+  std::string answer = t.leastSquares && raw ? "L" : t.rule == BalanceRule::Transit ? "T" : "C";
   for (;;) {
-    Ask(app, "Rule, C=Compass  T=Transit: ");
-    if (EditField(app.ui, kNoHelp, answer, 1, false, true, "CTct", "", app.colours().BarColour) ==
-        Exit::Esc)
+    Ask(app,
+        raw ? "Rule, C=Compass  T=Transit  L=Least squares: " : "Rule, C=Compass  T=Transit: ");
+    if (EditField(app.ui, kNoHelp, answer, 1, false, true, raw ? "CTLctl" : "CTct", "",
+                  app.colours().BarColour) == Exit::Esc)
       return false;
-    if (answer == "C" || answer == "T") {
-      rule = answer == "T" ? BalanceRule::Transit : BalanceRule::Compass;
+    if (answer == "C" || answer == "T" || (raw && answer == "L")) {
+      t.rule = answer == "T" ? BalanceRule::Transit : BalanceRule::Compass;
+      t.leastSquares = answer == "L";
       return true;
     }
     app.con.Beep();
@@ -157,7 +165,7 @@ bool AskTraverse(App& app, Traverse& t) {
       }
       step = 3;
     } else {
-      step = AskRule(app, t.rule) ? 4 : 2;
+      step = AskRule(app, t) ? 4 : 2;
     }
   }
   return true;
@@ -273,6 +281,135 @@ void ShowReport(App& app, const Traverse& t, const BalanceResult& r, long limit)
   }
 }
 
+// ---- Least squares
+
+constexpr double kToSeconds = 180 * 3600 / std::numbers::pi;
+constexpr double kFlagAbove = 3;
+
+// The refusal of a chain the adjustment cannot take; empty when it was solved.
+std::string LsqRefusal(const ChainNetwork& net, const LsqResult& r) {
+  if (net.status == ChainNetworkStatus::NoObservations)
+    return " COURSE" + FreeInt(net.course) + " HAS NO RAW OBSERVATION ";
+  if (net.status == ChainNetworkStatus::PointGone) return " AN OBSERVED POINT NO LONGER EXISTS ";
+  switch (r.status) {
+    case LsqStatus::Solved:
+      return {};
+    case LsqStatus::NoRedundancy:
+      return " NO REDUNDANCY FOR LEAST SQUARES, USE THE COMPASS RULE ";
+    case LsqStatus::Singular:
+      return " SINGULAR SYSTEM, A POINT IS FIXED BY NOTHING ";
+    case LsqStatus::BadReference:
+      return " AN OBSERVED POINT NO LONGER EXISTS ";
+    case LsqStatus::NotConverged:
+      return " ADJUSTMENT DID NOT CONVERGE ";
+  }
+  return {};
+}
+
+std::string Fixed(double value, int width, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+  return text;
+}
+
+// One observation: what it is, its value, the residual (seconds for directions) and the
+// standardised residual, flagged "*" above 3.
+std::string ObservationLine(const ChainObservation& o, const LsqObservationResult& r) {
+  std::string line;
+  const bool distance = o.lsq.kind == LsqKind::Distance;
+  if (distance) {
+    line = "DIST  " + FormatUsing("####", o.at) + "-" + FormatUsing("####", o.to) + "      " +
+           Fixed(o.lsq.value, 11, 3);
+  } else if (o.lsq.kind == LsqKind::Angle) {
+    line = "ANGLE " + FormatUsing("####", o.at) + " " + FormatUsing("####", o.from) + "-" +
+           FormatUsing("####", o.to) +
+           FormatUsing(" ###.####", DegreesToDms(o.lsq.value * 180 / std::numbers::pi));
+  } else {
+    line = "AZ    " + FormatUsing("####", o.at) + "-" + FormatUsing("####", o.to) + "      " +
+           FormatUsing(" ###.####", DegreesToDms(o.lsq.value * 180 / std::numbers::pi));
+  }
+  const double v = distance ? r.residual : r.residual * kToSeconds;
+  line += "  v" + Fixed(v, 9, distance ? 4 : 1) + (distance ? "" : "\"");
+  if (r.hasStandardised) {
+    line += "  w" + Fixed(r.standardised, 7, 2);
+    if (std::fabs(r.standardised) > kFlagAbove) line += " *";
+  }
+  return line;
+}
+
+// The least-squares report: the observations, the statistics, the misclosure figures, and the
+// adjusted points with their standard errors and error ellipses; the adjusted positions go into
+// the store.
+void ShowLsqReport(App& app, const Traverse& t, const ChainNetwork& net, const LsqResult& l,
+                   const BalanceResult& misclosure, long limit) {
+  Store& s = app.store;
+  ReportLines out(app);
+  out.Line([&] { ShowTitle(app, "TRAVERSE BALANCE, LEAST SQUARES"); });
+  out.Line([&] { Report(app, "OBSERVATION              VALUE    RESIDUAL  STD.RES"); });
+  for (size_t i = 0; i < net.observations.size(); ++i)
+    out.Line([&] { Report(app, ObservationLine(net.observations[i], l.observations[i])); });
+  out.Line([&] {
+    Report(app,
+           "REFERENCE SD" + Fixed(l.referenceSd, 10, 4) + "  REDUNDANCY" + FreeInt(l.redundancy));
+  });
+  out.Line([&] {
+    Report(app, "CHI-SQUARE" + Fixed(l.sumSquares, 10, 3) + " IN" + Fixed(l.chiLower, 8, 3) +
+                    " TO" + Fixed(l.chiUpper, 8, 3) + " (95%): " + (l.chiPass ? "PASS" : "FAIL"));
+  });
+  for (const std::string& line : Figures(app, t, misclosure, limit))
+    out.Line([&] { Report(app, line); });
+  out.Line([&] { Report(app, "ADJUSTED COORDINATES, STANDARD ERRORS, 95% ERROR ELLIPSES"); });
+  for (size_t i = 0; i < t.points.size(); ++i) {
+    const int n = t.points[i];
+    // The last traverse point is the closing point, held where it is known.
+    const bool closing = i + 1 == t.points.size();
+    size_t at = 0;
+    while (at < net.numbers.size() && net.numbers[at] != (closing ? t.closing : n)) ++at;
+    const LsqPointResult& q = l.points[at];
+    s.SetCoordinates(n, q.north, q.east);
+    out.Line([&] {
+      Report(app, FormatUsing("#### ", n) +
+                      FormatUsing(CoordMask(app.settings.DistPrec), {q.north, q.east}) +
+                      (closing ? std::string("  CLOSING POINT")
+                               : "  sN" + Fixed(q.sNorth, 7, 4) + " sE" + Fixed(q.sEast, 7, 4)));
+    });
+    if (!closing) {
+      const Bearing b = AzimuthToBearing(q.majorAzimuth);
+      out.Line([&] {
+        Report(app, "     ELLIPSE A" + Fixed(q.semiMajor, 8, 4) + " B" + Fixed(q.semiMinor, 8, 4) +
+                        "  A ON " + std::string(AngleLabel(b.code, false)) +
+                        FormatUsing(AngleMask(app.settings.AnglPrec),
+                                    RoundDms(DegreesToDms(b.degrees), app.settings.AnglPrec)));
+      });
+    }
+  }
+  s.CurPt = t.points.back();
+}
+
+// The shots taken from the traverse's stations follow them, when the user asks (only asked
+// when the raw book holds some).
+void RecomputeShotsOnRequest(App& app, const Traverse& t, const std::vector<Station>& measured) {
+  std::vector<int> stations = {t.start};
+  std::vector<Station> before = {At(app.store, t.start)}, after = before;
+  for (size_t i = 0; i < t.points.size(); ++i) {
+    stations.push_back(t.points[i]);
+    before.push_back(measured[i]);
+    after.push_back(At(app.store, t.points[i]));
+  }
+  const std::vector<RecomputedShot> shots = RecomputeShots(app.store, stations, before, after);
+  if (shots.empty()) return;
+  std::vector<double> northings;
+  for (const RecomputedShot& s : shots) northings.push_back(s.north);
+  ClearPromptRows(app);
+  constexpr std::string_view kQuestion = "RECOMPUTE SIDESHOTS FROM THE BALANCED STATIONS?";
+  app.con.PutTextAt(kQuestion, 21, 1, app.colours().TextColour);
+  const bool recompute = ConfirmAt(app.ui, 21, static_cast<int>(kQuestion.size()) + 2, "Y");
+  ClearPromptRows(app);
+  if (!recompute || !CheckStorable(app, northings)) return;
+  for (const RecomputedShot& s : shots) app.store.SetCoordinates(s.point, s.north, s.east);
+  Report(app, FreeInt(static_cast<long>(shots.size())) + " SIDESHOTS RECOMPUTED");
+}
+
 // Asks the question under the report; a precision short of the limit is said on the message
 // row and makes N the answer offered.
 bool AskStore(App& app, const BalanceResult& r, long limit) {
@@ -302,7 +439,26 @@ long PrecisionLimit(std::string_view cogoIni) {
   return limit >= 1 ? limit : kDefaultPrecisionLimit;
 }
 
-bool BalanceTraverse(App& app, const std::string& dir, long limit) {
+LsqWeights WeightsFrom(std::string_view cogoIni) {
+  LsqWeights w;
+  const struct {
+    const char* key;
+    double* value;
+  } keys[] = {{kAngleSdKey, &w.angleSeconds},
+              {kDistanceSdKey, &w.distanceConstant},
+              {kDistancePpmKey, &w.distancePpm},
+              {kInstrumentCentringKey, &w.instrumentCentring},
+              {kTargetCentringKey, &w.targetCentring}};
+  for (const auto& k : keys) {
+    const std::optional<std::string> text = CompanionSetting(cogoIni, k.key);
+    const double value = text ? ReadNumber(*text) : 0;
+    // A standard error of 0 would weigh its observations infinitely.
+    if (value > 0 && std::isfinite(value)) *k.value = value;
+  }
+  return w;
+}
+
+bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeights& weights) {
   for (;;) {
     Traverse t;
     if (!AskTraverse(app, t)) {
@@ -325,12 +481,43 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit) {
     std::vector<double> northings;
     for (const Station& b : r.balanced) northings.push_back(b.north);
     if (!CheckStorable(app, northings)) continue;
-    if (app.settings.PrToggle && app.report.HeaderPending) PrintHeader(app);
-    ShowReport(app, t, r, limit);
+    if (t.leastSquares) {
+      const ChainNetwork net = BuildChainNetwork(app.store, t.start, t.points, t.closing);
+      std::vector<LsqObservation> observations;
+      for (const ChainObservation& o : net.observations) observations.push_back(o.lsq);
+      const LsqResult l = net.status == ChainNetworkStatus::Built
+                              ? AdjustLeastSquares(net.points, observations, weights)
+                              : LsqResult{};
+      const std::string refusal = LsqRefusal(net, l);
+      if (!refusal.empty()) {
+        ShowError(app.ui, refusal);
+        continue;
+      }
+      std::vector<double> adjusted;
+      for (const LsqPointResult& p : l.points) adjusted.push_back(p.north);
+      if (!CheckStorable(app, adjusted)) continue;
+      // The misclosure as measured; a loop's area after the balance is the adjusted figure's.
+      BalanceResult figures = r;
+      if (t.closing == t.start) {
+        std::vector<Station> corners = {At(app.store, t.start)};
+        for (size_t i = 0; i + 1 < t.points.size(); ++i) {
+          size_t at = 0;
+          while (net.numbers[at] != t.points[i]) ++at;
+          corners.push_back({l.points[at].north, l.points[at].east});
+        }
+        figures.areaAfter = FigureArea(corners);
+      }
+      if (app.settings.PrToggle && app.report.HeaderPending) PrintHeader(app);
+      ShowLsqReport(app, t, net, l, figures, limit);
+    } else {
+      if (app.settings.PrToggle && app.report.HeaderPending) PrintHeader(app);
+      ShowReport(app, t, r, limit);
+    }
     if (!AskStore(app, r, limit)) {
       Report(app, "BALANCED COORDINATES NOT STORED");
       return false;
     }
+    RecomputeShotsOnRequest(app, t, measured);
     if (!WriteJob(app, dir)) {
       ShowError(app.ui, " SAVE FAILED, FILE NOT WRITTEN ");
       Report(app, "BALANCED COORDINATES NOT STORED");
@@ -345,7 +532,7 @@ namespace {
 
 // The settings bal shares with PLATRIX (the precisions and the azimuth toggle) and its own
 // precision limit, from cogo.ini in the current directory; without one, the defaults.
-long ReadBalSettings(App& app) {
+long ReadBalSettings(App& app, LsqWeights& weights) {
   std::string text;
   if (!app.con.FileExists(kConfigFile)) return kDefaultPrecisionLimit;
   if (!ReadConfigText(app, text)) {
@@ -357,6 +544,7 @@ long ReadBalSettings(App& app) {
   app.settings.AnglPrec = read.AnglPrec;
   app.settings.DistPrec = read.DistPrec;
   app.settings.AzToggle = read.AzToggle;
+  weights = WeightsFrom(text);
   return PrecisionLimit(text);
 }
 
@@ -375,7 +563,8 @@ int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& 
     con.MousePointer();
     con.MouseShow();
   }
-  const long limit = ReadBalSettings(app);
+  LsqWeights weights;
+  const long limit = ReadBalSettings(app, weights);
   app.ShowStatus();
 
   int status = 0;
@@ -383,7 +572,7 @@ int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& 
     // The balance report always goes to the printer, behind a header that names the job.
     app.settings.PrToggle = true;
     app.ShowStatus();
-    BalanceTraverse(app, job->directory, limit);
+    BalanceTraverse(app, job->directory, limit, weights);
   }
   con.MouseHide();
   return status;

@@ -11,6 +11,7 @@
 
 #include "app/jobio.h"
 #include "app/runner.h"
+#include "bal/leastsquares.h"
 #include "formats/transfer.h"
 
 namespace platrix {
@@ -43,10 +44,22 @@ int RunBal(Console& con, const std::string& tail);
 // written); a job that cannot be loaded ends with a message and status 2.
 int RunBalOnJob(Console& con, const std::string& tail, const std::string& job);
 
+// The a priori standard errors of the least-squares rule, each a line of its own after
+// PLATRIX's eight in cogo.ini ("BalAngleSd, 5"); a line missing, not a number or not above 0
+// keeps the default.
+inline constexpr const char* kAngleSdKey = "BalAngleSd";                        // seconds
+inline constexpr const char* kDistanceSdKey = "BalDistanceSd";                  // feet
+inline constexpr const char* kDistancePpmKey = "BalDistancePpm";                // parts per million
+inline constexpr const char* kInstrumentCentringKey = "BalInstrumentCentring";  // feet
+inline constexpr const char* kTargetCentringKey = "BalTargetCentring";          // feet
+LsqWeights WeightsFrom(std::string_view cogoIni);
+
 // The balance itself, on an App whose store holds the job: the prompts, the report and the
 // question; true when balanced coordinates were stored. `dir` is the job's directory; a
-// precision short of 1:limit makes N the answer offered.
-bool BalanceTraverse(App& app, const std::string& dir, long limit = kDefaultPrecisionLimit);
+// precision short of 1:limit makes N the answer offered; `weights` are the least-squares
+// rule's.
+bool BalanceTraverse(App& app, const std::string& dir, long limit = kDefaultPrecisionLimit,
+                     const LsqWeights& weights = {});
 
 // The whole program from main().
 int BalMain(int argc, char** argv);

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/fnv.h"
+
 namespace platrix {
 namespace {
 
@@ -51,8 +53,8 @@ void Store::SetLayerName(int layer, std::string_view name) {
   if (layer < 1 || layer > kUserLayers) return;
   // Leading blanks too: the layer file's reader drops them, so the name would change on reload.
   const size_t first = name.find_first_not_of(' ');
-  std::string text = PadText(first == std::string_view::npos ? "" : name.substr(first),
-                             kLayerNameWidth);
+  std::string text =
+      PadText(first == std::string_view::npos ? "" : name.substr(first), kLayerNameWidth);
   // The layer file is split at commas and read as text: a comma would shift every later field,
   // a NUL would make the whole file look like no text file at all.
   for (char& c : text)
@@ -158,6 +160,7 @@ void Store::MovePointReferences(int from, int to) {
     if (CurveList.StartPt[i] == from) CurveList.StartPt[i] = target;
     if (CurveList.EndPt[i] == from) CurveList.EndPt[i] = target;
   }
+  Raw.MoveReferences(from, to);
 }
 
 void Store::ClearPoint(int n) {
@@ -173,6 +176,7 @@ void Store::DeletePoint(int n) {
   if (!ValidNumber(n)) return;
   ClearPoint(n);
   RemovePointReferences(n);
+  Raw.MarkDeleted(n);
   if (CurPt == n) CurPt = 0;
 }
 
@@ -192,6 +196,7 @@ void Store::Reset() {
   CurveList.RadiusPt.assign(slots, 0);
   CurveList.EndPt.assign(slots, 0);
   CurveList.NextCurve = 1;
+  Raw.Clear();
   CurPt = 0;
   HighPt = 0;
   CurLayer = 1;
@@ -220,31 +225,7 @@ void Store::BuildPlotList() {
   for (int i = 1; i <= kPlotSwitches; ++i) PlotShow[i] = true;
 }
 
-namespace {
-
-// FNV-1a over the bytes of each value in turn.
-class Fnv {
- public:
-  template <typename T>
-  void Add(const T& value) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&value);
-    for (size_t i = 0; i < sizeof value; ++i) Byte(p[i]);
-  }
-  void Add(const std::string& text) {
-    Add(text.size());
-    for (unsigned char c : text) Byte(c);
-  }
-  uint64_t Value() const { return h_; }
-
- private:
-  void Byte(unsigned char c) {
-    h_ ^= c;
-    h_ *= 1099511628211ull;
-  }
-  uint64_t h_ = 14695981039346656037ull;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 uint64_t Store::ContentHash() const {
   Fnv f;
@@ -269,6 +250,7 @@ uint64_t Store::ContentHash() const {
   }
   for (const std::string& name : LayerName) f.Add(name);
   for (int16_t t : LayerLinetype) f.Add(t);
+  f.Add(Raw.Hash());
   return f.Value();
 }
 

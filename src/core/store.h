@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/filestamp.h"
+#include "core/rawbook.h"
 #include "core/tolerances.h"
 
 namespace platrix {
@@ -113,6 +114,8 @@ class Store {
   std::array<bool, kUserLayers + 1> LayerVisible{};        // 1..7
   std::array<bool, kPlotSwitches + 1> PlotShow{};          // 1..5
   std::array<std::string, kPlotListEntries + 1> PlotList;  // 1..15, code page 437
+  // The observations the points were computed from, saved with the job as its raw file.
+  RawBook Raw;
 
   int CurLayer = 1;     // 1..7, the layer given to new points
   int CurPt = 0;        // the current point, 0 when none
@@ -164,26 +167,29 @@ class Store {
 
   // Every line and curve that uses n is marked deleted (-1).
   void RemovePointReferences(int n);
-  // Every line and curve end at `from` is moved to `to` (renumbering).
+  // Every line and curve end at `from` is moved to `to` (renumbering), and so is every
+  // observation that names `from`.
   void MovePointReferences(int from, int to);
   // Empties the record of n only: its lines and curves are left as they are.
   void ClearPoint(int n);
-  // Empties n and everything drawn to it; CurPt becomes 0 when it was n. HighPt stays.
+  // Empties n and everything drawn to it; CurPt becomes 0 when it was n. HighPt stays. The
+  // observations that name n are kept, marked as naming a deleted point.
   void DeletePoint(int n);
   // Copies point `from` whole (coordinates, elevation, description, layer) to `to`, raising
   // HighPt; lines and curves stay where they are.
   void CopyPoint(int from, int to);
 
-  // The store part of RESET and LOAD: everything emptied at the same capacity. Layer names,
-  // linetypes, visibility and the plot switches stay.
+  // The store part of RESET and LOAD: everything emptied at the same capacity, the raw
+  // observations too. Layer names, linetypes, visibility and the plot switches stay.
   void Reset();
 
   // The plot label list from the layer names, with every layer and plot switch turned on.
   void BuildPlotList();
 
-  // What a saved job would hold (points, lines, curves, layer names and linetypes), as one
-  // number: the store has unsaved work when it differs from the one taken at the last load or
-  // save. Compared rather than tracked, so no command can forget to report a change.
+  // What a saved job would hold (points, lines, curves, layer names and linetypes, the raw
+  // observations), as one number: the store has unsaved work when it differs from the one
+  // taken at the last load or save. Compared rather than tracked, so no command can forget to
+  // report a change.
   uint64_t ContentHash() const;
   void MarkSaved() { savedHash_ = ContentHash(); }
   bool Unsaved() const { return HighPt > 0 && ContentHash() != savedHash_; }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 bool JobExtension(const fs::path& name) {
   std::string ext = name.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".qpf" || ext == ".lay";
+  return ext == ".qpf" || ext == ".lay" || ext == ".raw";
 }
 
 // The output's name and the name of every link it leads through, to the file itself (or to the
@@ -47,7 +47,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string OutputRefusal(const std::string& output, const std::vector<std::string>& inputs) {
-  if (NamedAsJob(output)) return "a coordinate or layer file (.QPF, .LAY) is never an output";
+  if (NamedAsJob(output)) return "a coordinate, layer or raw file (.QPF, .LAY, .RAW) is never an output";
   const fs::path normal = Normal(output);
   for (const std::string& input : inputs)
     if (Normal(input) == normal || SameFile(output, input)) return "it is a file being read";

@@ -229,10 +229,15 @@ void Finish(const std::vector<Member>& members) {
   SyncDirectories(members);
 }
 
+// A member of the set with neither a temporary nor a backup under the token took no part in
+// that replacement (a job saved without its raw file is looked at with it): only the others
+// count.
 bool Unfinished(const std::vector<Member>& members) {
   if (members.empty()) return false;
-  const bool allKept = std::all_of(members.begin(), members.end(),
-                                   [](const Member& m) { return IsRegular(m.backup); });
+  const auto inIt = [](const Member& m) { return IsRegular(m.backup) || IsRegular(m.temp); };
+  const bool allKept = std::all_of(members.begin(), members.end(), [&](const Member& m) {
+    return !inIt(m) || IsRegular(m.backup);
+  });
   const bool someWaiting = std::any_of(members.begin(), members.end(),
                                        [](const Member& m) { return IsRegular(m.temp); });
   return allKept && someWaiting;

@@ -83,7 +83,8 @@ std::string BackupFor(const std::string& hostPath, const std::string& token);
 //
 // A replacement of this set stopped halfway by the end of the program: every file has its
 // backup (so every new file had been written whole before the first took its place) and at
-// least one new file still waits as a temporary. Both sets can then be had whole.
+// least one new file still waits as a temporary (a file of the set that the replacement left
+// alone, with neither, does not count). Both sets can then be had whole.
 bool UnfinishedReplacement(const std::vector<std::string>& hostPaths);
 // The stopped replacement carried out: the new files take their places. False when a step
 // failed (nothing is lost: the set is still unfinished).

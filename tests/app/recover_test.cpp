@@ -16,6 +16,7 @@
 #include "cases.h"
 #include "core/dosname.h"
 #include "formats/jobfile.h"
+#include "formats/raw.h"
 #include "platform/hostfs.h"
 
 namespace platrix::test {
@@ -70,6 +71,19 @@ TEST(SaveRecovery, TakesTheFirstNameOfWhichNeitherFileExists) {
       EXPECT_EQ(t.dir().Read(name), "someone's work") << c.name << ": " << name;
     EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
   });
+}
+
+TEST(SaveRecovery, TheObservationsGoWithThePoints) {
+  AppInDir t("", {});
+  t.store().StorePoint(3, 5000, 4000, false, "");
+  RawRecord r;
+  r.setup = 2;
+  r.point = 3;
+  r.distance = r.horizontal = 10;
+  t.store().Raw.Add(r);
+  SaveRecovery(t.app());
+  EXPECT_EQ(t.dir().Read("RECOVER.RAW"), WriteRaw(t.store().Raw));
+  EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
 }
 
 // Two programs, each with a point of its own never saved, stopped at the same moment.

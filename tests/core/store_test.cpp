@@ -363,6 +363,25 @@ TEST(SetLayerName, CutsAndPadsToNine) {
   EXPECT_EQ(store.LayerName[2], std::string(9, ' '));
 }
 
+TEST(Store, TheRawBookFollowsDeletesRenumbersAndResets) {
+  Store s(20);
+  s.StorePoint(1, 100, 100, false, "");
+  s.StorePoint(2, 200, 100, false, "");
+  RawRecord r;
+  r.setup = 1;
+  r.point = 2;
+  s.Raw.Add(r);
+  const uint64_t before = s.ContentHash();
+  s.MovePointReferences(1, 11);
+  EXPECT_EQ(s.Raw.Records[0].setup, 11);
+  EXPECT_NE(s.ContentHash(), before) << "a change to the observations is unsaved work";
+  s.DeletePoint(2);
+  EXPECT_EQ(s.Raw.Records.size(), 1u) << "a deleted point's observation is kept";
+  EXPECT_EQ(s.Raw.Records[0].gone, kRawPointGone);
+  s.Reset();
+  EXPECT_TRUE(s.Raw.Empty());
+}
+
 }  // namespace
 // Names come from files the program did not write; each must read back from the layer file
 // as it stands in the store.

@@ -112,6 +112,16 @@ TEST_F(Outputs, OutputThatWouldTakeTheJobsPlaceIsRefusedWithNothingWritten) {
   }
 }
 
+TEST_F(Outputs, TheJobsRawFileIsNoOutputEither) {
+  const std::map<std::string, std::string> before = Listing(dir.path());
+  for (const char* converter : kConverters) {
+    const ProcessRun run = RunProgram(dir, {converter, "JOB.RAW", "JOB.QPF"});
+    EXPECT_EQ(run.status, 2) << converter << ": " << run.err;
+    EXPECT_NE(run.err.find("raw file"), std::string::npos) << converter << ": " << run.err;
+    EXPECT_EQ(Changes(before, Listing(dir.path())), "") << converter;
+  }
+}
+
 TEST_F(Outputs, FileThatHoldsNoJobIsRefusedWhileAnEmptyJobIsConverted) {
   Store empty(kMaxPtsLimit);
   const test::Case<std::string, int> cases[] = {

@@ -263,6 +263,22 @@ TEST(ReplaceFiles, AnUndoStoppedHalfwayLeavesTheOldFilesAndNothingToOffer) {
   EXPECT_FALSE(UnfinishedReplacement(job.Paths())) << "only the old set is whole now";
 }
 
+TEST(ReplaceFiles, AFileOfTheSetThatTookNoPartDoesNotHideAStoppedReplacement) {
+  // A job saved without its raw file, stopped between the renames, is looked at as the job's
+  // three files.
+  for (bool finish : {true, false}) {
+    JobDir job(kOld);
+    StoppedAt(job, 2, 0);
+    std::vector<std::string> three = job.Paths();
+    three.push_back(job.dir().file("JOB.RAW"));
+    ASSERT_TRUE(UnfinishedReplacement(three));
+    EXPECT_TRUE(finish ? FinishReplacement(three) : UndoReplacement(three));
+    EXPECT_EQ(job.Held(), finish ? kNew : kOld);
+    EXPECT_FALSE(UnfinishedReplacement(three));
+    EXPECT_FALSE(fs::exists(job.dir().file("JOB.RAW")));
+  }
+}
+
 TEST(ReplaceFiles, NothingUnfinishedIsNothingToFinishOrUndo) {
   JobDir job(kOld);
   // A temporary alone may be cut short (the program stopped while writing it).

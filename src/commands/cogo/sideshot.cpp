@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/app.h"
 #include "app/coursesteps.h"
@@ -168,12 +169,14 @@ class SideshotRun {
     const double east = Setup().Easting() + move.dE;
     if (!CheckStorable(app_, {north})) return;
     lastShot_ = n;
+    RawRecord raw = CourseObservation(app_, shot_, RawKind::Sideshot, setup_, 0, d);
     if (shot_.zenith) ShowZenith(app_, *shot_.reading, shot_.distance.typed);
     if (!shot_.recalled) ApplyCourseDirection(app_);
     ShowCurrentCourse(app_, d);
     // Every shot writes the run's description, so with the toggle off the point's goes blank.
     store_.StorePoint(n, north, east, true, shotDescr_);
     cogo_.LastDescr = shotDescr_;
+    KeepObservation(app_, std::move(raw));
     ShowPoint(app_);
   }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/app.h"
 #include "app/coursesteps.h"
@@ -194,6 +195,9 @@ class TraverseRun {
 
   void StoreCourse(int pt) {
     const Settings& s = app_.settings;
+    const int setup = store_.CurPt;
+    RawRecord raw = CourseObservation(app_, course_, RawKind::Traverse, setup, backsight_,
+                                      course_.distance.horizontal);
     if (s.LinesToggle) store_.AddLine(store_.CurPt, pt);
     store_.CurPt = pt;
     if (course_.described) cogo_.LastDescr = course_.descr;
@@ -205,6 +209,8 @@ class TraverseRun {
     cogo_.CurNorth += move.dN;
     cogo_.CurEast += move.dE;
     StorePointFor(app_, pt, cogo_.CurNorth, cogo_.CurEast);
+    KeepObservation(app_, std::move(raw));
+    backsight_ = setup;
     ShowCurrentCourse(app_, d);
     ShowPoint(app_);
   }
@@ -283,6 +289,15 @@ class TraverseRun {
 
   void StoreCurve(int ec) {
     const Settings& s = app_.settings;
+    RawRecord raw;
+    raw.kind = RawKind::Curve;
+    raw.setup = pc_;
+    raw.backAzimuth = cogo_.CurAzimuth;
+    raw.point = ec;
+    raw.radiusPt = rp_;
+    raw.delta = cogo_.CurBearing;
+    raw.radius = radius_;
+    raw.when = ObservationTime(app_);
     const TraverseCurve c = SolveTraverseCurve(cogo_.CurNorth, cogo_.CurEast, cogo_.CurAzimuth,
                                                DmsToDegrees(cogo_.CurBearing), radius_, side_);
     side_ = c.side;
@@ -294,6 +309,9 @@ class TraverseRun {
     store_.StorePoint(ec, c.ecNorth, c.ecEast, s.DescToggle, ecDescr_);
     store_.StorePoint(rp_, c.rpNorth, c.rpEast, s.DescToggle, "RP");
     store_.CurPt = ec;
+    KeepObservation(app_, std::move(raw));
+    // The curve's end has no point behind it along the course.
+    backsight_ = 0;
     const char* sideText = side_ < 0 ? " TO THE LEFT" : " TO THE RIGHT";
     ShowCurve(app_, sideText, std::fabs(c.delta), radius_, pc_, rp_, ec);
   }
@@ -308,7 +326,8 @@ class TraverseRun {
   int pc_ = 0, rp_ = 0;
   double radius_ = 0;
   std::string ecDescr_;
-  int side_ = 0;  // of the last curve with a delta in this run
+  int side_ = 0;       // of the last curve with a delta in this run
+  int backsight_ = 0;  // the point the last course came from; 0 at the start and after a curve
 };
 
 }  // namespace

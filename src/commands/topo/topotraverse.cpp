@@ -1,7 +1,9 @@
 #include "commands/topo/topotraverse.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -25,6 +27,9 @@ constexpr const char* kLead = "      ";  // report lines start one column furthe
 constexpr double kHeightLimit = 100;     // HI and rod readings are below it
 
 enum class Kind { Traverse, Radial, Stadia };
+// How the raw book names the observations of each.
+constexpr std::array<RawKind, 3> kRawKinds = {RawKind::TopoTraverse, RawKind::RadialTopo,
+                                              RawKind::Stadia};
 
 // The vertical angle of a stadia shot as typed.
 std::optional<double> ReadAngle(std::string_view text) {
@@ -397,12 +402,19 @@ class TopoRun {
       return Step::Foresight;
     }
     lastShot_ = n;
+    RawRecord raw = CourseObservation(app_, shot_, kRawKinds[static_cast<size_t>(kind_)], setupPt_,
+                                      backsightPt_, horizontal,
+                                      stadia ? RawVertical::VerticalAngle : RawVertical::DeltaElev);
+    // The heights as typed, not as the single precision they are held in.
+    raw.hi = ReadNumber(SingleText(hi_));
+    if (shot_.reading) raw.rod = ReadNumber(SingleText(rod_));
     const std::optional<double> delta = ShowVertical(reduced);
     const float elevation = ShotElevation(ground_, hi_, delta, rod_);
     ApplyCourseDirection(app_);
     store_.StorePoint(n, north, east, true, shot_.descr);
     store_.PointTable[static_cast<size_t>(n)].Elevation = elevation;
     cogo_.LastDescr = shot_.descr;
+    KeepObservation(app_, std::move(raw));
     ShowCurrentCourse(app_, horizontal);
     ShowPoint(app_);
     // Radial shots are all taken from the setup as sighted: each puts back the point and

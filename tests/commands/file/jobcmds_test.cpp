@@ -23,6 +23,7 @@
 #include "app_fixture.h"
 #include "cases.h"
 #include "commands/edit/pointentry.h"
+#include "formats/raw.h"
 #include "main/shell.h"
 #include "platform/headless.h"
 
@@ -1014,6 +1015,64 @@ TEST(Unsaved, LoadAndSaveAreTheJobAndWhatChangesAfterIsNot) {
   ReloadHandedOverFile(back.app());
   ASSERT_EQ(back.store().HighPt, 5);
   EXPECT_FALSE(back.store().Unsaved());
+}
+
+// ---- The raw file beside the pair
+
+// Two observations of the site job: a course 1 -> 2 and a shot from 2 to 3.
+const std::string kSiteRaw =
+    "PLATRIX RAW,1\n"
+    "TR,1,0,,2,NE,0,,,H,100,100,,,,2026-12-22 14:05:00,\n"
+    "SS,2,1,180,3,AR,90,,,H,100.5,100.5,,,CTR.LINE,2026-12-22 14:05:00,\n";
+
+TEST(RawFile, SavedLoadedAndMergedWithThePair) {
+  OnConsole t("<Enter>COPY<Enter><Space><Enter>", 4000,
+              {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}, {"SITE.RAW", kSiteRaw}});
+  LoadFile(t.app());
+  ASSERT_EQ(t.store().Raw.Records.size(), 2u);
+  EXPECT_EQ(t.store().Raw.Records[1].point, 3);
+  EXPECT_FALSE(t.store().Unsaved()) << "the observations read are the job's";
+  SaveFile(t.app());
+  EXPECT_EQ(t.dir().Read("COPY.RAW"), kSiteRaw) << "written with the pair, byte for byte";
+  EXPECT_EQ(ReplacementLeftovers(t.dir().path()), std::vector<std::string>());
+  // A merge appends the other job's observations to those held.
+  MergeFile(t.app());
+  EXPECT_EQ(t.store().Raw.Records.size(), 4u);
+  // Reset empties them with the points.
+  ResetStore(t.app());
+  EXPECT_TRUE(t.store().Raw.Empty());
+}
+
+TEST(RawFile, AJobWithoutObservationsGetsNoRawFile) {
+  OnConsole t("<Enter>COPY<Enter>", 4000, {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}});
+  LoadFile(t.app());
+  EXPECT_TRUE(t.store().Raw.Empty());
+  EXPECT_EQ(t.store().HighPt, 5) << "loaded as ever";
+  SaveFile(t.app());
+  EXPECT_EQ(t.dir().Read("COPY.QPF"), kSiteQpf);
+  EXPECT_FALSE(fs::exists(t.dir().file("COPY.RAW")));
+}
+
+TEST(RawFile, AnEmptiedBookStillReplacesTheOldFile) {
+  // The observations went with a reset and new points were keyed in: the raw file saved over
+  // the old one must not keep observations of points that are no longer these.
+  OnConsole t("<Enter>SITE<Enter>", 4000,
+              {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}, {"SITE.RAW", kSiteRaw}});
+  LoadFile(t.app());
+  t.store().Raw.Clear();
+  SaveFile(t.app());
+  EXPECT_EQ(t.dir().Read("SITE.RAW"), std::string(kRawVersionLine) + "\n");
+}
+
+TEST(RawFile, AnUnreadableRawFileIsNotTheJob) {
+  // A raw file of a later version: the points load, but the job is not named, so that no save
+  // replaces the raw file unasked.
+  OnConsole t("<Enter>", 4000,
+              {{"SITE.QPF", kSiteQpf}, {"SITE.LAY", kSiteLay}, {"SITE.RAW", "PLATRIX RAW,9\n"}});
+  LoadFile(t.app());
+  EXPECT_EQ(t.store().HighPt, 5);
+  EXPECT_TRUE(t.store().Raw.Empty());
+  EXPECT_EQ(t.store().CurFile, "");
 }
 
 }  // namespace

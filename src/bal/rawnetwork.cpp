@@ -1,0 +1,154 @@
+#include "bal/rawnetwork.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/angles.h"
+
+namespace platrix {
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+bool IsCourse(const RawRecord& r) {
+  return r.kind == RawKind::Traverse || r.kind == RawKind::TopoTraverse;
+}
+
+const RawRecord* CourseRecord(const Store& store, int from, int to) {
+  const RawRecord* found = nullptr;
+  for (const RawRecord& r : store.Raw.Records)
+    if (IsCourse(r) && r.setup == from && r.point == to) found = &r;
+  return found;
+}
+
+// The angle turned clockwise from the backsight, in degrees, of a turned-angle code.
+double ClockwiseFromBacksight(int code, double degrees) {
+  switch (code) {
+    case 6:
+      return 360 - degrees;
+    case 8:
+      return 180 - degrees;
+    case 9:
+      return 180 + degrees;
+    default:
+      return degrees;
+  }
+}
+
+bool IsShot(const RawRecord& r) {
+  return r.kind == RawKind::Sideshot || r.kind == RawKind::RadialTopo || r.kind == RawKind::Stadia;
+}
+
+double AzimuthDegrees(const Station& a, const Station& b) {
+  const double az = RadToDeg(std::atan2(b.east - a.east, b.north - a.north));
+  return az < 0 ? az + 360 : az;
+}
+
+}  // namespace
+
+std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector<int>& stations,
+                                           const std::vector<Station>& measured,
+                                           const std::vector<Station>& adjusted) {
+  std::vector<RecomputedShot> shots;
+  for (const RawRecord& r : store.Raw.Records) {
+    if (!IsShot(r) || (r.gone & (kRawSetupGone | kRawPointGone)) != 0) continue;
+    if (!store.PointExists(r.point)) continue;
+    size_t i = 0;
+    while (i < stations.size() && stations[i] != r.setup) ++i;
+    if (i == stations.size()) continue;
+    double az = 0;
+    if (r.code < 6) {
+      az = BearingToAzimuth(r.code, r.angle, 0);
+    } else {
+      const double turned = ClockwiseFromBacksight(r.code, DmsToDegrees(r.angle));
+      if (r.backsight > 0) {
+        if ((r.gone & kRawBacksightGone) != 0 || !store.PointExists(r.backsight)) continue;
+        const PointRecord& b = store.PointTable[static_cast<size_t>(r.backsight)];
+        az = AzimuthDegrees(adjusted[i], {b.Northing(), b.Easting()}) + turned;
+      } else {
+        const double turn = i == 0 ? 0
+                                   : AzimuthDegrees(adjusted[i - 1], adjusted[i]) -
+                                         AzimuthDegrees(measured[i - 1], measured[i]);
+        az = r.backAzimuth.value_or(0) + turn + turned;
+      }
+    }
+    const double rad = DegToRad(az);
+    shots.push_back({r.point, adjusted[i].north + std::cos(rad) * r.horizontal,
+                     adjusted[i].east + std::sin(rad) * r.horizontal});
+  }
+  return shots;
+}
+
+bool ChainHasObservations(const Store& store, int start, const std::vector<int>& points) {
+  return !points.empty() && CourseRecord(store, start, points.front()) != nullptr;
+}
+
+ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<int>& points,
+                               int closing) {
+  ChainNetwork net;
+  // Network index of a point number; the last traverse point stands for the closing point.
+  const auto index = [&](int n, bool fixed) {
+    for (size_t i = 0; i < net.numbers.size(); ++i)
+      if (net.numbers[i] == n) return static_cast<int>(i);
+    const PointRecord& p = store.PointTable[static_cast<size_t>(n)];
+    net.numbers.push_back(n);
+    net.points.push_back({p.Northing(), p.Easting(), fixed});
+    return static_cast<int>(net.numbers.size() - 1);
+  };
+  index(start, true);
+  index(closing, true);
+  for (size_t i = 0; i + 1 < points.size(); ++i) index(points[i], false);
+  int from = start;
+  for (size_t c = 0; c < points.size(); ++c) {
+    net.course = static_cast<int>(c + 1);
+    const int to = points[c];
+    const RawRecord* r = CourseRecord(store, from, to);
+    if (!r) {
+      net.status = ChainNetworkStatus::NoObservations;
+      return net;
+    }
+    if ((r->gone & (kRawSetupGone | kRawPointGone)) != 0 || !store.PointExists(to)) {
+      net.status = ChainNetworkStatus::PointGone;
+      return net;
+    }
+    const int target = c + 1 == points.size() ? closing : to;
+    const int at = index(from, from == start);
+    const int toIndex = index(target, target == closing || target == start);
+    ChainObservation d;
+    d.lsq = {LsqKind::Distance, at, 0, toIndex, r->horizontal};
+    d.at = from;
+    d.to = target;
+    net.observations.push_back(d);
+    ChainObservation a;
+    a.at = from;
+    a.to = target;
+    if (r->code >= 6) {
+      const double turned = ClockwiseFromBacksight(r->code, DmsToDegrees(r->angle));
+      if (r->backsight > 0) {
+        if ((r->gone & kRawBacksightGone) != 0 || !store.PointExists(r->backsight)) {
+          net.status = ChainNetworkStatus::PointGone;
+          return net;
+        }
+        // A backsight outside the chain is held where it is.
+        bool inChain = r->backsight == start;
+        for (int n : points) inChain = inChain || n == r->backsight;
+        const int back = index(r->backsight, !inChain);
+        a.lsq = {LsqKind::Angle, at, back, toIndex, std::fmod(turned, 360) * kDegree};
+        a.from = r->backsight;
+      } else {
+        // Oriented on a direction only: the direction it gives is what was observed.
+        const double az = std::fmod(r->backAzimuth.value_or(0) + turned, 360);
+        a.lsq = {LsqKind::Azimuth, at, 0, toIndex, az * kDegree};
+      }
+    } else {
+      const double az = BearingToAzimuth(r->code, r->angle, 0);
+      a.lsq = {LsqKind::Azimuth, at, 0, toIndex, std::fmod(az, 360) * kDegree};
+    }
+    net.observations.push_back(a);
+    from = to;
+  }
+  net.course = 0;
+  return net;
+}
+
+}  // namespace platrix

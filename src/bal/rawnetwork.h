@@ -1,0 +1,61 @@
+// The least-squares network of a traverse chain from the job's raw observations: the courses
+// start -> points[0] -> ... -> points.back(), the last of which arrived at the closing point.
+// The start, the closing point and every backsight outside the chain are fixed; the chain's
+// points are the unknowns (the last one is the closing point itself). Pure: the store is read,
+// never changed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bal/balcalc.h"
+#include "bal/leastsquares.h"
+#include "core/store.h"
+
+namespace platrix {
+
+enum class ChainNetworkStatus {
+  Built,
+  NoObservations,  // a course of the chain has no raw observation
+  PointGone,       // an observation of the chain names a point that no longer exists
+};
+
+struct ChainObservation {
+  LsqObservation lsq;
+  int at = 0, from = 0, to = 0;  // point numbers (from: angles only)
+};
+
+struct ChainNetwork {
+  ChainNetworkStatus status = ChainNetworkStatus::Built;
+  int course = 0;            // the course (1 = from the start) that stopped the building
+  std::vector<int> numbers;  // the point number of each network point
+  std::vector<LsqPoint> points;
+  std::vector<ChainObservation> observations;
+};
+
+// The last observation of each course is taken (one observed again replaces the first). The
+// angles are converted with the true pi: the adjustment works on true geometry.
+ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<int>& points,
+                               int closing);
+
+// Whether the job holds a raw observation of the chain's first course (the rule L is offered
+// then).
+bool ChainHasObservations(const Store& store, int start, const std::vector<int>& points);
+
+// A sideshot or topography shot recomputed from a balanced station.
+struct RecomputedShot {
+  int point = 0;
+  double north = 0, east = 0;
+};
+
+// Every sideshot and topography shot of the raw book taken from a station of the chain
+// (stations[0] the start, then the traverse points), recomputed from its observation with the
+// station where `adjusted` puts it. A shot turned from a backsight point is oriented on that
+// point as the store now holds it; one oriented on a direction only is turned with the course
+// that arrived at its station (the start keeps its orientation); a bearing stays as observed.
+// Shots of deleted points, and from or onto a deleted point, are left out.
+std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector<int>& stations,
+                                           const std::vector<Station>& measured,
+                                           const std::vector<Station>& adjusted);
+
+}  // namespace platrix

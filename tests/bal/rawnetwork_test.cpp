@@ -1,0 +1,202 @@
+// bal's least squares from the job's raw observations: the network a traverse recorded, solved
+// to what numpy gives for the same observations (the case "chain" of leastsquares_numpy.txt),
+// through the rule L of the balance, and the chains it refuses.
+#include "bal/rawnetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "bal/bal.h"
+#include "bal/leastsquares_networks.h"
+#include "core/angles.h"
+
+namespace platrix {
+namespace {
+
+struct Expected {
+  double north, east, sN, sE;
+};
+
+// numpy's adjusted points of a case, by their index in the networks file.
+std::map<int, Expected> NumpyPoints(const std::string& name) {
+  std::ifstream in(kLsqTestDir + "leastsquares_numpy.txt");
+  std::map<int, Expected> points;
+  std::string word, at;
+  while (in >> word) {
+    if (word == "case") in >> at;
+    if (word != "point") continue;
+    int i;
+    Expected e;
+    double major, minor, az;
+    in >> i >> e.north >> e.east >> e.sN >> e.sE >> major >> minor >> az;
+    if (at == name) points[i] = e;
+  }
+  return points;
+}
+
+RawRecord Course(int setup, int backsight, int point, double angle, double distance) {
+  RawRecord r;
+  r.kind = RawKind::Traverse;
+  r.setup = setup;
+  r.backsight = backsight;
+  r.backAzimuth = 0;
+  r.point = point;
+  r.code = 7;
+  r.angle = angle;
+  r.distance = r.horizontal = distance;
+  return r;
+}
+
+// The loop of the networks file as a job: start 1, mark 9 due north, traverse 2, 3, 4 and 5,
+// where it arrived back at 1; angles right from the previous point.
+void PutLoop(Store& s) {
+  s.StorePoint(1, 5000, 5000, false, "");
+  s.StorePoint(9, 5500, 5000, false, "");
+  s.StorePoint(2, 5000.01, 5300.02, false, "");
+  s.StorePoint(3, 4700.03, 5300.01, false, "");
+  s.StorePoint(4, 4700.02, 4999.98, false, "");
+  s.StorePoint(5, 5000.02, 4999.99, false, "");
+  s.Raw.Add(Course(1, 9, 2, 90.0005, 300.02));
+  s.Raw.Add(Course(2, 1, 3, 269.5950, 299.98));
+  s.Raw.Add(Course(3, 2, 4, 270.0008, 300.01));
+  s.Raw.Add(Course(4, 3, 5, 270.0003, 299.99));
+}
+
+TEST(RawNetwork, ATraverseRecordedSolvesAsNumpyDoes) {
+  Store s(100);
+  PutLoop(s);
+  const ChainNetwork net = BuildChainNetwork(s, 1, {2, 3, 4, 5}, 1);
+  ASSERT_EQ(net.status, ChainNetworkStatus::Built);
+  ASSERT_EQ(net.observations.size(), 8u);
+  std::vector<LsqObservation> obs;
+  for (const ChainObservation& o : net.observations) obs.push_back(o.lsq);
+  const LsqResult r = AdjustLeastSquares(net.points, obs, LsqWeights{});
+  ASSERT_EQ(r.status, LsqStatus::Solved);
+  // The file's points 2, 3, 4 are the job's 2, 3, 4.
+  const std::map<int, Expected> numpy = NumpyPoints("chain");
+  ASSERT_EQ(numpy.size(), 3u);
+  for (const auto& [index, e] : numpy) {
+    size_t at = 0;
+    while (at < net.numbers.size() && net.numbers[at] != index) ++at;
+    ASSERT_LT(at, net.numbers.size());
+    EXPECT_NEAR(r.points[at].north, e.north, 1e-6) << index;
+    EXPECT_NEAR(r.points[at].east, e.east, 1e-6) << index;
+    EXPECT_NEAR(r.points[at].sNorth, e.sN, 1e-5) << index;
+    EXPECT_NEAR(r.points[at].sEast, e.sE, 1e-5) << index;
+  }
+}
+
+TEST(RawNetwork, ChainsItCannotBuild) {
+  Store s(100);
+  PutLoop(s);
+  EXPECT_EQ(BuildChainNetwork(s, 1, {2, 3, 6}, 1).status, ChainNetworkStatus::NoObservations);
+  EXPECT_TRUE(ChainHasObservations(s, 1, {2, 3}));
+  EXPECT_FALSE(ChainHasObservations(s, 9, {2, 3}));
+  s.DeletePoint(9);
+  EXPECT_EQ(BuildChainNetwork(s, 1, {2, 3, 4, 5}, 1).status, ChainNetworkStatus::PointGone)
+      << "the backsight of the first course was deleted";
+}
+
+// Shots from 3: angle right 90 from the backsight 2, 50 ft, to 20; and oriented on the
+// direction of arrival only (backsight azimuth 90, the way back to 2), angle right 90, to 21.
+void PutShots(Store& s) {
+  s.StorePoint(20, 4700.03, 5350.01, false, "");
+  s.StorePoint(21, 4750.03, 5300.01, false, "");
+  RawRecord shot = Course(3, 2, 20, 90, 50);
+  shot.kind = RawKind::Sideshot;
+  s.Raw.Add(shot);
+  shot.backsight = 0;
+  shot.backAzimuth = 90;
+  shot.point = 21;
+  shot.kind = RawKind::RadialTopo;
+  s.Raw.Add(shot);
+}
+
+TEST(RawNetwork, ShotsFollowTheirStations) {
+  Store s(100);
+  PutLoop(s);
+  PutShots(s);
+  const std::vector<int> stations = {1, 2, 3, 4, 5};
+  std::vector<Station> measured;
+  for (int n : stations)
+    measured.push_back({s.PointTable[static_cast<size_t>(n)].Northing(),
+                        s.PointTable[static_cast<size_t>(n)].Easting()});
+  // Station 3 moved 0.03 south and 0.01 west onto (4700, 5300), 2 onto (5000, 5300): the
+  // backsight line 3-2 is due north, so the shot turned 90 right from it lies due east.
+  std::vector<Station> adjusted = measured;
+  adjusted[1] = {5000, 5300};
+  adjusted[2] = {4700, 5300};
+  s.SetCoordinates(2, 5000, 5300);
+  s.SetCoordinates(3, 4700, 5300);
+  const std::vector<RecomputedShot> shots = RecomputeShots(s, stations, measured, adjusted);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(shots[0].point, 20);
+  EXPECT_NEAR(shots[0].north, 4700, 1e-6);
+  EXPECT_NEAR(shots[0].east, 5350, 1e-6);
+  // The course 2-3 turned from azimuth 180.0019 to 180: the direction-only shot (azimuth
+  // 90 + 90) turns with it.
+  const double turn = RadToDeg(std::atan2(-0.01, -299.98)) + 360 - 180;
+  const double az = DegToRad(180 - turn);
+  EXPECT_EQ(shots[1].point, 21);
+  EXPECT_NEAR(shots[1].north, 4700 + 50 * std::cos(az), 1e-6);
+  EXPECT_NEAR(shots[1].east, 5300 + 50 * std::sin(az), 1e-6);
+  s.DeletePoint(20);
+  EXPECT_EQ(RecomputeShots(s, stations, measured, adjusted).size(), 1u) << "a deleted shot";
+}
+
+TEST(RawNetwork, TheRuleLOfTheBalanceStoresTheAdjustedPoints) {
+  test::AppOnScript<> run;
+  run.StartApp("1<Enter>2-5<Enter><Enter><Snap rule>L<Enter>Y<Snap again>Y",
+               test::AppSetup::Sized(4000, 212000));
+  App& app = *run.app;
+  PutLoop(app.store);
+  PutShots(app.store);
+  app.store.CurFile = "LOOP.QPF";
+  app.settings.PrToggle = true;
+  BalanceTraverse(app, "");
+  EXPECT_NE(run.tmp.Read("rule.txt").find("L=Least squares"), std::string::npos);
+  const std::map<int, Expected> numpy = NumpyPoints("chain");
+  EXPECT_NEAR(app.store.PointTable[3].Northing(), numpy.at(3).north, 1e-6);
+  EXPECT_NEAR(app.store.PointTable[3].Easting(), numpy.at(3).east, 1e-6);
+  EXPECT_NEAR(app.store.PointTable[5].Northing(), 5000, 1e-9) << "arrived on the closing point";
+  run.con->PrinterPort().Flush();
+  const std::string report = run.tmp.Read("REPORT.PRN");
+  EXPECT_NE(report.find(" TRAVERSE BALANCE, LEAST SQUARES"), std::string::npos) << report;
+  EXPECT_NE(report.find(" CHI-SQUARE"), std::string::npos) << report;
+  EXPECT_NE(report.find("(95%): PASS"), std::string::npos) << report;
+  EXPECT_NE(report.find("ELLIPSE A"), std::string::npos) << report;
+  EXPECT_NE(report.find("PRECISION 1:"), std::string::npos) << report;
+  EXPECT_NE(run.tmp.Read("again.txt").find("RECOMPUTE SIDESHOTS FROM THE BALANCED STATIONS? Y"),
+            std::string::npos);
+  EXPECT_NE(report.find(" 2 SIDESHOTS RECOMPUTED"), std::string::npos) << report;
+  // 20 lies 50 ft from the adjusted 3, at right angles to the adjusted line 3-2.
+  const PointRecord& p3 = app.store.PointTable[3];
+  const PointRecord& p2 = app.store.PointTable[2];
+  const PointRecord& p20 = app.store.PointTable[20];
+  const double back = std::atan2(p2.Easting() - p3.Easting(), p2.Northing() - p3.Northing());
+  const double az = back + DegToRad(90);
+  EXPECT_NEAR(p20.Northing(), p3.Northing() + 50 * std::cos(az), 1e-6);
+  EXPECT_NEAR(p20.Easting(), p3.Easting() + 50 * std::sin(az), 1e-6);
+}
+
+TEST(RawNetwork, TheWeightsComeFromCogoIni) {
+  // After PLATRIX's eight lines: a value that is 0, not a number or missing keeps the default.
+  const std::string ini =
+      "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"
+      "BalAngleSd, 2\r\nBalDistanceSd, 0\r\nBalDistancePpm, x\r\nBalTargetCentring, 0.001\r\n";
+  const LsqWeights w = WeightsFrom(ini);
+  EXPECT_EQ(w.angleSeconds, 2);
+  EXPECT_EQ(w.distanceConstant, 0.01);
+  EXPECT_EQ(w.distancePpm, 5);
+  EXPECT_EQ(w.instrumentCentring, 0.005);
+  EXPECT_EQ(w.targetCentring, 0.001);
+}
+
+}  // namespace
+}  // namespace platrix
