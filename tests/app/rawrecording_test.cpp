@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/coursesteps.h"
+#include "cases.h"
 #include "command_fixture.h"
 
 namespace platrix {
@@ -93,45 +94,48 @@ TEST_F(RawRecording, SideshotsWithAZenithAngle) {
 }
 
 TEST_F(RawRecording, TopographyShotsKeepTheirHeights) {
-  struct Case {
-    const char* name;
+  struct Given {
     int item;
     std::string shot;
+  };
+  struct Want {
     RawKind kind;
     RawVertical vertical;
     double verticalValue;
     RawDistance distanceKind;
     double distance, horizontal, rod;
-  } cases[] = {
-      {"radial", 3, "7<Enter>90<Enter>-2<Enter>100<Enter>4.5<Enter>TP<Enter><Enter>",
-       RawKind::RadialTopo, RawVertical::DeltaElev, -2, RawDistance::Horizontal, 100, 100, 4.5},
-      {"stadia", 2, "7<Enter>90<Enter>30<Enter>200<Enter>4.5<Enter>TP<Enter><Enter>",
-       RawKind::Stadia, RawVertical::VerticalAngle, 30, RawDistance::Interval, 200, 150, 4.5},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  const test::Case<Given, Want> cases[] = {
+      {"radial",
+       {3, "7<Enter>90<Enter>-2<Enter>100<Enter>4.5<Enter>TP<Enter><Enter>"},
+       {RawKind::RadialTopo, RawVertical::DeltaElev, -2, RawDistance::Horizontal, 100, 100, 4.5}},
+      {"stadia",
+       {2, "7<Enter>90<Enter>30<Enter>200<Enter>4.5<Enter>TP<Enter><Enter>"},
+       {RawKind::Stadia, RawVertical::VerticalAngle, 30, RawDistance::Interval, 200, 150, 4.5}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
     // Setup 1 keyed in on ground 100 with HI 5.2, backsight due north.
-    Start("1<Enter>5000<Enter>5000<Enter>IP<Enter>100<Enter>5.2<Enter>1<Enter>0<Enter>" + c.shot +
-          "<Esc>");
-    Run(5, c.item);
+    Start("1<Enter>5000<Enter>5000<Enter>IP<Enter>100<Enter>5.2<Enter>1<Enter>0<Enter>" +
+          c.input.shot + "<Esc>");
+    Run(5, c.input.item);
     ASSERT_EQ(Book().size(), 1u);
     const RawRecord& r = Book()[0];
-    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.kind, c.want.kind);
     EXPECT_EQ(r.setup, 1);
     EXPECT_EQ(r.point, 2);
     EXPECT_EQ(r.backsight, 0) << "a typed backsight bearing";
     ASSERT_TRUE(r.backAzimuth);
     EXPECT_NEAR(*r.backAzimuth, 0, 1e-12);
     EXPECT_EQ(r.code, 7);
-    EXPECT_EQ(r.vertical, c.vertical);
-    EXPECT_EQ(r.verticalValue, c.verticalValue);
-    EXPECT_EQ(r.distanceKind, c.distanceKind);
-    EXPECT_EQ(r.distance, c.distance);
-    EXPECT_NEAR(r.horizontal, c.horizontal, 1e-6);
+    EXPECT_EQ(r.vertical, c.want.vertical);
+    EXPECT_EQ(r.verticalValue, c.want.verticalValue);
+    EXPECT_EQ(r.distanceKind, c.want.distanceKind);
+    EXPECT_EQ(r.distance, c.want.distance);
+    EXPECT_NEAR(r.horizontal, c.want.horizontal, 1e-6);
     EXPECT_EQ(r.hi, 5.2);
-    EXPECT_EQ(r.rod, c.rod);
+    EXPECT_EQ(r.rod, c.want.rod);
     EXPECT_EQ(r.descr, "TP");
-  }
+  });
 }
 
 }  // namespace

@@ -16,13 +16,11 @@
 #include <vector>
 
 #include "bal/leastsquares_networks.h"
+#include "cases.h"
 #include "core/angles.h"
 
 namespace platrix {
 namespace {
-
-
-
 
 double Radians(const std::string& dms) {
   return DmsToDegrees(std::stod(dms)) * std::numbers::pi / 180;
@@ -198,18 +196,19 @@ TEST(LeastSquares, RefusesWhatItCannotSolve) {
 }
 
 TEST(ChiSquareQuantile, AgreesWithTheTables) {
-  struct Case {
-    int k;
+  struct Want {
     double lower, upper;  // the 2.5 % and 97.5 % points
-  } cases[] = {{1, 0.000982069, 5.023886},
-               {2, 0.0506356, 7.377759},
-               {5, 0.831212, 12.832502},
-               {10, 3.246973, 20.483177},
-               {30, 16.790772, 46.979242}};
-  for (const Case& c : cases) {
-    EXPECT_NEAR(ChiSquareQuantile(0.025, c.k), c.lower, 1e-6) << c.k;
-    EXPECT_NEAR(ChiSquareQuantile(0.975, c.k), c.upper, 1e-6) << c.k;
-  }
+  };
+  // The degrees of freedom, and the quantiles.
+  const test::Row<int, Want> cases[] = {{1, {0.000982069, 5.023886}},
+                                        {2, {0.0506356, 7.377759}},
+                                        {5, {0.831212, 12.832502}},
+                                        {10, {3.246973, 20.483177}},
+                                        {30, {16.790772, 46.979242}}};
+  test::ForEachCase(cases, [](const auto& c) {
+    EXPECT_NEAR(ChiSquareQuantile(0.025, c.input), c.want.lower, 1e-6);
+    EXPECT_NEAR(ChiSquareQuantile(0.975, c.input), c.want.upper, 1e-6);
+  });
 }
 
 }  // namespace
