@@ -1,6 +1,7 @@
 # PLATRIX build entry points: `make run`, `make test`, `make install`.
 PACKAGES := g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev libbenchmark-dev \
-            man-db groff-base libdxflib-dev python3-ezdxf
+            man-db groff-base libdxflib-dev python3-ezdxf libcairo2-dev fonts-dejavu-core \
+            poppler-utils
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
@@ -15,7 +16,7 @@ DOCS := README.md COPYING $(wildcard docs/*.keys)
 KEEP_DEBUG ?=
 STRIP_FLAG := $(if $(filter-out 0,$(KEEP_DEBUG)),,-s)
 PROGRAM ?= build/platrix
-COMPANIONS := build/bal
+COMPANIONS := build/bal build/plot
 
 # The two builds the suite runs on: the normal one, and one with the sanitizers.
 CONFIG_build := -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -80,17 +81,40 @@ bool ReadScript(const std::string& file, std::string& text, std::string& reason)
 
 }  // namespace
 
+bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, std::string& value,
+                     std::string& error) {
+  if (i + 1 >= args.size()) {
+    error = "option " + args[i] + " needs a value";
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+bool SwitchWord(const std::string& word) {
+  if (word.empty() || word.size() % 2 != 0) return false;
+  for (size_t i = 0; i < word.size(); i += 2)
+    if (word[i] != '/' || !std::isalpha(static_cast<unsigned char>(word[i + 1]))) return false;
+  return true;
+}
+
+bool TakeCompanionWord(const std::string& word, std::string& tail, std::string& job,
+                       std::string& error) {
+  if (SwitchWord(word)) {
+    tail += (tail.empty() ? "" : " ") + word;
+  } else if (job.empty()) {
+    job = word;
+  } else {
+    error = "more than one job named: " + job + ", " + word;
+    return false;
+  }
+  return true;
+}
+
 OptionTaken TakeFrontendOption(const std::vector<std::string>& args, size_t& i,
                                FrontendOptions& out, std::string& error) {
   const std::string& a = args[i];
-  auto value = [&](std::string& v) {
-    if (i + 1 >= args.size()) {
-      error = "option " + a + " needs a value";
-      return false;
-    }
-    v = args[++i];
-    return true;
-  };
+  auto value = [&](std::string& v) { return TakeOptionValue(args, i, v, error); };
   std::string v;
   if (a == "--keys") {
     if (!value(out.keysFile)) return OptionTaken::Error;

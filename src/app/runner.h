@@ -31,6 +31,19 @@ enum class OptionTaken { No, Yes, Error };
 OptionTaken TakeFrontendOption(const std::vector<std::string>& args, size_t& i,
                                FrontendOptions& out, std::string& error);
 
+// The value after the option args[i], moving i to it; false with "option X needs a value" when
+// the command line ends there.
+bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, std::string& value,
+                     std::string& error);
+
+// A companion's switch word as PLATRIX passes it: "/l", "/e", or switches joined ("/l/e"), a
+// slash before each letter. A path ("/home/ann/lot") has more letters after a slash.
+bool SwitchWord(const std::string& word);
+// A word of a companion's command line that is not an option: a switch word is added to
+// `tail`, anything else is the job; false with the reason for a second job.
+bool TakeCompanionWord(const std::string& word, std::string& tail, std::string& job,
+                       std::string& error);
+
 // The usage lines of the front-end options.
 std::string FrontendUsage();
 

@@ -9,11 +9,8 @@
 #include "app/area.h"
 #include "app/config.h"
 #include "app/jobio.h"
-#include "app/jobio.h"
 #include "app/prompts.h"
 #include "app/report.h"
-#include "app/report.h"
-#include "app/storedialogs.h"
 #include "app/storedialogs.h"
 #include "bal/balcalc.h"
 #include "core/angles.h"
@@ -24,7 +21,6 @@
 #include "formats/configfile.h"
 #include "platform/hostfs.h"
 #include "ui/dialogs.h"
-#include "ui/textfield.h"
 #include "ui/textfield.h"
 
 namespace platrix {
@@ -434,19 +430,6 @@ std::string BalUsageText() {
          FrontendUsage() + "  -h, --help, -V, --version\n";
 }
 
-namespace {
-
-// "/l", "/e" or switches joined ("/l/e"): a slash before each letter. A path ("/home/ann/lot")
-// has more letters after a slash.
-bool SwitchWord(const std::string& word) {
-  if (word.empty() || word.size() % 2 != 0) return false;
-  for (size_t i = 0; i < word.size(); i += 2)
-    if (word[i] != '/' || !std::isalpha(static_cast<unsigned char>(word[i + 1]))) return false;
-  return true;
-}
-
-}  // namespace
-
 bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& out,
                          std::string& error) {
   out = BalCommandLine{};
@@ -461,12 +444,7 @@ bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& o
     } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       error = "unknown option " + a;
       return false;
-    } else if (SwitchWord(a)) {
-      out.tail += (out.tail.empty() ? "" : " ") + a;
-    } else if (out.job.empty()) {
-      out.job = a;
-    } else {
-      error = "more than one job named: " + out.job + ", " + a;
+    } else if (!TakeCompanionWord(a, out.tail, out.job, error)) {
       return false;
     }
   }

@@ -1,0 +1,197 @@
+#include "plot/draw.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <memory>
+
+namespace platrix {
+namespace {
+
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void Colour(cairo_t* cr, unsigned rgb) {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
+}
+
+void Font(cairo_t* cr, double size, bool bold) {
+  cairo_select_font_face(cr, kSheetFont, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+}
+
+void Pen(cairo_t* cr, double width, unsigned colour, const std::vector<double>& dashes) {
+  cairo_set_line_width(cr, width);
+  Colour(cr, colour);
+  cairo_set_dash(cr, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()), 0);
+}
+
+void Line(cairo_t* cr, const SheetLine& l) {
+  Pen(cr, l.width, l.colour, l.dashes);
+  cairo_move_to(cr, l.x1, l.y1);
+  cairo_line_to(cr, l.x2, l.y2);
+  cairo_stroke(cr);
+}
+
+void Text(cairo_t* cr, const SheetText& t) {
+  if (t.text.empty()) return;
+  Font(cr, t.size, t.bold);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_save(cr);
+  cairo_move_to(cr, t.x, t.y);
+  if (t.angle != 0) cairo_rotate(cr, t.angle);
+  cairo_show_text(cr, t.text.c_str());
+  cairo_restore(cr);
+}
+
+void Mark(cairo_t* cr, const SheetMark& m) {
+  const double r = m.size;
+  Pen(cr, 0.5, m.colour, {});
+  cairo_new_path(cr);
+  switch (m.symbol) {
+    case 2:
+    case 7:
+      cairo_move_to(cr, m.x - r, m.y);
+      cairo_line_to(cr, m.x + r, m.y);
+      cairo_move_to(cr, m.x, m.y - r);
+      cairo_line_to(cr, m.x, m.y + r);
+      if (m.symbol == 7) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, m.x, m.y, r * 0.7, 0, 2 * M_PI);
+      }
+      break;
+    case 3:
+      cairo_rectangle(cr, m.x - r * 0.8, m.y - r * 0.8, r * 1.6, r * 1.6);
+      break;
+    case 4:
+      cairo_move_to(cr, m.x, m.y - r);
+      cairo_line_to(cr, m.x + r * 0.87, m.y + r * 0.5);
+      cairo_line_to(cr, m.x - r * 0.87, m.y + r * 0.5);
+      cairo_close_path(cr);
+      break;
+    case 5:
+      cairo_move_to(cr, m.x, m.y - r);
+      cairo_line_to(cr, m.x + r, m.y);
+      cairo_line_to(cr, m.x, m.y + r);
+      cairo_line_to(cr, m.x - r, m.y);
+      cairo_close_path(cr);
+      break;
+    case 6:
+      cairo_arc(cr, m.x, m.y, r * 0.5, 0, 2 * M_PI);
+      cairo_fill(cr);
+      return;
+    default:
+      cairo_arc(cr, m.x, m.y, r * 0.8, 0, 2 * M_PI);
+      break;
+  }
+  cairo_stroke(cr);
+}
+
+void Paint(cairo_t* cr, const Sheet& sheet) {
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const SheetLine& l : sheet.lines) Line(cr, l);
+
+  cairo_save(cr);
+  cairo_rectangle(cr, sheet.drawing.left, sheet.drawing.top, sheet.drawing.Width(),
+                  sheet.drawing.Height());
+  cairo_clip(cr);
+  for (const SheetLine& l : sheet.job.lines) Line(cr, l);
+  for (const SheetArc& a : sheet.job.arcs) {
+    Pen(cr, a.width, a.colour, a.dashes);
+    cairo_new_path(cr);
+    if (a.clockwise)
+      cairo_arc(cr, a.cx, a.cy, a.radius, a.from, a.to);
+    else
+      cairo_arc_negative(cr, a.cx, a.cy, a.radius, a.from, a.to);
+    cairo_stroke(cr);
+  }
+  for (const SheetMark& m : sheet.job.marks) Mark(cr, m);
+  for (const SheetText& t : sheet.job.texts) Text(cr, t);
+  cairo_restore(cr);
+
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const SheetFill& f : sheet.fills) {
+    if (f.xy.size() < 6) continue;
+    cairo_move_to(cr, f.xy[0], f.xy[1]);
+    for (size_t i = 2; i + 1 < f.xy.size(); i += 2) cairo_line_to(cr, f.xy[i], f.xy[i + 1]);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+  for (size_t i = 0; i < sheet.frames.size(); ++i) {
+    const Box& b = sheet.frames[i];
+    Pen(cr, i == 0 ? 1.2 : 0.5, 0, {});
+    cairo_rectangle(cr, b.left, b.top, b.Width(), b.Height());
+    cairo_stroke(cr);
+  }
+  for (const SheetText& t : sheet.texts) Text(cr, t);
+}
+
+struct SurfaceFree {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextFree {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+}  // namespace
+
+double FontTextWidth(std::string_view text, double size) {
+  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  static cairo_t* cr = cairo_create(surface);
+  Font(cr, size, false);
+  cairo_text_extents_t e;
+  const std::string s(text);
+  cairo_text_extents(cr, s.c_str(), &e);
+  return e.x_advance;
+}
+
+bool RenderSheet(const Sheet& sheet, SheetFormat format, double dpi, std::string& bytes) {
+  bytes.clear();
+  std::unique_ptr<cairo_surface_t, SurfaceFree> surface;
+  double zoom = 1;
+  switch (format) {
+    case SheetFormat::Pdf:
+      surface.reset(cairo_pdf_surface_create_for_stream(Append, &bytes, sheet.width, sheet.height));
+      break;
+    case SheetFormat::Svg:
+      surface.reset(cairo_svg_surface_create_for_stream(Append, &bytes, sheet.width, sheet.height));
+      if (cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS)
+        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
+      break;
+    case SheetFormat::Png: {
+      zoom = dpi / kPointsPerInch;
+      const int w = static_cast<int>(std::lround(sheet.width * zoom));
+      const int h = static_cast<int>(std::lround(sheet.height * zoom));
+      if (w <= 0 || h <= 0 || w > 32767 || h > 32767) return false;
+      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+      break;
+    }
+  }
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+  {
+    std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(surface.get()));
+    if (format == SheetFormat::Png) {
+      cairo_set_source_rgb(cr.get(), 1, 1, 1);
+      cairo_paint(cr.get());
+      cairo_scale(cr.get(), zoom, zoom);
+    }
+    Paint(cr.get(), sheet);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
+  }
+  if (format == SheetFormat::Png) {
+    if (cairo_surface_write_to_png_stream(surface.get(), Append, &bytes) != CAIRO_STATUS_SUCCESS)
+      return false;
+  } else {
+    cairo_surface_finish(surface.get());
+  }
+  return cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && !bytes.empty();
+}
+
+}  // namespace platrix
