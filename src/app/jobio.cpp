@@ -1,11 +1,11 @@
 #include "app/jobio.h"
-#include "core/dosname.h"
 
 #include <filesystem>
 #include <optional>
 
 #include "app/app.h"
 #include "app/report.h"
+#include "core/dosname.h"
 #include "core/keys.h"
 #include "core/store.h"
 #include "formats/jobfile.h"
@@ -518,6 +518,36 @@ void ReloadHandedOverFile(App& app) {
   app.loop.MenuNo = 0;
   app.loop.ModeTitle = "SELECT";
   app.ShowStatus();
+}
+
+std::optional<Handover> JobOnCommandLine(const std::string& job) {
+  std::string dos = job;
+  for (char& c : dos)
+    if (c == '/') c = '\\';
+  // A host path from the root is a path of drive C:, which stands for the host's "/".
+  if (!job.empty() && job[0] == '/') dos = "C:" + dos;
+  const size_t cut = dos.find_last_of("\\:");
+  Handover h;
+  h.directory = cut == std::string::npos ? "" : dos.substr(0, cut + 1);
+  h.name = cut == std::string::npos ? dos : dos.substr(cut + 1);
+  if (!h.name.empty() && h.name.find('.') == std::string::npos) h.name += ".QPF";
+  if (!DosForm(h.name)) return std::nullopt;
+  return h;
+}
+
+bool LoadCompanionJob(App& app, const std::optional<Handover>& job, bool named, int& status) {
+  status = named ? 2 : 0;
+  if (!job || job->name.empty()) {
+    ShowNotice(app.ui, named ? " NOT A QPF FILE NAME " : " NO QPF FILE HANDED OVER ");
+  } else if (!app.con.FileExists(job->directory + job->name)) {
+    ShowNotice(app.ui, " QPF FILE NOT FOUND ");
+  } else if (!LoadJob(app, job->directory, job->name)) {
+    ShowNotice(app.ui, " QPF FILE NOT LOADED ");
+  } else {
+    status = 0;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace platrix

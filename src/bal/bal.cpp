@@ -378,16 +378,7 @@ int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& 
   app.ShowStatus();
 
   int status = 0;
-  if (!job || job->name.empty()) {
-    ShowNotice(app.ui, named ? " NOT A QPF FILE NAME " : " NO QPF FILE HANDED OVER ");
-    status = named ? 2 : 0;
-  } else if (!con.FileExists(job->directory + job->name)) {
-    ShowNotice(app.ui, " QPF FILE NOT FOUND ");
-    status = named ? 2 : 0;
-  } else if (!LoadJob(app, job->directory, job->name)) {
-    ShowNotice(app.ui, " QPF FILE NOT LOADED ");
-    status = named ? 2 : 0;
-  } else {
+  if (LoadCompanionJob(app, job, named, status)) {
     // The balance report always goes to the printer, behind a header that names the job.
     app.settings.PrToggle = true;
     app.ShowStatus();
@@ -398,21 +389,6 @@ int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& 
 }
 
 }  // namespace
-
-std::optional<Handover> JobOnCommandLine(const std::string& job) {
-  std::string dos = job;
-  for (char& c : dos)
-    if (c == '/') c = '\\';
-  // A host path from the root is a path of drive C:, which stands for the host's "/".
-  if (!job.empty() && job[0] == '/') dos = "C:" + dos;
-  const size_t cut = dos.find_last_of("\\:");
-  Handover h;
-  h.directory = cut == std::string::npos ? "" : dos.substr(0, cut + 1);
-  h.name = cut == std::string::npos ? dos : dos.substr(cut + 1);
-  if (!h.name.empty() && h.name.find('.') == std::string::npos) h.name += ".QPF";
-  if (!DosForm(h.name)) return std::nullopt;
-  return h;
-}
 
 int RunBal(Console& con, const std::string& tail) {
   // PLATRIX finds the transfer file as it left it, so it reloads the job whatever happens here.

@@ -41,10 +41,6 @@ int RunBal(Console& con, const std::string& tail);
 // The same for a job named on the command line (the transfer file is neither read nor
 // written); a job that cannot be loaded ends with a message and status 2.
 int RunBalOnJob(Console& con, const std::string& tail, const std::string& job);
-// A job as named on the command line: a host path ("jobs/lot12.qpf", "/home/ann/LOT12") or a
-// DOS name ("C:\JOBS\LOT12.QPF") as the directory and the name the program uses, ".QPF" added to
-// a name without an extension. Nothing when the name is not of DOS form.
-std::optional<Handover> JobOnCommandLine(const std::string& job);
 
 // The balance itself, on an App whose store holds the job: the prompts, the report and the
 // question; true when balanced coordinates were stored. `dir` is the job's directory; a

@@ -195,3 +195,36 @@ bool RenderSheet(const Sheet& sheet, SheetFormat format, double dpi, std::string
 }
 
 }  // namespace platrix
+
+namespace platrix {
+
+std::vector<uint8_t> SheetPixels(const Sheet& sheet, int width, int height, double zoom,
+                                 double centreX, double centreY) {
+  std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  std::unique_ptr<cairo_surface_t, SurfaceFree> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return out;
+  {
+    std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(surface.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    const double fit = std::min(width / sheet.width, height / sheet.height) * zoom;
+    cairo_translate(cr.get(), width / 2.0, height / 2.0);
+    cairo_scale(cr.get(), fit, fit);
+    cairo_translate(cr.get(), -centreX, -centreY);
+    Paint(cr.get(), sheet);
+  }
+  cairo_surface_flush(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      const int grey = (((px >> 16) & 0xFF) + ((px >> 8) & 0xFF) + (px & 0xFF)) / 3;
+      out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          grey < 160 ? 15 : 0;
+    }
+  return out;
+}
+
+}  // namespace platrix

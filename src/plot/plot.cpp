@@ -12,6 +12,7 @@
 #include "platform/outputguard.h"
 #include "platform/replacefiles.h"
 #include "plot/draw.h"
+#include "plot/plotscreen.h"
 
 namespace platrix {
 namespace {
@@ -180,49 +181,69 @@ std::string SheetRefusalText(const SheetResult& r, const SheetSettings& s) {
   return {};
 }
 
+namespace {
+
+const char* FormatName(SheetFormat f) {
+  return f == SheetFormat::Pdf ? "PDF" : f == SheetFormat::Svg ? "SVG" : "PNG";
+}
+
+// True with the reason when OutputRefusal refuses one of the outputs.
+bool Refused(const std::vector<SheetOutput>& outputs, const std::vector<std::string>& inputs,
+             std::string& message) {
+  for (const SheetOutput& o : outputs)
+    if (const std::string refusal = OutputRefusal(o.path, inputs); !refusal.empty()) {
+      message =
+          "will not write the " + std::string(FormatName(o.format)) + " " + o.path + ": " + refusal;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
+                       const Settings& settings, const SheetSettings& sheet,
+                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message) {
+  if (Refused(outputs, inputs, message)) return false;
+  const SheetResult laid = LayOutSheet(job, settings, sheet, FontTextWidth);
+  if (laid.refusal != SheetRefusal::None) {
+    message = SheetRefusalText(laid, sheet);
+    return false;
+  }
+  std::vector<FileImage> images;
+  for (const SheetOutput& o : outputs) {
+    std::string bytes;
+    if (!RenderSheet(laid.sheet, o.format, dpi, bytes)) {
+      message = "cannot make the " + std::string(FormatName(o.format)) + " " + o.path;
+      return false;
+    }
+    images.push_back({o.path, std::move(bytes)});
+  }
+  if (!images.empty() && !ReplaceFiles(images)) {
+    message = "cannot write " + images.front().hostPath +
+              (images.size() > 1 ? " and the other outputs" : "");
+    return false;
+  }
+  return true;
+}
+
 bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const SheetSettings& sheet,
                  const PlotCommandLine& cl, std::string& message) {
   message.clear();
   std::vector<std::string> inputs = {qpfPath};
   if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath))
     inputs.push_back(lay->string());
-  struct Output {
-    const std::string& path;
-    SheetFormat format;
-    const char* what;
-  };
-  const Output outputs[] = {{cl.pdf, SheetFormat::Pdf, "PDF"},
-                            {cl.svg, SheetFormat::Svg, "SVG"},
-                            {cl.png, SheetFormat::Png, "PNG"}};
-  for (const Output& o : outputs) {
-    if (o.path.empty()) continue;
-    if (const std::string refusal = OutputRefusal(o.path, inputs); !refusal.empty()) {
-      message = "will not write the " + std::string(o.what) + " " + o.path + ": " + refusal;
-      return false;
-    }
-  }
+  std::vector<SheetOutput> outputs;
+  if (!cl.pdf.empty()) outputs.push_back({cl.pdf, SheetFormat::Pdf});
+  if (!cl.svg.empty()) outputs.push_back({cl.svg, SheetFormat::Svg});
+  if (!cl.png.empty()) outputs.push_back({cl.png, SheetFormat::Png});
+  // Refused outputs are refused before the job is read.
+  if (Refused(outputs, inputs, message)) return false;
   Store store(kMaxPtsLimit);
   if (!ReadJobFromHost(qpfPath, store, message)) return false;
-  const SheetResult laid = LayOutSheet(store, settings, sheet, FontTextWidth);
-  if (laid.refusal != SheetRefusal::None) {
-    message = SheetRefusalText(laid, sheet);
-    return false;
-  }
-  std::vector<FileImage> images;
-  for (const Output& o : outputs) {
-    if (o.path.empty()) continue;
-    std::string bytes;
-    if (!RenderSheet(laid.sheet, o.format, cl.dpi, bytes)) {
-      message = "cannot make the " + std::string(o.what) + " " + o.path;
-      return false;
-    }
-    images.push_back({o.path, std::move(bytes)});
-  }
-  if (!ReplaceFiles(images)) {
-    message = "cannot write " + images.front().hostPath +
-              (images.size() > 1 ? " and the other outputs" : "");
-    return false;
-  }
+  std::string warning = message;
+  if (!WriteSheetOutputs(store, inputs, settings, sheet, outputs, cl.dpi, message)) return false;
+  message = warning;
   return true;
 }
 
@@ -260,8 +281,10 @@ int PlotMain(int argc, char** argv) {
       if (!message.empty()) std::fprintf(stderr, "plot: %s\n", message.c_str());
       return 0;
     }
-    std::fputs("plot: name an output (--pdf, --svg or --png); see plot --help\n", stderr);
-    return 2;
+    return RunOnFrontend(cl, "plot", [&cl](Console& con) {
+      return cl.job.empty() ? RunPlotScreen(con, cl.tail)
+                            : RunPlotScreenOnJob(con, cl.tail, cl.job);
+    });
   } catch (const std::bad_alloc&) {
     std::fputs("plot: out of memory\n", stderr);
     return 1;

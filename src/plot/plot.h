@@ -9,6 +9,7 @@
 
 #include "app/runner.h"
 #include "core/settings.h"
+#include "plot/draw.h"
 #include "plot/sheet.h"
 
 namespace platrix {
@@ -42,6 +43,18 @@ std::string SheetRefusalText(const SheetResult& r, const SheetSettings& s);
 // writer. True when they were written.
 bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const SheetSettings& sheet,
                  const PlotCommandLine& cl, std::string& message);
+
+// One output of a sheet: the host path and its format.
+struct SheetOutput {
+  std::string path;
+  SheetFormat format = SheetFormat::Pdf;
+};
+// Lays out the sheet of `job` and writes every output together through the atomic writer,
+// after OutputRefusal has passed each of them for the job's files `inputs`. False with the
+// reason in `message`.
+bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
+                       const Settings& settings, const SheetSettings& sheet,
+                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message);
 
 int PlotMain(int argc, char** argv);
 
