@@ -4,6 +4,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -93,6 +94,37 @@ void Mark(cairo_t* cr, const SheetMark& m) {
   cairo_stroke(cr);
 }
 
+// An arc as cubic Bezier pieces, as many as keep each within kArcTolerance points of the
+// circle: cairo's own arc finds its piece count from the radius alone, which for the radius of
+// a long flat curve on a small-scale sheet runs to thousands of pieces.
+void ArcPath(cairo_t* cr, const SheetArc& a) {
+  constexpr double kArcTolerance = 0.02;
+  double sweep = a.to - a.from;
+  if (a.clockwise) {
+    while (sweep < 0) sweep += 2 * M_PI;
+  } else {
+    while (sweep > 0) sweep -= 2 * M_PI;
+  }
+  // A quarter circle as one Bezier strays 2.7e-4 of the radius; a piece of a fraction f of a
+  // quarter strays f^6 as much.
+  const double quarterError = 2.7e-4 * std::max(a.radius, 1e-9);
+  const double fraction = std::min(1.0, std::pow(kArcTolerance / quarterError, 1.0 / 6));
+  const int pieces =
+      std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / (M_PI / 2) / fraction)), 1, 4096);
+  const double step = sweep / pieces;
+  const double k = 4.0 / 3.0 * std::tan(step / 4) * a.radius;
+  double t = a.from;
+  cairo_move_to(cr, a.cx + a.radius * std::cos(t), a.cy + a.radius * std::sin(t));
+  for (int i = 0; i < pieces; ++i) {
+    const double c0 = std::cos(t), s0 = std::sin(t);
+    const double c1 = std::cos(t + step), s1 = std::sin(t + step);
+    cairo_curve_to(cr, a.cx + a.radius * c0 - k * s0, a.cy + a.radius * s0 + k * c0,
+                   a.cx + a.radius * c1 + k * s1, a.cy + a.radius * s1 - k * c1,
+                   a.cx + a.radius * c1, a.cy + a.radius * s1);
+    t += step;
+  }
+}
+
 void Paint(cairo_t* cr, const Sheet& sheet) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -106,10 +138,7 @@ void Paint(cairo_t* cr, const Sheet& sheet) {
   for (const SheetArc& a : sheet.job.arcs) {
     Pen(cr, a.width, a.colour, a.dashes);
     cairo_new_path(cr);
-    if (a.clockwise)
-      cairo_arc(cr, a.cx, a.cy, a.radius, a.from, a.to);
-    else
-      cairo_arc_negative(cr, a.cx, a.cy, a.radius, a.from, a.to);
+    ArcPath(cr, a);
     cairo_stroke(cr);
   }
   for (const SheetMark& m : sheet.job.marks) Mark(cr, m);

@@ -95,16 +95,38 @@ class Occupancy {
     const int id = static_cast<int>(boxes_.size());
     boxes_.push_back(b);
     weights_.push_back(weight);
-    ForCells(b, [&](Cell& c) { c.boxes.push_back(id); });
+    ForCells(b, [&](Cell& c) {
+      c.boxes.push_back(id);
+      return true;
+    });
   }
   void AddSegment(double x1, double y1, double x2, double y2) {
     const int id = static_cast<int>(segments_.size());
     segments_.push_back({x1, y1, x2, y2});
-    const Box b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    ForCells(b, [&](Cell& c) { c.segments.push_back(id); });
+    // Only the cells the segment passes through: column by column, the rows its part in that
+    // column spans.
+    const double lowX = std::min(x1, x2), highX = std::max(x1, x2);
+    const int c0 = Col(lowX), c1 = Col(highX);
+    for (int c = c0; c <= c1; ++c) {
+      double ya = y1, yb = y2;
+      if (x2 != x1) {
+        const double xa = std::max(lowX, area_.left + c * kCell);
+        const double xb = std::min(highX, area_.left + (c + 1) * kCell);
+        ya = y1 + (y2 - y1) * (xa - x1) / (x2 - x1);
+        yb = y1 + (y2 - y1) * (xb - x1) / (x2 - x1);
+      }
+      if (c == c0 && c == c1) {
+        ya = y1;
+        yb = y2;
+      }
+      const int r0 = Row(std::min(ya, yb)), r1 = Row(std::max(ya, yb));
+      for (int r = r0; r <= r1; ++r)
+        cells_[static_cast<size_t>(r * cols_ + c)].segments.push_back(id);
+    }
   }
-  // How many boxes and segments b touches (each counted once).
-  int Hits(const Box& b) {
+  // How many boxes and segments b touches (each counted once, texts by their weight); the
+  // count stops at `enough`, when the caller has a place as good already.
+  int Hits(const Box& b, int enough = std::numeric_limits<int>::max()) {
     ++stamp_;
     int hits = 0;
     ForCells(b, [&](Cell& c) {
@@ -113,6 +135,7 @@ class Occupancy {
           hits += weights_[static_cast<size_t>(id)];
       for (int id : c.segments)
         if (Mark(segmentSeen_, id) && SegmentTouches(segments_[static_cast<size_t>(id)], b)) ++hits;
+      return hits < enough;
     });
     return hits;
   }
@@ -131,17 +154,20 @@ class Occupancy {
     seen[static_cast<size_t>(id)] = stamp_;
     return true;
   }
+  int Col(double x) const {
+    const double c = std::clamp((x - area_.left) / kCell, 0.0, cols_ - 1.0);
+    return static_cast<int>(c);
+  }
+  int Row(double y) const {
+    const double r = std::clamp((y - area_.top) / kCell, 0.0, rows_ - 1.0);
+    return static_cast<int>(r);
+  }
   template <typename F>
   void ForCells(const Box& b, F f) {
-    auto col = [&](double x) {
-      return std::clamp(static_cast<int>((x - area_.left) / kCell), 0, cols_ - 1);
-    };
-    auto row = [&](double y) {
-      return std::clamp(static_cast<int>((y - area_.top) / kCell), 0, rows_ - 1);
-    };
-    const int c0 = col(b.left), c1 = col(b.right), r0 = row(b.top), r1 = row(b.bottom);
+    const int c0 = Col(b.left), c1 = Col(b.right), r0 = Row(b.top), r1 = Row(b.bottom);
     for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c) f(cells_[static_cast<size_t>(r * cols_ + c)]);
+      for (int c = c0; c <= c1; ++c)
+        if (!f(cells_[static_cast<size_t>(r * cols_ + c)])) return;
   }
   // Liang-Barsky: does the segment pass through the box?
   static bool SegmentTouches(const Segment& s, const Box& b) {
@@ -242,13 +268,6 @@ class Layout {
          Sheet& sheet)
       : store_(store), settings_(settings), s_(s), width_(w), sheet_(sheet), room_(sheet.drawing) {}
 
-  void Run(std::vector<std::array<std::string, 3>>& lineRows,
-           std::vector<std::array<std::string, 6>>& curveRows) {
-    Linework(lineRows, curveRows);
-    PointLabels();
-  }
-
- private:
   bool Visible(int layer) const {
     return layer >= 1 && layer <= kUserLayers && store_.LayerVisible[static_cast<size_t>(layer)];
   }
@@ -292,7 +311,8 @@ class Layout {
     const double offsets[4][2] = {{12, -12}, {-12 - w, -12}, {12, 18}, {-12 - w, 18}};
     int best = 0, bestHits = std::numeric_limits<int>::max();
     for (int i = 0; i < 4; ++i) {
-      const int hits = room_.Hits(TextBox(x + offsets[i][0], y + offsets[i][1], w, size, 0));
+      const int hits =
+          room_.Hits(TextBox(x + offsets[i][0], y + offsets[i][1], w, size, 0), bestHits);
       if (hits < bestHits) {
         best = i;
         bestHits = hits;
@@ -305,6 +325,8 @@ class Layout {
     Place(text, tx, ty, 0, size);
   }
 
+  // The linework with its texts (and the rows of the tables); then, once the area is final, the
+  // point labels round it.
   void Linework(std::vector<std::array<std::string, 3>>& lineRows,
                 std::vector<std::array<std::string, 6>>& curveRows) {
     const LineTable& lines = store_.LineList;
@@ -456,7 +478,8 @@ class Layout {
         const Box& d = sheet_.drawing;
         const bool inside =
             b.left >= d.left && b.right <= d.right && b.top >= d.top && b.bottom <= d.bottom;
-        const int hits = room_.Hits(b) + (inside ? 0 : Occupancy::kTextWeight);
+        const int edge = inside ? 0 : Occupancy::kTextWeight;
+        const int hits = room_.Hits(b, bestHits - edge) + edge;
         if (hits < bestHits) {
           best = i;
           bestHits = hits;
@@ -471,6 +494,7 @@ class Layout {
     }
   }
 
+ private:
   static constexpr const char* kDeltaMark = "\xCE\x94";  // capital delta, UTF-8
 
   const Store& store_;
@@ -784,7 +808,8 @@ SheetResult LayOutSheet(const Store& store, const Settings& settings, const Shee
     sheet.centreE = s.placed ? s.centreE : (extent.lowE + extent.highE) / 2;
     lineRows.clear();
     curveRows.clear();
-    Layout(store, settings, s, width, sheet).Run(lineRows, curveRows);
+    Layout layout(store, settings, s, width, sheet);
+    layout.Linework(lineRows, curveRows);
     const double tableTop = sheet.border.top + 4, tableBottom = sheet.titleBlock.top - 4;
     const int columns = TableColumns<3>(lineRows.size(), tableBottom - tableTop) +
                         TableColumns<6>(curveRows.size(), tableBottom - tableTop);
@@ -794,6 +819,7 @@ SheetResult LayOutSheet(const Store& store, const Settings& settings, const Shee
       tableRoom = std::min(needed, sheet.border.Width() / 2);
       continue;
     }
+    layout.PointLabels();
     Frame(sheet, sheet.border);
     Grid(sheet, s.grid, width);
     TitleBlock(sheet, s, width);
