@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bal/bal.h"
+#include "plot/plot.h"
 #include "main/cli.h"
 #include "png_reader.h"
 #include "scenario.h"
@@ -62,13 +63,15 @@ TEST(ManualPage, FormatsWithoutWarningsAndCoversTheCommandLine) {
                            "STORE BALANCED COORDINATES?", "NO MISCLOSURE", "zvtrnsfr.tmp",
                            "cogo.ini", "BalPrecision", "REPORT.PRN", "PLATRIX_PRINTER"})
     EXPECT_NE(companions.find(word), std::string::npos) << word;
-  const std::string balHelp = BalUsageText();
-  for (size_t at = 0; (at = balHelp.find("--", at)) != std::string::npos;) {
-    const size_t end = balHelp.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
-    const std::string option = balHelp.substr(at, end - at);
-    EXPECT_NE(companions.find(option), std::string::npos) << option;
-    at = end;
-  }
+  for (const char* word : {"plot, the plan sheet", "plot.ini", "ANSI", "ARCH"})
+    EXPECT_NE(companions.find(word), std::string::npos) << word;
+  for (const std::string& help : {BalUsageText(), PlotUsageText()})
+    for (size_t at = 0; (at = help.find("--", at)) != std::string::npos;) {
+      const size_t end = help.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
+      const std::string option = help.substr(at, end - at);
+      EXPECT_NE(companions.find(option), std::string::npos) << option;
+      at = end;
+    }
   // Every option and environment variable of the help is in the page as well.
   const std::string help = UsageText();
   for (size_t at = 0; (at = help.find_first_of("-P", at)) != std::string::npos;) {
@@ -135,7 +138,7 @@ TEST(Primer, TheWorkedExampleRunsAsTheReadmeTellsIt) {
 std::string InstallMake(const test::TempDir& tmp, bool quiet = true) {
   return std::string(quiet ? "make -s" : "make") + " -C '" + kSource + "' DESTDIR='" + tmp.path() +
          "' PREFIX=/opt/platrix PROGRAM='" + PLATRIX_BINARY + "' COMPANIONS='" +
-         PLATRIX_BAL_BINARY + "' ";
+         PLATRIX_BAL_BINARY + " " + PLATRIX_PLOT_BINARY + "' ";
 }
 
 // Whether a program still carries its debug information (the sections' names go with them).
@@ -159,6 +162,8 @@ TEST(Install, ProgramAndManualPageUnderDestdirAndPrefix) {
             Output("cat '" + kSource + "/docs/platrix.1'"));
   EXPECT_FALSE(HasDebugInfo(bin));
   EXPECT_FALSE(HasDebugInfo(tmp.file("opt/platrix/libexec/platrix/bal")));
+  EXPECT_EQ(Output("'" + tmp.file("opt/platrix/libexec/platrix/plot") + "' --version"),
+            "PLATRIX PLOT 1.0\n");
   const std::string doc = "opt/platrix/share/doc/platrix/";
   for (const char* name : {"README.md", "COPYING", "docs/first-job.keys", "docs/open-again.keys"}) {
     const std::string installed = doc + std::filesystem::path(name).filename().string();
