@@ -10,6 +10,7 @@
 #include "core/store.h"
 #include "formats/configfile.h"
 #include "platform/outputguard.h"
+#include "platform/printer.h"
 #include "platform/replacefiles.h"
 #include "plot/draw.h"
 #include "plot/plotscreen.h"
@@ -52,6 +53,8 @@ std::string PlotUsageText() {
          "  --pdf OUT.PDF      the sheet as a PDF at its true size\n"
          "  --svg OUT.SVG      the sheet as an SVG, in points\n"
          "  --png OUT.PNG      the sheet as a PNG at --dpi dots per inch (default 150)\n"
+         "  --print            the PDF to the printer destination (a \"|command\" gets it on\n"
+         "                     its input, a file is replaced by it)\n"
          "  --sheet SIZE       ANSI-A to ANSI-E, ARCH-A to ARCH-E, A4 to A0 (default ANSI-B)\n"
          "  --portrait, --landscape   the sheet's orientation (default landscape)\n"
          "  --scale S          50 (1\" = 50'), 1\"=50', 1:600, or fit (the default)\n"
@@ -82,6 +85,8 @@ bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine&
       out.version = true;
     } else if (a == "--pdf" || a == "--svg" || a == "--png") {
       if (!value(a == "--pdf" ? out.pdf : a == "--svg" ? out.svg : out.png)) return false;
+    } else if (a == "--print") {
+      out.print = true;
     } else if (a == "--dpi") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -203,7 +208,8 @@ bool Refused(const std::vector<SheetOutput>& outputs, const std::vector<std::str
 
 bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
                        const Settings& settings, const SheetSettings& sheet,
-                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message) {
+                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
+                       const std::string& printer) {
   if (Refused(outputs, inputs, message)) return false;
   const SheetResult laid = LayOutSheet(job, settings, sheet, FontTextWidth);
   if (laid.refusal != SheetRefusal::None) {
@@ -224,7 +230,20 @@ bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
               (images.size() > 1 ? " and the other outputs" : "");
     return false;
   }
+  if (!printer.empty()) {
+    std::string pdf;
+    if (!RenderSheet(laid.sheet, SheetFormat::Pdf, dpi, pdf) || !PrintSheet(printer, pdf)) {
+      message = "the sheet did not reach the printer " + printer;
+      return false;
+    }
+  }
   return true;
+}
+
+bool PrintSheet(const std::string& destination, const std::string& pdf) {
+  Printer printer(destination);
+  if (printer.IsCommand()) return printer.WriteRaw(pdf);
+  return ReplaceFiles({{destination, pdf}});
 }
 
 bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const SheetSettings& sheet,
@@ -242,7 +261,16 @@ bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const She
   Store store(kMaxPtsLimit);
   if (!ReadJobFromHost(qpfPath, store, message)) return false;
   std::string warning = message;
-  if (!WriteSheetOutputs(store, inputs, settings, sheet, outputs, cl.dpi, message)) return false;
+  std::string printer;
+  if (cl.print) {
+    printer = cl.printer.empty() ? Printer::DefaultDestination() : cl.printer;
+    // A file destination is written like an output.
+    if (!printer.empty() && printer[0] != '|') {
+      if (Refused({{printer, SheetFormat::Pdf}}, inputs, message)) return false;
+    }
+  }
+  if (!WriteSheetOutputs(store, inputs, settings, sheet, outputs, cl.dpi, message, printer))
+    return false;
   message = warning;
   return true;
 }
@@ -264,7 +292,7 @@ int PlotMain(int argc, char** argv) {
     return 0;
   }
   try {
-    if (!cl.pdf.empty() || !cl.svg.empty() || !cl.png.empty()) {
+    if (!cl.pdf.empty() || !cl.svg.empty() || !cl.png.empty() || cl.print) {
       IgnoreWriteSignals();
       if (cl.job.empty()) {
         std::fputs("plot: no job named to plot\n", stderr);

@@ -23,6 +23,7 @@ struct PlotCommandLine : FrontendOptions {
   std::string job;
   std::string pdf, svg, png;
   double dpi = 150;
+  bool print = false;  // the PDF to the printer destination
   // What the command line changes of plot.ini's sheet settings.
   std::vector<std::string> sheetLines;
 };
@@ -54,7 +55,11 @@ struct SheetOutput {
 // reason in `message`.
 bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
                        const Settings& settings, const SheetSettings& sheet,
-                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message);
+                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
+                       const std::string& printer = {});
+// The sheet's PDF to a printer destination: a command ("|lp") gets it on its input, a plain
+// file is replaced by it through the atomic writer. False when it could not be sent.
+bool PrintSheet(const std::string& destination, const std::string& pdf);
 
 int PlotMain(int argc, char** argv);
 

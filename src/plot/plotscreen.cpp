@@ -12,6 +12,7 @@
 #include "core/plotview.h"
 #include "core/store.h"
 #include "formats/configfile.h"
+#include "platform/outputguard.h"
 #include "platform/picture.h"
 #include "platform/png.h"
 #include "platform/replacefiles.h"
@@ -25,7 +26,8 @@ namespace {
 
 constexpr const char* kBarText =
     " PLOT   Plan sheet of the job at scale: PDF beside the job, plot.ini";
-constexpr const char* kKeys = "P=Plot PDF  V=View  S=Sheet  O=Orient  C=Scale  T=Title  L=Layers";
+constexpr const char* kKeys =
+    "P=Plot PDF  R=pRint  V=View  S=Sheet  O=Orient  C=Scale  T=Title  L=Layers";
 constexpr int kPreviewWidth = 640;
 constexpr int kPreviewHeight = 480;
 constexpr int kPreviewTextRows = 30;
@@ -121,6 +123,8 @@ class PlotScreen {
       if (k == keys::kEsc) break;
       if (k == "P") {
         Plot();
+      } else if (k == "R") {
+        Print();
       } else if (k == "V") {
         View();
       } else if (k == "S") {
@@ -307,9 +311,7 @@ class PlotScreen {
   }
 
   void Plot() {
-    std::vector<std::string> inputs = {Host(job_.directory + job_.name)};
-    if (std::optional<std::filesystem::path> lay = LayerFileFor(inputs[0]))
-      inputs.push_back(lay->string());
+    const std::vector<std::string> inputs = JobFiles();
     const std::string out = Host(job_.directory + PdfName());
     std::string message;
     if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, {{out, SheetFormat::Pdf}},
@@ -319,6 +321,30 @@ class PlotScreen {
     }
     Keep();
     ShowNotice(app_.ui, " " + PdfName() + " WRITTEN ");
+  }
+
+  // The job's coordinate file and its layer file on the host, which no output may replace.
+  std::vector<std::string> JobFiles() {
+    std::vector<std::string> inputs = {Host(job_.directory + job_.name)};
+    if (std::optional<std::filesystem::path> lay = LayerFileFor(inputs[0]))
+      inputs.push_back(lay->string());
+    return inputs;
+  }
+
+  // The PDF to the printer destination PLATRIX handed on (or this program's own).
+  void Print() {
+    const std::vector<std::string> inputs = JobFiles();
+    const std::string printer = con().PrinterPort().Destination();
+    std::string message;
+    if (!printer.empty() && printer[0] != '|' && !OutputRefusal(printer, inputs).empty()) {
+      ShowError(app_.ui, " WILL NOT PRINT OVER THE JOB ");
+      return;
+    }
+    if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, {}, 150, message, printer)) {
+      ShowError(app_.ui, " " + Upper(message.substr(0, 70)) + " ");
+      return;
+    }
+    ShowNotice(app_.ui, " SHEET SENT TO THE PRINTER ");
   }
 
   void View() {

@@ -215,6 +215,22 @@ TEST(PlotProgram, BadInputsEndWithStatusTwoAndOneLine) {
   EXPECT_EQ(Plot(dir, "--scale 20 --pdf ONE.PDF ONE.QPF").status, 0);
 }
 
+TEST(PlotProgram, PrintSendsThePdfToTheCommandOrReplacesTheFile) {
+  TempDir dir;
+  Store store(100);
+  SaveLot(dir, store);
+  ShellRun r = Plot(dir, "--print --printer '|dd of=PIPED.PDF status=none' LOT1.QPF");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(Shell(dir, "pdfinfo PIPED.PDF").out.find("1224 x 792 pts"), std::string::npos);
+  dir.Write("OUT.PRN", "an old report\n");
+  r = Plot(dir, "--sheet ANSI-A --print --printer OUT.PRN LOT1.QPF");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(Shell(dir, "pdfinfo OUT.PRN").out.find("792 x 612 pts"), std::string::npos);
+  r = Plot(dir, "--print --printer lot1.qpf LOT1.QPF");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(dir.Read("LOT1.QPF"), WriteQpf(store));
+}
+
 TEST(PlotProgram, SheetSettingsComeFromPlotIniAndTheCommandLineWins) {
   TempDir dir;
   Store store(100);

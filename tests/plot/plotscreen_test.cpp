@@ -62,6 +62,13 @@ TEST(PlotScreen, SettingsKeysThePdfBesideTheJobAndPlotIni) {
   EXPECT_EQ(s.dir().Read("zvtrnsfr.tmp"), Lines({"", "LOT1.QPF"}));
 }
 
+TEST(PlotScreen, PrintSendsTheSheetToThePrinterDestination) {
+  Scenario s("R<Snap sent><Enter><Esc>", Handed(), RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_NE(s.dir().Read("sent.txt").find("SHEET SENT TO THE PRINTER"), std::string::npos);
+  EXPECT_EQ(s.dir().Read("REPORT.PRN").substr(0, 5), "%PDF-");
+}
+
 TEST(PlotScreen, TheLayerScreenWritesWhatPlatrixReads) {
   // Layer 1 renamed with line type 3, a name with a blank refused and typed over, layer 2
   // given line type 5.
