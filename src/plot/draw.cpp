@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -171,9 +172,26 @@ struct ContextFree {
 
 }  // namespace
 
+namespace {
+
+// The context texts are measured on, kept for the run; at the end it goes, and with it what
+// cairo and fontconfig keep for the whole process, so that nothing is left allocated.
+struct Measure {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  ~Measure() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+
+}  // namespace
+
 double FontTextWidth(std::string_view text, double size) {
-  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  static cairo_t* cr = cairo_create(surface);
+  static Measure measure;
+  cairo_t* cr = measure.cr;
   Font(cr, size, false);
   cairo_text_extents_t e;
   const std::string s(text);
