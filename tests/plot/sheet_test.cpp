@@ -290,6 +290,26 @@ TEST(Sheet, LabelsOfClosePointsDoNotCoverEachOther) {
           << r.sheet.job.texts[i].text << " / " << r.sheet.job.texts[j].text;
 }
 
+TEST(Sheet, TheGridIsDrawnAtItsIntervalAndLabelled) {
+  Lot lot;
+  SheetSettings s = At("ANSI-A", 50);
+  s.grid = 100;
+  const SheetResult r = LayOutSheet(lot.store, lot.settings, s);
+  ASSERT_EQ(r.refusal, SheetRefusal::None);
+  std::vector<std::string> labels;
+  for (const SheetText& t : r.sheet.texts)
+    if (t.text.rfind("N ", 0) == 0 || t.text.rfind("E ", 0) == 0) labels.push_back(t.text);
+  // The drawing area spans 9.5" by 5.75" at 50' to the inch round the lot's centre
+  // (5125 N, 5100 E): eastings 4862.5 to 5337.5, northings 4981.25 to 5268.75.
+  EXPECT_EQ(labels, (std::vector<std::string>{"E 4900", "E 5000", "E 5100", "E 5200", "E 5300",
+                                              "N 5000", "N 5100", "N 5200"}));
+  // Each grid line stands where its coordinate falls at the scale.
+  bool line5100 = false;
+  for (const SheetLine& l : r.sheet.lines)
+    line5100 = line5100 || (l.x1 == l.x2 && std::abs(l.x1 - r.sheet.X(5100)) < 1e-9);
+  EXPECT_TRUE(line5100);
+}
+
 TEST(Sheet, SettingsAndLayersSurviveTheirWayThroughPlotIni) {
   SheetSettings s;
   s.sheet = "ARCH-D";
