@@ -1,7 +1,8 @@
 # PLATRIX build entry points: `make run`, `make test`, `make install`.
 PACKAGES := g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev libbenchmark-dev \
             man-db groff-base libdxflib-dev python3-ezdxf strace \
-            libcgal-dev libpugixml-dev libeigen3-dev python3-numpy
+            libcgal-dev libpugixml-dev libeigen3-dev python3-numpy \
+            libcairo2-dev fonts-dejavu-core poppler-utils
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
@@ -18,7 +19,7 @@ STRIP_FLAG := $(if $(filter-out 0,$(KEEP_DEBUG)),,-s)
 PROGRAM ?= build/platrix
 # The manual page, made by the build with the project's version in it.
 MANPAGE ?= build/platrix.1
-COMPANIONS := build/bal build/cont
+COMPANIONS := build/bal build/cont build/plot
 
 # The two builds the suite runs on: the normal one, and one with the sanitizers.
 CONFIG_build := -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "cont/contourfiles.h"
+#include "core/version.h"
 #include "formats/dxfwriter.h"
 
 namespace platrix {
@@ -39,7 +40,7 @@ std::string LandXmlSurface(const Surface& s, const std::string& name, const std:
   units.append_attribute("directionUnit") = "decimal degrees";
   pugi::xml_node app = root.append_child("Application");
   app.append_attribute("name") = "PLATRIX cont";
-  app.append_attribute("version") = "1.0";
+  app.append_attribute("version") = std::string(kVersion).c_str();
 
   pugi::xml_node surface = root.append_child("Surfaces").append_child("Surface");
   surface.append_attribute("name") = name.c_str();

@@ -1,5 +1,6 @@
 #include "formats/configfile.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/dosname.h"
@@ -179,6 +180,27 @@ void ParsePlotIni(std::string_view text, Store& store) {
     store.LayerLinetype[static_cast<size_t>(layer)] =
         static_cast<int16_t>(type >= 1 && type <= kLinetypes ? type : 1);
   }
+}
+
+std::string FormatPlotIni(const Store& store, std::string_view trailer) {
+  std::string out = "NET," + FileInt(store.LayerLinetype[8]) + "\r\n";
+  out += "CONTOUR," + FileInt(store.LayerLinetype[9]) + "\r\n";
+  for (int layer = 1; layer <= kUserLayers; ++layer)
+    out += FileInt(layer) + "," +
+           PadText(store.LayerName[static_cast<size_t>(layer)], kLayerNameWidth) + "," +
+           FileInt(store.LayerLinetype[static_cast<size_t>(layer)]) + "\r\n";
+  out += trailer;
+  return out;
+}
+
+std::string_view PlotIniTrailer(std::string_view text) {
+  size_t at = 0;
+  for (int line = 0; line < kLayerSlots && at < text.size(); ++line) {
+    const size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) return {};
+    at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return text.substr(std::min(at, text.size()));
 }
 
 std::vector<std::string> ConfigSummary(const Settings& s) {

@@ -50,6 +50,12 @@ std::optional<std::string> CompanionSetting(std::string_view text, std::string_v
 // and the line type (third field; outside 1 to 6 it becomes 1). A missing line leaves its
 // layer alone; a line with no name field too.
 void ParsePlotIni(std::string_view text, Store& store);
+// plot.ini as the plot module writes it, each line ending in CR LF: "NET," and "CONTOUR," with
+// the line types of slots 8 and 9, then one line per layer 1 to 7 (its number, the name and
+// the line type), then `trailer` (the plot module's own settings) as it stands.
+std::string FormatPlotIni(const Store& store, std::string_view trailer = {});
+// The text of plot.ini after its nine layer lines.
+std::string_view PlotIniTrailer(std::string_view text);
 
 // The eight lines of the View/save screen.
 std::vector<std::string> ConfigSummary(const Settings& settings);

@@ -35,7 +35,7 @@ bool Printer::Open() {
   // a program that hangs; once open, writes block as they do on any file.
   fd_ = ::open(dest_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd_ < 0) return false;
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd_);
     fd_ = -1;
@@ -150,7 +150,11 @@ bool Printer::SendPending() {
 }
 
 bool Printer::Write(std::string_view cp437) {
-  pending_ += Cp437ToUtf8(cp437);
+  return WriteRaw(Cp437ToUtf8(cp437));
+}
+
+bool Printer::WriteRaw(std::string_view bytes) {
+  pending_ += bytes;
   if (commandEnded_ || !Open()) return false;
   return SendPending();
 }

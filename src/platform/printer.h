@@ -26,6 +26,11 @@ class Printer {
   // written (a full disk, a broken pipe, no destination); what did not go out is kept for
   // Ready to send, or for Drop to throw away.
   bool Write(std::string_view cp437);
+  // Writes bytes as they are (a PDF for a printer command), with the same keeping of what did
+  // not go out.
+  bool WriteRaw(std::string_view bytes);
+  // A destination that is a command ("|lp") rather than a file.
+  bool IsCommand() const { return !dest_.empty() && dest_[0] == '|'; }
   // Forgets the text a failed write left behind (the user gave the printer up); a printer
   // command that had ended is started again by the next write.
   void Drop() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/jobio.h"
 #include "app/report.h"
 #include "app_fixture.h"
 #include "cases.h"

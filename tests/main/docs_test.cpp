@@ -16,6 +16,7 @@
 #include "core/version.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "plot/plot.h"
 #include "main/cli.h"
 #include "png_reader.h"
 #include "scenario.h"
@@ -68,6 +69,15 @@ TEST(ManualPage, FormatsWithoutWarningsAndCoversTheCommandLine) {
                            "STORE BALANCED COORDINATES?", "NO MISCLOSURE", "zvtrnsfr.tmp",
                            "cogo.ini", "BalPrecision", "REPORT.PRN", "PLATRIX_PRINTER"})
     EXPECT_NE(companions.find(word), std::string::npos) << word;
+  for (const char* word : {"plot, the plan sheet", "plot.ini", "ANSI", "ARCH"})
+    EXPECT_NE(companions.find(word), std::string::npos) << word;
+  for (const std::string& help : {PlotUsageText()})
+    for (size_t at = 0; (at = help.find("--", at)) != std::string::npos;) {
+      const size_t end = help.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
+      const std::string option = help.substr(at, end - at);
+      EXPECT_NE(companions.find(option), std::string::npos) << option;
+      at = end;
+    }
   for (auto table : {FrontendOptionTable(), CommonOptionTable()})
     for (const OptionSpec& o : table)
       EXPECT_NE(companions.find(std::string(o.LongName())), std::string::npos) << o.names;
@@ -153,7 +163,8 @@ TEST(Primer, TheWorkedExampleRunsAsTheReadmeTellsIt) {
 std::string InstallMake(const test::TempDir& tmp, bool quiet = true) {
   return std::string(quiet ? "make -s" : "make") + " -C '" + kSource + "' DESTDIR='" + tmp.path() +
          "' PREFIX=/opt/platrix PROGRAM='" + PLATRIX_BINARY + "' COMPANIONS='" +
-         PLATRIX_BAL_BINARY + " " + PLATRIX_CONT_BINARY + "' MANPAGE='" + PLATRIX_MANUAL_PAGE + "' ";
+         PLATRIX_BAL_BINARY + " " + PLATRIX_CONT_BINARY + " " + PLATRIX_PLOT_BINARY + "' MANPAGE='" +
+         PLATRIX_MANUAL_PAGE + "' ";
 }
 
 // Whether a program still carries its debug information (the sections' names go with them).
@@ -179,8 +190,10 @@ TEST(Install, ProgramAndManualPageUnderDestdirAndPrefix) {
   EXPECT_FALSE(HasDebugInfo(tmp.file("opt/platrix/libexec/platrix/bal")));
   // cont beside bal, where the program finds it.
   const std::string cont = tmp.file("opt/platrix/libexec/platrix/cont");
-  EXPECT_EQ(Output("'" + cont + "' --version"), "PLATRIX CONT 1.0\n");
+  EXPECT_EQ(Output("'" + cont + "' --version"), "PLATRIX CONT " + std::string(kVersion) + "\n");
   EXPECT_FALSE(HasDebugInfo(cont));
+  EXPECT_EQ(Output("'" + tmp.file("opt/platrix/libexec/platrix/plot") + "' --version"),
+            "PLATRIX PLOT " + std::string(kVersion) + "\n");
   const std::string doc = "opt/platrix/share/doc/platrix/";
   for (const char* name : {"README.md", "COPYING", "docs/first-job.keys", "docs/open-again.keys",
                            "docs/contour-hill.keys", "docs/HILL.QPF", "docs/HILL.LAY"}) {

@@ -1,0 +1,66 @@
+// plot, the plot companion: a plan sheet of a job at scale (PDF, SVG, PNG, the printer) with
+// bearings, distances, curve data, point labels and a title block, and the owner of plot.ini.
+// Run from the command line with outputs named it writes them without a screen; started from
+// PLATRIX's Modules menu it works on the job named in the transfer file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
+#include "core/settings.h"
+#include "plot/draw.h"
+#include "plot/sheet.h"
+
+namespace platrix {
+
+class Store;
+
+struct PlotCommandLine : FrontendOptions {
+  bool help = false;
+  bool version = false;
+  std::string tail;  // the switches PLATRIX passes on ("/l", "/e", "/v")
+  std::string job;
+  std::string pdf, svg, png;
+  double dpi = 150;
+  bool print = false;  // the PDF to the printer destination
+  // What the command line changes of plot.ini's sheet settings.
+  std::vector<std::string> sheetLines;
+};
+
+bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine& out,
+                          std::string& error);
+std::string PlotUsageText();
+
+// The sheet settings of plot.ini's text (after its layer lines), then the command line's.
+SheetSettings SheetSettingsFrom(std::string_view plotIni, const std::vector<std::string>& lines);
+
+// The one-line message of a refused layout.
+std::string SheetRefusalText(const SheetResult& r, const SheetSettings& s);
+
+// The outputs of the command line for the job at qpfPath, with the settings given: each
+// refused output, an unreadable job, a job with nothing to draw and a sheet that cannot be laid
+// out end with the reason in `message`; all outputs are written together through the atomic
+// writer. True when they were written.
+bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const SheetSettings& sheet,
+                 const PlotCommandLine& cl, std::string& message);
+
+// One output of a sheet: the host path and its format.
+struct SheetOutput {
+  std::string path;
+  SheetFormat format = SheetFormat::Pdf;
+};
+// Lays out the sheet of `job` and writes every output together through the atomic writer,
+// after OutputRefusal has passed each of them for the job's files `inputs`. False with the
+// reason in `message`.
+bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
+                       const Settings& settings, const SheetSettings& sheet,
+                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
+                       const std::string& printer = {});
+// The sheet's PDF to a printer destination: a command ("|lp") gets it on its input, a plain
+// file is replaced by it through the atomic writer. False when it could not be sent.
+bool PrintSheet(const std::string& destination, const std::string& pdf);
+
+int PlotMain(int argc, char** argv);
+
+}  // namespace platrix

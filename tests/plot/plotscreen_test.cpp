@@ -1,0 +1,130 @@
+// plot on its screen, run headless from key scripts: the settings keys, the PDF beside the job,
+// the layer screen writing plot.ini for PLATRIX, the preview; and plot started from PLATRIX's
+// Modules menu.
+#include "plot/plotscreen.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/store.h"
+#include "formats/configfile.h"
+#include "formats/jobfile.h"
+#include "plot/sheet.h"
+#include "scenario.h"
+
+namespace platrix {
+namespace {
+
+using test::Lines;
+using test::RunProgram;
+using test::Scenario;
+using test::ScenarioOptions;
+using test::TempDir;
+
+std::pair<std::string, std::string> LotFiles() {
+  Store s(100);
+  const double pts[][2] = {{5000, 5000}, {5000, 5200}, {5150, 5200}, {5250, 5100}, {5150, 5000}};
+  for (int n = 1; n <= 5; ++n) s.StorePoint(n, pts[n - 1][0], pts[n - 1][1], false, "");
+  for (int n = 1; n <= 5; ++n) s.AddLine(n, n % 5 + 1);
+  return {WriteQpf(s), WriteLay(s)};
+}
+
+ScenarioOptions Handed() {
+  ScenarioOptions o;
+  const auto [qpf, lay] = LotFiles();
+  o.files = {{"LOT1.QPF", qpf}, {"LOT1.LAY", lay}, {"zvtrnsfr.tmp", Lines({"", "LOT1.QPF"})}};
+  return o;
+}
+
+TEST(PlotScreen, SettingsKeysThePdfBesideTheJobAndPlotIni) {
+  Scenario s("SANSI-A<Enter>C50<Enter>TLOT 1<Enter>ACME<Enter><Esc>P<Snap plotted><Enter><Esc>",
+             Handed(), RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_EQ(s.status(), 0);
+  const std::string screen = s.dir().Read("plotted.txt");
+  EXPECT_NE(screen.find("Sheet        : ANSI-A  landscape  11 x 8.5 in"), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Scale        : 1\" = 50'"), std::string::npos);
+  EXPECT_NE(screen.find("LOT1.PDF WRITTEN"), std::string::npos) << screen;
+  const std::string pdf = s.dir().Read("LOT1.PDF");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  // plot.ini keeps the settings after the layer lines PLATRIX reads.
+  const std::string ini = s.dir().Read("plot.ini");
+  SheetSettings back;
+  ParseSheetSettings(PlotIniTrailer(ini), back);
+  EXPECT_EQ(back.sheet, "ANSI-A");
+  EXPECT_EQ(back.feetPerInch, 50);
+  EXPECT_EQ(back.project, "LOT 1");
+  EXPECT_EQ(back.client, "ACME");
+  // The transfer file is left for PLATRIX to reload the job.
+  EXPECT_EQ(s.dir().Read("zvtrnsfr.tmp"), Lines({"", "LOT1.QPF"}));
+}
+
+TEST(PlotScreen, PrintSendsTheSheetToThePrinterDestination) {
+  Scenario s("R<Snap sent><Enter><Esc>", Handed(), RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_NE(s.dir().Read("sent.txt").find("SHEET SENT TO THE PRINTER"), std::string::npos);
+  EXPECT_EQ(s.dir().Read("REPORT.PRN").substr(0, 5), "%PDF-");
+}
+
+TEST(PlotScreen, TheLayerScreenWritesWhatPlatrixReads) {
+  // Layer 1 renamed with line type 3, a name with a blank refused and typed over, layer 2
+  // given line type 5.
+  Scenario s(
+      "LBOUNDS<Enter>3<Enter>MY TOPO<Enter><Snap refused>"
+      "TOPO2  <Enter>5<Enter><Esc><Esc>",
+      Handed(), RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_NE(s.dir().Read("refused.txt").find("NOT A LAYER NAME"), std::string::npos);
+  Store read(10);
+  ParsePlotIni(s.dir().Read("plot.ini"), read);
+  EXPECT_EQ(read.LayerName[1], "BOUNDS   ");
+  EXPECT_EQ(read.LayerLinetype[1], 3);
+  EXPECT_EQ(read.LayerName[2], "TOPO2    ");
+  EXPECT_EQ(read.LayerLinetype[2], 5);
+  EXPECT_EQ(read.LayerName[3], "BOUNDARY ");
+}
+
+TEST(PlotScreen, ThePreviewShowsTheSheetAndPansAndZooms) {
+  Scenario s("V<Snap whole><PgUp><Snap zoomed><Esc><Snap back><Esc>", Handed(), RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  const std::string whole = s.dir().Read("whole.png"), zoomed = s.dir().Read("zoomed.png");
+  EXPECT_FALSE(whole.empty());
+  EXPECT_FALSE(zoomed.empty());
+  EXPECT_NE(whole, zoomed);
+  EXPECT_NE(s.dir().Read("whole.txt").find("PgUp zoom in"), std::string::npos);
+  EXPECT_NE(s.dir().Read("back.txt").find("P=Plot PDF"), std::string::npos);
+}
+
+TEST(PlotScreen, NoJobHandedOverSaysSo) {
+  ScenarioOptions o;
+  Scenario s("<Snap none><Enter>", o, RunPlotScreen);
+  EXPECT_NE(s.dir().Read("none.txt").find("NO QPF FILE HANDED OVER"), std::string::npos);
+}
+
+// PLATRIX's Modules menu starts plot (a plot in the job folder that runs the real one on its
+// own key script), and comes back with the job reloaded.
+TEST(PlotFromPlatrix, TheModulesMenuStartsPlotAndReloadsTheJob) {
+  TempDir dir;
+  const auto [qpf, lay] = LotFiles();
+  dir.Write("LOT1.QPF", qpf);
+  dir.Write("LOT1.LAY", lay);
+  dir.Write("zvtrnsfr.tmp", Lines({"", "LOT1.QPF"}));
+  dir.Write("plot", std::string("#!/bin/sh\nexec '") + PLATRIX_PLOT_BINARY +
+                        "' --keys plot.keys --snap-dir . \"$@\"\n");
+  ::chmod(dir.file("plot").c_str(), 0755);
+  dir.Write("plot.keys", "P<Enter><Esc>");
+  dir.Write("keys.txt",
+            "<Right><Right><Right><Right><Right><Right><Right>P<Enter><Enter><Snap back>");
+  const auto run = RunProgram(dir, {"--keys", "keys.txt", "--snap-dir", ".", "/L"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.Read("LOT1.PDF").substr(0, 5), "%PDF-");
+  EXPECT_TRUE(std::filesystem::exists(dir.file("plot.ini")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("zvtrnsfr.tmp"))) << "taken on the way back";
+  EXPECT_NE(dir.Read("back.txt").find("LOT1.QPF"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platrix
