@@ -55,7 +55,7 @@ std::string PlotUsageText() {
          "  --svg OUT.SVG      the sheet as an SVG, in points\n"
          "  --png OUT.PNG      the sheet as a PNG at --dpi dots per inch (default 150)\n"
          "  --print            the PDF to the printer destination (a \"|command\" gets it on\n"
-         "                     its input, a file is replaced by it)\n"
+         "                     its input, a file that holds no report is replaced)\n"
          "  --sheet SIZE       ANSI-A to ANSI-E, ARCH-A to ARCH-E, A4 to A0 (default ANSI-B)\n"
          "  --portrait, --landscape   the sheet's orientation (default landscape)\n"
          "  --scale S          50 (1\" = 50'), 1\"=50', 1:600, or fit (the default)\n"
@@ -233,17 +233,27 @@ bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
   }
   if (!printer.empty()) {
     std::string pdf;
-    if (!RenderSheet(laid.sheet, SheetFormat::Pdf, dpi, pdf) || !PrintSheet(printer, pdf)) {
-      message = "the sheet did not reach the printer " + printer;
+    std::string why;
+    if (!RenderSheet(laid.sheet, SheetFormat::Pdf, dpi, pdf) || !PrintSheet(printer, pdf, why)) {
+      message = "the sheet did not reach the printer " + printer + (why.empty() ? "" : ": " + why);
       return false;
     }
   }
   return true;
 }
 
-bool PrintSheet(const std::string& destination, const std::string& pdf) {
+bool PrintSheet(const std::string& destination, const std::string& pdf, std::string& why) {
   Printer printer(destination);
   if (printer.IsCommand()) return printer.WriteRaw(pdf);
+  // A file that holds something other than an earlier sheet is the running report (REPORT.PRN
+  // by default), a day's work on paper: it is never replaced by a drawing.
+  std::string held, error;
+  std::error_code ec;
+  if (std::filesystem::exists(destination, ec) && std::filesystem::file_size(destination, ec) > 0 &&
+      (!ReadWholeFile(destination, held, error) || held.rfind("%PDF", 0) != 0)) {
+    why = "it holds the printed report; name a command (\"|lp\") or a new file";
+    return false;
+  }
   return ReplaceFiles({{destination, pdf}});
 }
 

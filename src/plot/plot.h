@@ -57,9 +57,11 @@ bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
                        const Settings& settings, const SheetSettings& sheet,
                        const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
                        const std::string& printer = {});
-// The sheet's PDF to a printer destination: a command ("|lp") gets it on its input, a plain
-// file is replaced by it through the atomic writer. False when it could not be sent.
-bool PrintSheet(const std::string& destination, const std::string& pdf);
+// The sheet's PDF to a printer destination: a command ("|lp") gets it on its input; a plain file
+// that is missing, empty or an earlier sheet is replaced by it through the atomic writer, one
+// that holds anything else (the printed report) is refused with `why`. False when it could not
+// be sent.
+bool PrintSheet(const std::string& destination, const std::string& pdf, std::string& why);
 
 int PlotMain(int argc, char** argv);
 

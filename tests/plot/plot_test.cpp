@@ -215,17 +215,26 @@ TEST(PlotProgram, BadInputsEndWithStatusTwoAndOneLine) {
   EXPECT_EQ(Plot(dir, "--scale 20 --pdf ONE.PDF ONE.QPF").status, 0);
 }
 
-TEST(PlotProgram, PrintSendsThePdfToTheCommandOrReplacesTheFile) {
+// A plain file gets the PDF when it is new or an earlier sheet; one that holds the running report
+// is never replaced by a drawing.
+TEST(PlotProgram, PrintSendsThePdfToTheCommandOrToAFileThatHoldsNoReport) {
   TempDir dir;
   Store store(100);
   SaveLot(dir, store);
   ShellRun r = Plot(dir, "--print --printer '|dd of=PIPED.PDF status=none' LOT1.QPF");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(Shell(dir, "pdfinfo PIPED.PDF").out.find("1224 x 792 pts"), std::string::npos);
-  dir.Write("OUT.PRN", "an old report\n");
   r = Plot(dir, "--sheet ANSI-A --print --printer OUT.PRN LOT1.QPF");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(Shell(dir, "pdfinfo OUT.PRN").out.find("792 x 612 pts"), std::string::npos);
+  r = Plot(dir, "--sheet ANSI-B --print --printer OUT.PRN LOT1.QPF");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(Shell(dir, "pdfinfo OUT.PRN").out.find("1224 x 792 pts"), std::string::npos);
+  dir.Write("REPORT.PRN", "an old report\n");
+  r = Plot(dir, "--print --printer REPORT.PRN LOT1.QPF");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("holds the printed report"), std::string::npos) << r.out;
+  EXPECT_EQ(dir.Read("REPORT.PRN"), "an old report\n");
   r = Plot(dir, "--print --printer lot1.qpf LOT1.QPF");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(dir.Read("LOT1.QPF"), WriteQpf(store));
