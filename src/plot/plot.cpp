@@ -1,5 +1,7 @@
 #include "plot/plot.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -47,28 +49,50 @@ std::string ReadHereOrEmpty(const char* name) {
 
 }  // namespace
 
+namespace {
+
+// plot's own options, for the help and the manual page; the parse below takes these names.
+constexpr std::array<OptionSpec, 21> kPlotOptions = {{
+    {0, "--pdf", "OUT.PDF", "the sheet as a PDF at its true size"},
+    {0, "--svg", "OUT.SVG", "the sheet as an SVG, in points"},
+    {0, "--png", "OUT.PNG", "the sheet as a PNG at --dpi dots per inch (default 150)"},
+    {0, "--dpi", "DPI", "the PNG's resolution, 10 to 1200"},
+    {0, "--print", "",
+     "the PDF to the printer destination (a \"|command\" gets it on\nits input, a file that "
+     "holds no report is replaced)"},
+    {0, "--sheet", "SIZE", "ANSI-A to ANSI-E, ARCH-A to ARCH-E, A4 to A0 (default ANSI-B)"},
+    {0, "--portrait", "", "the sheet upright"},
+    {0, "--landscape", "", "the sheet on its side (the default)"},
+    {0, "--scale", "S", "50 (1\" = 50'), 1\"=50', 1:600, or fit (the default)"},
+    {0, "--at", "N,E", "the ground point at the centre of the drawing"},
+    {0, "--leaders", "",
+     "long course texts beside their lines with a leader, not in the\nline table"},
+    {0, "--curves-beside", "", "curve data beside the arcs, not in the curve table"},
+    {0, "--grid", "FEET", "a coordinate grid at that interval"},
+    {0, "--project", "TEXT", "the title block's project"},
+    {0, "--client", "TEXT", "the title block's client"},
+    {0, "--location", "TEXT", "the title block's location"},
+    {0, "--surveyor", "TEXT", "the title block's surveyor"},
+    {0, "--licence", "TEXT", "the title block's licence number"},
+    {0, "--date", "TEXT", "the title block's date"},
+    {0, "--sheet-number", "TEXT", "the title block's sheet number"},
+    {0, "--drawn-by", "TEXT", "the title block's drawn by"},
+}};
+
+}  // namespace
+
+std::span<const OptionSpec> PlotOptionTable() {
+  return kPlotOptions;
+}
+
 std::string PlotUsageText() {
   return "usage: plot [options] [/E] [/V] [/B] [/L] [JOB.QPF]\n"
          "  With an output named, plots the job to it without a screen and exits (0, or 2\n"
-         "  with the reason); otherwise works on the job in zvtrnsfr.tmp (from PLATRIX).\n"
-         "  --pdf OUT.PDF      the sheet as a PDF at its true size\n"
-         "  --svg OUT.SVG      the sheet as an SVG, in points\n"
-         "  --png OUT.PNG      the sheet as a PNG at --dpi dots per inch (default 150)\n"
-         "  --print            the PDF to the printer destination (a \"|command\" gets it on\n"
-         "                     its input, a file that holds no report is replaced)\n"
-         "  --sheet SIZE       ANSI-A to ANSI-E, ARCH-A to ARCH-E, A4 to A0 (default ANSI-B)\n"
-         "  --portrait, --landscape   the sheet's orientation (default landscape)\n"
-         "  --scale S          50 (1\" = 50'), 1\"=50', 1:600, or fit (the default)\n"
-         "  --at N,E           the ground point at the centre of the drawing\n"
-         "  --leaders          long course texts beside their lines with a leader, not in the\n"
-         "                     line table\n"
-         "  --curves-beside    curve data beside the arcs, not in the curve table\n"
-         "  --grid FEET        a coordinate grid at that interval\n"
-         "  --project, --client, --location, --surveyor, --licence, --date, --sheet-number,\n"
-         "  --drawn-by TEXT    the title block's fields\n"
+         "  with the reason); otherwise works on the job in zvtrnsfr.tmp (from PLATRIX).\n" +
+         OptionUsage(kPlotOptions) +
          "  Settings not given come from plot.ini, precisions and the azimuth toggle from\n"
          "  cogo.ini, both in the current directory.\n" +
-         FrontendUsage() + "  -h, --help, -V, --version\n";
+         FrontendUsage() + OptionUsage(CommonOptionTable());
 }
 
 bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine& out,
@@ -78,12 +102,17 @@ bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine&
     const std::string& a = args[i];
     auto value = [&](std::string& v) { return TakeOptionValue(args, i, v, error); };
     std::string v;
+    const OptionSpec* o = nullptr;
+    std::vector<std::string> values;
     if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;
-    } else if (a == "--help" || a == "-h") {
-      out.help = true;
-    } else if (a == "--version" || a == "-V") {
-      out.version = true;
+    } else if (const OptionTaken c = TakeOption(args, i, CommonOptionTable(), o, values, error);
+               c != OptionTaken::No) {
+      (o->id == kHelpOption ? out.help : out.version) = true;
+    } else if (UnknownOption(a) && std::none_of(kPlotOptions.begin(), kPlotOptions.end(),
+                                                [&a](const OptionSpec& p) { return p.Named(a); })) {
+      error = "unknown option " + a;
+      return false;
     } else if (a == "--pdf" || a == "--svg" || a == "--png") {
       if (!value(a == "--pdf" ? out.pdf : a == "--svg" ? out.svg : out.png)) return false;
     } else if (a == "--print") {

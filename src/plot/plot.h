@@ -4,6 +4,7 @@
 // PLATRIX's Modules menu it works on the job named in the transfer file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct PlotCommandLine : FrontendOptions {
 bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine& out,
                           std::string& error);
 std::string PlotUsageText();
+// plot's own options, after the front-end ones, for the help and the manual page.
+std::span<const OptionSpec> PlotOptionTable();
 
 // The sheet settings of plot.ini's text (after its layer lines), then the command line's.
 SheetSettings SheetSettingsFrom(std::string_view plotIni, const std::vector<std::string>& lines);
