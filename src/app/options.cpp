@@ -1,6 +1,9 @@
 #include "app/options.h"
 
 #include <array>
+#include <cstdio>
+
+#include "core/version.h"
 
 namespace platrix {
 namespace {
@@ -74,6 +77,19 @@ OptionTaken TakeOption(const std::vector<std::string>& args, size_t& i,
 
 bool UnknownOption(std::string_view word) {
   return word.size() > 2 && word.substr(0, 2) == "--";
+}
+
+bool AnswerHelpOrVersion(bool help, bool version, const std::string& usage,
+                         std::string_view title) {
+  if (help) {
+    std::fputs(usage.c_str(), stdout);
+  } else if (version) {
+    const std::string line = "PLATRIX" +
+                             (title.empty() ? std::string() : " " + std::string(title)) + " " +
+                             std::string(kVersion) + "\n";
+    std::fputs(line.c_str(), stdout);
+  }
+  return help || version;
 }
 
 std::string BadCommandLine(std::string_view program, std::string_view error) {

@@ -43,6 +43,11 @@ OptionTaken TakeOption(const std::vector<std::string>& args, size_t& i,
 // A word that looks like an option ("--" and more) but is none.
 bool UnknownOption(std::string_view word);
 
+// -h/--help and -V/--version answered on standard output: the help, or "PLATRIX", the
+// program's name when it is a companion (`title`, as "BAL") and the version. True when one was
+// asked, and the program ends there with status 0.
+bool AnswerHelpOrVersion(bool help, bool version, const std::string& usage, std::string_view title);
+
 // What a program says about a bad command line: one line naming the fault, and where the help
 // is ("Try 'platrix --help'").
 std::string BadCommandLine(std::string_view program, std::string_view error);

@@ -22,7 +22,6 @@
 #include "core/inversegeometry.h"
 #include "core/masks.h"
 #include "core/numtext.h"
-#include "core/version.h"
 #include "formats/configfile.h"
 #include "platform/hostfs.h"
 #include "ui/dialogs.h"
@@ -626,14 +625,7 @@ int BalMain(int argc, char** argv) {
     std::fputs(BadCommandLine("bal", error).c_str(), stderr);
     return 2;
   }
-  if (cl.help) {
-    std::fputs(BalUsageText().c_str(), stdout);
-    return 0;
-  }
-  if (cl.version) {
-    std::printf("PLATRIX BAL %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
-    return 0;
-  }
+  if (AnswerHelpOrVersion(cl.help, cl.version, BalUsageText(), "BAL")) return 0;
   // Whatever runs out of memory, the front end has put the terminal back on the way here.
   try {
     return RunOnFrontend(cl, "bal", [&cl](Console& con) {

@@ -10,7 +10,6 @@
 
 #include "app/hostjob.h"
 #include "core/numtext.h"
-#include "core/version.h"
 #include "platform/outputguard.h"
 #include "platform/replacefiles.h"
 
@@ -424,14 +423,7 @@ int ContMain(int argc, char** argv) {
     std::fputs(BadCommandLine("cont", error).c_str(), stderr);
     return 2;
   }
-  if (cl.help) {
-    std::fputs(ContUsageText().c_str(), stdout);
-    return 0;
-  }
-  if (cl.version) {
-    std::printf("PLATRIX CONT %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
-    return 0;
-  }
+  if (AnswerHelpOrVersion(cl.help, cl.version, ContUsageText(), "CONT")) return 0;
   try {
     if (cl.batch) {
       IgnoreWriteSignals();

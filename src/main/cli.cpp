@@ -8,7 +8,6 @@
 
 #include "app/hostjob.h"
 #include "commands/modules/modules.h"
-#include "core/version.h"
 #include "formats/dxf.h"
 #include "formats/exchange.h"
 #include "formats/landxml.h"
@@ -307,14 +306,7 @@ int RunGuarded(int argc, char** argv) {
     std::fputs(BadCommandLine("platrix", error).c_str(), stderr);
     return 2;
   }
-  if (cl.help) {
-    std::fputs(UsageText().c_str(), stdout);
-    return 0;
-  }
-  if (cl.version) {
-    std::printf("PLATRIX %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
-    return 0;
-  }
+  if (AnswerHelpOrVersion(cl.help, cl.version, UsageText(), "")) return 0;
   // The converters write files too: a write past a size limit or into a closed pipe must fail
   // and be reported, not end the program halfway.
   const bool exchange =

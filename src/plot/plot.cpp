@@ -10,7 +10,6 @@
 
 #include "app/hostjob.h"
 #include "core/store.h"
-#include "core/version.h"
 #include "formats/configfile.h"
 #include "platform/outputguard.h"
 #include "platform/printer.h"
@@ -323,14 +322,7 @@ int PlotMain(int argc, char** argv) {
     std::fprintf(stderr, "plot: %s\n", error.c_str());
     return 2;
   }
-  if (cl.help) {
-    std::fputs(PlotUsageText().c_str(), stdout);
-    return 0;
-  }
-  if (cl.version) {
-    std::printf("PLATRIX PLOT %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
-    return 0;
-  }
+  if (AnswerHelpOrVersion(cl.help, cl.version, PlotUsageText(), "PLOT")) return 0;
   try {
     if (!cl.pdf.empty() || !cl.svg.empty() || !cl.png.empty() || cl.print) {
       IgnoreWriteSignals();
