@@ -156,8 +156,6 @@ namespace {
 // through ReplaceFiles (ConvertJob). False with the reason when the output is refused, the job
 // cannot be read or the drawing not written; `message` may also carry a warning when it
 // returns true (what the reading left out).
-bool ExportDxfFile(const std::string& qpfPath, const std::string& dxfPath, std::string& message);
-
 bool ExportDxfFile(const std::string& qpfPath, const std::string& dxfPath, std::string& message) {
   if (qpfPath.empty()) {
     message = "--export-dxf needs a coordinate file to export";

@@ -92,7 +92,7 @@ bool EnterFromPoint(Walk& w) {
   ShowExitHint(app);
   ClearRow(app, 21);
   Prompt(app, 21, 1, "Inverse FROM Point #: ");
-  std::string text = app.store.CurPt >= 1 ? std::to_string(app.store.CurPt) : std::string();
+  std::string text = CurPtDefault(app);
   const Exit e = EnterExistingPoint(app, text);
   ClearRow(app, 22);
   if (e == Exit::Esc) return false;

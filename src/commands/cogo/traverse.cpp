@@ -119,7 +119,7 @@ class TraverseRun {
     for (;;) {
       ShowExitHint(app_);
       ClearRow(app_, 21);
-      std::string text = store_.CurPt >= 1 ? std::to_string(store_.CurPt) : std::string();
+      std::string text = CurPtDefault(app_);
       if (NonZeroField(21, 1, "Starting Pt: ", text, 4, "") == Exit::Esc) {
         store_.CurPt = enteredAt_;
         ClearPrompts();

@@ -210,7 +210,7 @@ class TopoRun {
     for (;;) {
       ShowExitHint(app_);
       ClearRow(app_, 21);
-      std::string text = store_.CurPt >= 1 ? std::to_string(store_.CurPt) : std::string();
+      std::string text = CurPtDefault(app_);
       if (EnterNonZero(app_, 21, 1, "Setup Pt #: ", text, 4, "") == Exit::Esc) return Step::Leave;
       ClearRow(app_, 22);
       const int n = ReadPointNumber(text);
