@@ -1211,6 +1211,76 @@ TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
   });
 }
 
+// A change that runs from a row's last column on into the row below goes on from the wrap the
+// terminal holds there, without a move, except where that wrap would scroll (at the foot of the
+// scrolling region) or other colours come between; the terminal shows the screen after it.
+TEST(TerminalFrontend, WritesOnFromTheHeldWrap) {
+  struct Given {
+    // the rows 5 to 19 moved up a row first, so that row 19 is the foot of the region scrolled
+    bool scrolled;
+    uint8_t below;  // the attribute of the first cell of the row below
+  };
+  const test::Case<Given, bool> cases[] = {
+      {"the row below in the same colours", {false, 0x07}, true},
+      {"the row below in other colours", {false, 0x1F}, false},
+      {"from the foot of the scrolling region", {true, 0x07}, false},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    PipeTerminal t;
+    FakeTerminal vt(25, 80, true, true);
+    Screen& s = t.screen;
+    s.cursorVisible = false;
+    auto fillRow = [&](int row, char first) {
+      for (int col = 1; col <= kCols; ++col)
+        s.at(row, col) = Cell{static_cast<uint8_t>(first + (row + col) % 26), 0x07};
+    };
+    for (int row = 1; row <= kRows; ++row) fillRow(row, 'A');
+    t.fe->Present(s);
+    vt.Feed(t.Output());
+
+    const int row = c.input.scrolled ? 19 : 10;
+    if (c.input.scrolled) {
+      std::copy(s.cells.begin() + 5 * kCols, s.cells.begin() + 19 * kCols,
+                s.cells.begin() + 4 * kCols);
+      std::fill(s.dirty.begin() + 4 * kCols, s.dirty.begin() + 19 * kCols, true);
+    }
+    fillRow(row, 'a');
+    s.at(row, kCols) = Cell{'P', 0x07};
+    s.at(row + 1, 1) = Cell{'Q', c.input.below};
+    std::fill(s.dirty.begin() + (row - 1) * kCols, s.dirty.begin() + row * kCols + 1, true);
+    t.fe->Present(s);
+    const std::string out = t.Output();
+    vt.Feed(out);
+    EXPECT_EQ(Difference(vt, s, 25, 80, 16, kSgrDim, false, true), "");
+    EXPECT_EQ(out.find("PQ") != std::string::npos, c.want) << out;
+    if (c.input.scrolled) {
+      EXPECT_EQ(vt.regionScrolls, 1) << "the rows moved by scrolling";
+    }
+  });
+}
+
+// A field typed into while the status line changes below it: the field's row goes out last,
+// which leaves the cursor beside the field instead of a step back up to it.
+TEST(TerminalFrontend, TheCursorsRowGoesOutLastWhereThatIsShorter) {
+  PipeTerminal t;
+  FakeTerminal vt(25, 80, true, true);
+  Screen& s = t.screen;
+  s.cursorVisible = true;
+  s.cursorRow = 21;
+  s.cursorCol = 20;
+  t.fe->Present(s);
+  vt.Feed(t.Output());
+  s.at(21, 19) = Cell{'x', 0x71};
+  s.at(25, 69) = Cell{'y', 0x09};
+  s.dirty[20 * kCols + 18] = s.dirty[24 * kCols + 68] = true;
+  t.fe->Present(s);
+  const std::string out = t.Output();
+  vt.Feed(out);
+  EXPECT_EQ(Difference(vt, s, 25, 80, 16, kSgrDim, false, true), "");
+  EXPECT_TRUE(out.ends_with("x")) << out;
+  EXPECT_LT(out.find('y'), out.find('x'));
+}
+
 // With NO_COLOR the monochrome set's enabled and disabled menu items (black and red on grey)
 // must still look different: dim where the terminal has it, else underlined.
 TEST(TerminalFrontend, DisabledItemsStandOutWithoutColours) {
@@ -2121,7 +2191,12 @@ void RunTheDay(const PtyOptions& o, const std::vector<DayStep>& steps) {
   for (const DayStep& step : steps) {
     SCOPED_TRACE(step.name);
     long bytes = 0;
+    const size_t from = run.output.size();
     for (std::string_view k : step.keys) bytes += Sent(run, {k});
+    // PLATRIX_TEST_STEPS=FILE: what each step sent is added to FILE, to see where bytes go.
+    if (const char* dump = std::getenv("PLATRIX_TEST_STEPS"))
+      if (std::ofstream f(dump, std::ios::app); f)
+        f << "== " << step.name << ": " << bytes << " bytes\n" << run.output.substr(from) << "\n";
     script += step.script;
     if (step.most > 0) {
       EXPECT_LE(bytes, step.most);
@@ -2140,7 +2215,8 @@ void RunTheDay(const PtyOptions& o, const std::vector<DayStep>& steps) {
 // result lines scroll into a full work area. The figures are below what ncurses sends for the
 // same screens (278, 1714 and 239 bytes); before the erasing, the typed-over blanks, the
 // scrolling region kept between scrolls, SU from anywhere and the held wrap left by a carriage
-// return they were 400, 1932 and 261.
+// return they were 400, 1932 and 261, and the course 203 before it wrote on from the held wrap
+// and put the cursor's row last.
 TEST(TerminalFrontend, BytesOfTheDaysSteps) {
   std::vector<std::string_view> twoCourses;
   for (int i = 0; i < 2; ++i)
@@ -2167,7 +2243,7 @@ TEST(TerminalFrontend, BytesOfTheDaysSteps) {
                                 {"a third course keyed",
                                  {"2", kEnter, "3", "0", kEnter, "5", "0", ".", "5", kEnter},
                                  "2<Enter>30<Enter>50.5<Enter>"},
-                                {"a traverse course", {kEnter}, "<Enter>", 203},
+                                {"a traverse course", {kEnter}, "<Enter>", 200},
                             });
 }
 
