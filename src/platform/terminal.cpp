@@ -154,7 +154,7 @@ void OnStopSignal(int sig) {
 }
 
 // Where the program waits for input: a stop asked for by a signal ends the run from here.
-void ThrowIfStopped() {
+void ThrowIfSignalled() {
   const int sig = gRestore.stopSignal;
   if (sig == 0) return;
   alarm(0);
@@ -426,6 +426,7 @@ struct TerminalFrontend::Impl {
   void StopForJobControl();
   void ForgetShown();
   long NowMs() const;
+  void ThrowIfStopped() const;
   bool ReadTerminal(int timeoutMs, RawInput& in);
   bool RawNext(int timeoutMs, RawInput& in);
   bool Next(int timeoutMs, InputEvent& ev);
@@ -478,6 +479,7 @@ struct TerminalFrontend::Impl {
   std::string savedCtype_;
   termkeys::NamedCodes named_;
   std::deque<RawInput> pending_;
+  bool inputEnded_ = false;  // the terminal's input reached its end: taken as a hang-up
   std::optional<InputEvent> pendingMouse_;
   int held_ = 0;
 
@@ -877,11 +879,13 @@ class WakeSignalsBlocked {
   WakeSignalsBlocked(const WakeSignalsBlocked&) = delete;
   WakeSignalsBlocked& operator=(const WakeSignalsBlocked&) = delete;
 
-  // Sleeps until fd has input, one of the signals comes or timeoutMs (-1: no limit) is over.
-  void Wait(int fd, int timeoutMs) const {
+  // Sleeps until fd has input, one of the signals comes or timeoutMs (-1: no limit) is over;
+  // whether fd was found hung up (the other end closed) or in error.
+  bool Wait(int fd, int timeoutMs) const {
     pollfd p{fd, POLLIN, 0};
     timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
-    ppoll(&p, 1, timeoutMs < 0 ? nullptr : &limit, &before_);
+    return ppoll(&p, 1, timeoutMs < 0 ? nullptr : &limit, &before_) > 0 &&
+           (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   }
 
  private:
@@ -889,6 +893,14 @@ class WakeSignalsBlocked {
 };
 
 }  // namespace
+
+// A stop asked for by a signal, or the end of the terminal's input, which is a hang-up whether
+// or not SIGHUP came with it: the run ends from the wait for input, the work kept as a hang-up
+// keeps it.
+void TerminalFrontend::Impl::ThrowIfStopped() const {
+  ThrowIfSignalled();
+  if (inputEnded_) throw StopRequested(SIGHUP);
+}
 
 // What the terminal sends next, waiting at most timeoutMs for it (-1: as long as it takes);
 // false when nothing came, or only a change of the terminal's size, or a signal ended the wait.
@@ -902,8 +914,12 @@ bool TerminalFrontend::Impl::ReadTerminal(int timeoutMs, RawInput& r) {
     wtimeout(input_, 0);
     rc = wget_wch(input_, &ch);
     if (rc == ERR && timeoutMs != 0 && !gRestore.stopSignal && !gRestore.suspendAsked) {
-      blocked.Wait(inFd, timeoutMs);
+      const bool hungUp = blocked.Wait(inFd, timeoutMs);
       rc = wget_wch(input_, &ch);
+      // Hung up with nothing left to read: the terminal is gone (its other end closed, where no
+      // SIGHUP comes, or a pipe's writer ended), and every read from here on returns at once
+      // with nothing.
+      if (rc == ERR && hungUp) inputEnded_ = true;
     }
   }
   if (rc == ERR) return false;

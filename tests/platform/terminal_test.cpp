@@ -379,7 +379,12 @@ class PipeTerminal {
     fe.reset();
     std::fclose(in_);
     std::fclose(out_);
+    if (keys_ >= 0) close(keys_);
+  }
+  // The terminal's end of the keys closed: nothing more will come.
+  void CloseKeys() {
     close(keys_);
+    keys_ = -1;
   }
 
   void Type(const std::string& bytes) {
@@ -651,6 +656,28 @@ TEST(TerminalFrontend, IdleWaitSleepsUntilTheKeyComes) {
   typist.join();
   EXPECT_EQ(ev.kind, InputEvent::Kind::Key);
   EXPECT_EQ(ev.key, "q");
+}
+
+// The keys' end closed (the terminal gone): what was typed before is still read, and then each
+// wait ends the run as a hang-up does instead of returning empty-handed, again and again.
+TEST(TerminalFrontend, EndOfTheKeysIsAHangUp) {
+  const test::Row<std::function<void(PipeTerminal&)>> waits[] = {
+      {[](PipeTerminal& t) { t.fe->Poll(t.screen); }},
+      {[](PipeTerminal& t) { t.fe->Pause(t.screen, 4); }},
+  };
+  test::ForEachCase(waits, [&](const auto& c) {
+    PipeTerminal t;
+    t.Type("q");
+    t.CloseKeys();
+    EXPECT_EQ(t.Next().key, "q");
+    int signal = 0;
+    try {
+      c.input(t);
+    } catch (const StopRequested& stop) {
+      signal = stop.signal;
+    }
+    EXPECT_EQ(signal, SIGHUP);
+  });
 }
 
 TEST(TerminalFrontend, PauseLeavesTypedKeysQueued) {
@@ -1578,6 +1605,9 @@ struct PtyOptions {
   std::vector<std::string> args;
   // A command the program is started under (strace and its options), empty for none.
   std::vector<std::string> wrapper;
+  // The pty is the program's controlling terminal, whose closing sends it SIGHUP; else closing
+  // it ends the input and nothing more.
+  bool controlling = true;
 };
 
 class PtyRun {
@@ -1603,7 +1633,7 @@ class PtyRun {
     pid_ = fork();
     if (pid_ == 0) {
       setsid();
-      ioctl(slave_, TIOCSCTTY, 0);
+      if (o.controlling) ioctl(slave_, TIOCSCTTY, 0);
       dup2(slave_, 0);
       dup2(slave_, 1);
       dup2(slave_, 2);
@@ -1632,7 +1662,7 @@ class PtyRun {
       waitpid(pid_, nullptr, 0);
     }
     if (report_ >= 0) close(report_);
-    close(master_);
+    if (master_ >= 0) close(master_);
     close(slave_);
   }
 
@@ -1677,6 +1707,12 @@ class PtyRun {
   const test::TempDir& dir() const { return dir_; }
   // Types keys as a terminal sends them.
   void Type(std::string_view keys) { (void)!write(master_, keys.data(), keys.size()); }
+  // The terminal's side closed, as when its window goes away; the program's output is lost from
+  // here on.
+  void CloseTerminal() {
+    close(master_);
+    master_ = -1;
+  }
   // The terminal window takes a new size.
   void Resize(unsigned short rows, unsigned short cols) {
     winsize ws{};
@@ -1872,6 +1908,38 @@ TEST(TerminalFrontend, HangUpKeepsUnsavedWorkAsAJob) {
   int status = 0;
   ASSERT_TRUE(idle.Reap(5000, status));
   EXPECT_FALSE(std::filesystem::exists(idle.dir().file("RECOVER.QPF")));
+}
+
+// The terminal closed without a hang-up signal (the pty is not the program's controlling
+// terminal, so none comes): the end of its input is the hang-up, with the unsaved work kept as
+// RECOVER, where the wait for input used to spin on reads that return at once with nothing.
+TEST(TerminalFrontend, TerminalClosedWithoutSIGHUPIsAHangUp) {
+  const test::Case<bool> cases[] = {{"a point keyed in, never saved", true},
+                                    {"idle at the menu bar, nothing unsaved", false}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    PtyOptions o;
+    o.controlling = false;
+    PtyRun run(o);
+    ASSERT_TRUE(StartedUp(run));
+    if (c.input) {
+      run.Type(kKeyInPoint);
+      ASSERT_TRUE(
+          run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; }, 5000));
+    } else {
+      ASSERT_TRUE(
+          run.ReadUntil([&] { return run.output.find("Quit") != std::string::npos; }, 5000));
+    }
+    run.CloseTerminal();
+    int status = 0;
+    ASSERT_TRUE(run.Reap(10000, status)) << "still running";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+    EXPECT_EQ(std::filesystem::exists(run.dir().file("RECOVER.QPF")), c.input);
+    if (c.input) {
+      Store back(10);
+      ReadQpf(run.dir().Read("RECOVER.QPF"), back);
+      EXPECT_EQ(back.PointTable[1].Northing(), 5000.0);
+    }
+  });
 }
 
 // Esc E P Enter typed at a person's pace while the about box shows: Esc closes the File menu,
