@@ -154,7 +154,7 @@ void OnStopSignal(int sig) {
 }
 
 // Where the program waits for input: a stop asked for by a signal ends the run from here.
-void ThrowIfStopped() {
+void ThrowIfSignalled() {
   const int sig = gRestore.stopSignal;
   if (sig == 0) return;
   alarm(0);
@@ -426,12 +426,16 @@ struct TerminalFrontend::Impl {
   void StopForJobControl();
   void ForgetShown();
   long NowMs() const;
+  void ThrowIfStopped() const;
   bool ReadTerminal(int timeoutMs, RawInput& in);
   bool RawNext(int timeoutMs, RawInput& in);
   bool Next(int timeoutMs, InputEvent& ev);
   std::string ReadEscape(long escMs);
   bool ReadMouse(const RawInput& in, InputEvent& ev);
   void PresentText(Screen& s);
+  void PutRows(Screen& s);
+  void PutRow(Screen& s, int row);
+  bool RowChanged(const Screen& s, int row) const;
   void PresentGraphics(Screen& s);
   void PresentPictureCells(const std::vector<PictureCell>& want, int rows, int cols);
   void PresentNotice();
@@ -475,6 +479,7 @@ struct TerminalFrontend::Impl {
   std::string savedCtype_;
   termkeys::NamedCodes named_;
   std::deque<RawInput> pending_;
+  bool inputEnded_ = false;  // the terminal's input reached its end: taken as a hang-up
   std::optional<InputEvent> pendingMouse_;
   int held_ = 0;
 
@@ -874,11 +879,13 @@ class WakeSignalsBlocked {
   WakeSignalsBlocked(const WakeSignalsBlocked&) = delete;
   WakeSignalsBlocked& operator=(const WakeSignalsBlocked&) = delete;
 
-  // Sleeps until fd has input, one of the signals comes or timeoutMs (-1: no limit) is over.
-  void Wait(int fd, int timeoutMs) const {
+  // Sleeps until fd has input, one of the signals comes or timeoutMs (-1: no limit) is over;
+  // whether fd was found hung up (the other end closed) or in error.
+  bool Wait(int fd, int timeoutMs) const {
     pollfd p{fd, POLLIN, 0};
     timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
-    ppoll(&p, 1, timeoutMs < 0 ? nullptr : &limit, &before_);
+    return ppoll(&p, 1, timeoutMs < 0 ? nullptr : &limit, &before_) > 0 &&
+           (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   }
 
  private:
@@ -886,6 +893,14 @@ class WakeSignalsBlocked {
 };
 
 }  // namespace
+
+// A stop asked for by a signal, or the end of the terminal's input, which is a hang-up whether
+// or not SIGHUP came with it: the run ends from the wait for input, the work kept as a hang-up
+// keeps it.
+void TerminalFrontend::Impl::ThrowIfStopped() const {
+  ThrowIfSignalled();
+  if (inputEnded_) throw StopRequested(SIGHUP);
+}
 
 // What the terminal sends next, waiting at most timeoutMs for it (-1: as long as it takes);
 // false when nothing came, or only a change of the terminal's size, or a signal ended the wait.
@@ -899,8 +914,12 @@ bool TerminalFrontend::Impl::ReadTerminal(int timeoutMs, RawInput& r) {
     wtimeout(input_, 0);
     rc = wget_wch(input_, &ch);
     if (rc == ERR && timeoutMs != 0 && !gRestore.stopSignal && !gRestore.suspendAsked) {
-      blocked.Wait(inFd, timeoutMs);
+      const bool hungUp = blocked.Wait(inFd, timeoutMs);
       rc = wget_wch(input_, &ch);
+      // Hung up with nothing left to read: the terminal is gone (its other end closed, where no
+      // SIGHUP comes, or a pipe's writer ended), and every read from here on returns at once
+      // with nothing.
+      if (rc == ERR && hungUp) inputEnded_ = true;
     }
   }
   if (rc == ERR) return false;
@@ -1173,7 +1192,16 @@ int TerminalFrontend::Impl::PutRunFrom(Screen& s, int row, int col, int end, uin
 bool TerminalFrontend::Impl::Put(int row, int col, Cell cell) {
   const bool corner = cornerScrolls_ && row == rows_ && col == cols_;
   if (corner && rmam_.empty()) return false;
-  MoveTo(row, col);
+  // The first cell of the row below the held wrap, in the colours already set, is just written:
+  // the held wrap takes the cursor there before it writes (and a terminal that wrapped at once
+  // and eats the newline after it has the cursor there already).
+  const bool wraps = curRow_ == 0 && wrapAt_ == out_.size() && row == wrapRow_ + 1 && col == 1 &&
+                     wrapRow_ != regionBottom_ && wrapRow_ < rows_ && narrow_[cell.ch] &&
+                     sgr_ >= 0 && SgrBetween(sgr_, cell.attr, colours, dimCode_).empty();
+  if (wraps)
+    curRow_ = row, curCol_ = col;
+  else
+    MoveTo(row, col);
   SetAttr(cell.attr);
   if (corner) out_ += rmam_;
   out_ += glyph_[cell.ch];
@@ -1443,27 +1471,83 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
   } else {
     ScrollToMatch(s);
   }
-  for (int row = 1; row <= kRows; ++row)
-    for (int col = 1; col <= kCols; ++col) {
-      const size_t i = static_cast<size_t>((row - 1) * kCols + col - 1);
-      if (!s.dirty[i]) continue;
-      s.dirty[i] = false;
-      const Cell cell = s.cells[i];
-      const uint32_t v = cell.ch | static_cast<uint32_t>(cell.attr) << 8;
-      if (Appearance(shown_[i]) == Appearance(v)) continue;
-      if (const int last = PutRun(s, row, col); last > 0) {
-        col = last;
-        continue;
-      }
-      shown_[i] = Put(row, col, cell) ? v : kUnknown;
-    }
+  PutRows(s);
   if (!KeepsRegion()) EndRegion();
-  if (s.cursorVisible) {
-    MoveTo(std::clamp(s.cursorRow, 1, kRows), std::clamp(s.cursorCol, 1, kCols));
-    SetCursor(true);
-  }
+  if (s.cursorVisible) SetCursor(true);
   SetShape(s.cursorShape);
   Flush();
+}
+
+// The changed cells of a row, left to right.
+void TerminalFrontend::Impl::PutRow(Screen& s, int row) {
+  for (int col = 1; col <= kCols; ++col) {
+    const size_t i = static_cast<size_t>((row - 1) * kCols + col - 1);
+    if (!s.dirty[i]) continue;
+    s.dirty[i] = false;
+    const Cell cell = s.cells[i];
+    const uint32_t v = cell.ch | static_cast<uint32_t>(cell.attr) << 8;
+    if (Appearance(shown_[i]) == Appearance(v)) continue;
+    if (const int last = PutRun(s, row, col); last > 0) {
+      col = last;
+      continue;
+    }
+    shown_[i] = Put(row, col, cell) ? v : kUnknown;
+  }
+}
+
+// Whether a row has cells to send.
+bool TerminalFrontend::Impl::RowChanged(const Screen& s, int row) const {
+  for (int col = 1; col <= kCols; ++col) {
+    const size_t i = static_cast<size_t>((row - 1) * kCols + col - 1);
+    if (s.dirty[i] && Appearance(shown_[i]) !=
+                          Appearance(s.cells[i].ch | static_cast<uint32_t>(s.cells[i].attr) << 8))
+      return true;
+  }
+  return false;
+}
+
+// The changed rows top to bottom, and the cursor put where it shows. Where the cursor's row and
+// rows below it change (a field and the status line, say), the rows go out again with the
+// cursor's row last, which may end beside the cursor instead of a long step back up to it: the
+// shorter of the two is sent.
+void TerminalFrontend::Impl::PutRows(Screen& s) {
+  const int cursorRow = std::clamp(s.cursorRow, 1, kRows);
+  const int cursorCol = std::clamp(s.cursorCol, 1, kCols);
+  auto send = [&](bool cursorRowLast) {
+    for (int row = 1; row <= kRows; ++row)
+      if (!cursorRowLast || row != cursorRow) PutRow(s, row);
+    if (cursorRowLast) PutRow(s, cursorRow);
+    if (s.cursorVisible) MoveTo(cursorRow, cursorCol);
+  };
+  bool below = false;
+  if (s.cursorVisible && RowChanged(s, cursorRow))
+    for (int row = cursorRow + 1; row <= kRows && !below; ++row) below = RowChanged(s, row);
+  if (!below) {
+    send(false);
+    return;
+  }
+  struct Sent {
+    std::array<uint32_t, kRows * kCols> shown;
+    std::array<bool, kRows * kCols> dirty;
+    int sgr, row, col, wrapRow;
+    size_t wrapAt;
+    std::string out;
+  };
+  auto keep = [&] {
+    return Sent{shown_, s.dirty, sgr_, curRow_, curCol_, wrapRow_, wrapAt_, out_};
+  };
+  auto back = [&](const Sent& k) {
+    shown_ = k.shown;
+    s.dirty = k.dirty;
+    sgr_ = k.sgr, curRow_ = k.row, curCol_ = k.col, wrapRow_ = k.wrapRow, wrapAt_ = k.wrapAt;
+    out_ = k.out;
+  };
+  const Sent before = keep();
+  send(false);
+  const Sent inOrder = keep();
+  back(before);
+  send(true);
+  if (out_.size() >= inOrder.out.size()) back(inOrder);
 }
 
 // The braille picture's cells that differ from what the terminal shows, each in its colour on the

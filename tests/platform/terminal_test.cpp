@@ -379,7 +379,12 @@ class PipeTerminal {
     fe.reset();
     std::fclose(in_);
     std::fclose(out_);
+    if (keys_ >= 0) close(keys_);
+  }
+  // The terminal's end of the keys closed: nothing more will come.
+  void CloseKeys() {
     close(keys_);
+    keys_ = -1;
   }
 
   void Type(const std::string& bytes) {
@@ -651,6 +656,28 @@ TEST(TerminalFrontend, IdleWaitSleepsUntilTheKeyComes) {
   typist.join();
   EXPECT_EQ(ev.kind, InputEvent::Kind::Key);
   EXPECT_EQ(ev.key, "q");
+}
+
+// The keys' end closed (the terminal gone): what was typed before is still read, and then each
+// wait ends the run as a hang-up does instead of returning empty-handed, again and again.
+TEST(TerminalFrontend, EndOfTheKeysIsAHangUp) {
+  const test::Row<std::function<void(PipeTerminal&)>> waits[] = {
+      {[](PipeTerminal& t) { t.fe->Poll(t.screen); }},
+      {[](PipeTerminal& t) { t.fe->Pause(t.screen, 4); }},
+  };
+  test::ForEachCase(waits, [&](const auto& c) {
+    PipeTerminal t;
+    t.Type("q");
+    t.CloseKeys();
+    EXPECT_EQ(t.Next().key, "q");
+    int signal = 0;
+    try {
+      c.input(t);
+    } catch (const StopRequested& stop) {
+      signal = stop.signal;
+    }
+    EXPECT_EQ(signal, SIGHUP);
+  });
 }
 
 TEST(TerminalFrontend, PauseLeavesTypedKeysQueued) {
@@ -1211,6 +1238,76 @@ TEST(TerminalFrontend, TerminalShowsTheScreenAfterEveryChange) {
   });
 }
 
+// A change that runs from a row's last column on into the row below goes on from the wrap the
+// terminal holds there, without a move, except where that wrap would scroll (at the foot of the
+// scrolling region) or other colours come between; the terminal shows the screen after it.
+TEST(TerminalFrontend, WritesOnFromTheHeldWrap) {
+  struct Given {
+    // the rows 5 to 19 moved up a row first, so that row 19 is the foot of the region scrolled
+    bool scrolled;
+    uint8_t below;  // the attribute of the first cell of the row below
+  };
+  const test::Case<Given, bool> cases[] = {
+      {"the row below in the same colours", {false, 0x07}, true},
+      {"the row below in other colours", {false, 0x1F}, false},
+      {"from the foot of the scrolling region", {true, 0x07}, false},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    PipeTerminal t;
+    FakeTerminal vt(25, 80, true, true);
+    Screen& s = t.screen;
+    s.cursorVisible = false;
+    auto fillRow = [&](int row, char first) {
+      for (int col = 1; col <= kCols; ++col)
+        s.at(row, col) = Cell{static_cast<uint8_t>(first + (row + col) % 26), 0x07};
+    };
+    for (int row = 1; row <= kRows; ++row) fillRow(row, 'A');
+    t.fe->Present(s);
+    vt.Feed(t.Output());
+
+    const int row = c.input.scrolled ? 19 : 10;
+    if (c.input.scrolled) {
+      std::copy(s.cells.begin() + 5 * kCols, s.cells.begin() + 19 * kCols,
+                s.cells.begin() + 4 * kCols);
+      std::fill(s.dirty.begin() + 4 * kCols, s.dirty.begin() + 19 * kCols, true);
+    }
+    fillRow(row, 'a');
+    s.at(row, kCols) = Cell{'P', 0x07};
+    s.at(row + 1, 1) = Cell{'Q', c.input.below};
+    std::fill(s.dirty.begin() + (row - 1) * kCols, s.dirty.begin() + row * kCols + 1, true);
+    t.fe->Present(s);
+    const std::string out = t.Output();
+    vt.Feed(out);
+    EXPECT_EQ(Difference(vt, s, 25, 80, 16, kSgrDim, false, true), "");
+    EXPECT_EQ(out.find("PQ") != std::string::npos, c.want) << out;
+    if (c.input.scrolled) {
+      EXPECT_EQ(vt.regionScrolls, 1) << "the rows moved by scrolling";
+    }
+  });
+}
+
+// A field typed into while the status line changes below it: the field's row goes out last,
+// which leaves the cursor beside the field instead of a step back up to it.
+TEST(TerminalFrontend, TheCursorsRowGoesOutLastWhereThatIsShorter) {
+  PipeTerminal t;
+  FakeTerminal vt(25, 80, true, true);
+  Screen& s = t.screen;
+  s.cursorVisible = true;
+  s.cursorRow = 21;
+  s.cursorCol = 20;
+  t.fe->Present(s);
+  vt.Feed(t.Output());
+  s.at(21, 19) = Cell{'x', 0x71};
+  s.at(25, 69) = Cell{'y', 0x09};
+  s.dirty[20 * kCols + 18] = s.dirty[24 * kCols + 68] = true;
+  t.fe->Present(s);
+  const std::string out = t.Output();
+  vt.Feed(out);
+  EXPECT_EQ(Difference(vt, s, 25, 80, 16, kSgrDim, false, true), "");
+  EXPECT_TRUE(out.ends_with("x")) << out;
+  EXPECT_LT(out.find('y'), out.find('x'));
+}
+
 // With NO_COLOR the monochrome set's enabled and disabled menu items (black and red on grey)
 // must still look different: dim where the terminal has it, else underlined.
 TEST(TerminalFrontend, DisabledItemsStandOutWithoutColours) {
@@ -1508,6 +1605,9 @@ struct PtyOptions {
   std::vector<std::string> args;
   // A command the program is started under (strace and its options), empty for none.
   std::vector<std::string> wrapper;
+  // The pty is the program's controlling terminal, whose closing sends it SIGHUP; else closing
+  // it ends the input and nothing more.
+  bool controlling = true;
 };
 
 class PtyRun {
@@ -1533,7 +1633,7 @@ class PtyRun {
     pid_ = fork();
     if (pid_ == 0) {
       setsid();
-      ioctl(slave_, TIOCSCTTY, 0);
+      if (o.controlling) ioctl(slave_, TIOCSCTTY, 0);
       dup2(slave_, 0);
       dup2(slave_, 1);
       dup2(slave_, 2);
@@ -1562,7 +1662,7 @@ class PtyRun {
       waitpid(pid_, nullptr, 0);
     }
     if (report_ >= 0) close(report_);
-    close(master_);
+    if (master_ >= 0) close(master_);
     close(slave_);
   }
 
@@ -1607,6 +1707,12 @@ class PtyRun {
   const test::TempDir& dir() const { return dir_; }
   // Types keys as a terminal sends them.
   void Type(std::string_view keys) { (void)!write(master_, keys.data(), keys.size()); }
+  // The terminal's side closed, as when its window goes away; the program's output is lost from
+  // here on.
+  void CloseTerminal() {
+    close(master_);
+    master_ = -1;
+  }
   // The terminal window takes a new size.
   void Resize(unsigned short rows, unsigned short cols) {
     winsize ws{};
@@ -1802,6 +1908,38 @@ TEST(TerminalFrontend, HangUpKeepsUnsavedWorkAsAJob) {
   int status = 0;
   ASSERT_TRUE(idle.Reap(5000, status));
   EXPECT_FALSE(std::filesystem::exists(idle.dir().file("RECOVER.QPF")));
+}
+
+// The terminal closed without a hang-up signal (the pty is not the program's controlling
+// terminal, so none comes): the end of its input is the hang-up, with the unsaved work kept as
+// RECOVER, where the wait for input used to spin on reads that return at once with nothing.
+TEST(TerminalFrontend, TerminalClosedWithoutSIGHUPIsAHangUp) {
+  const test::Case<bool> cases[] = {{"a point keyed in, never saved", true},
+                                    {"idle at the menu bar, nothing unsaved", false}};
+  test::ForEachCase(cases, [&](const auto& c) {
+    PtyOptions o;
+    o.controlling = false;
+    PtyRun run(o);
+    ASSERT_TRUE(StartedUp(run));
+    if (c.input) {
+      run.Type(kKeyInPoint);
+      ASSERT_TRUE(
+          run.ReadUntil([&] { return run.output.find("5000.000") != std::string::npos; }, 5000));
+    } else {
+      ASSERT_TRUE(
+          run.ReadUntil([&] { return run.output.find("Quit") != std::string::npos; }, 5000));
+    }
+    run.CloseTerminal();
+    int status = 0;
+    ASSERT_TRUE(run.Reap(10000, status)) << "still running";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+    EXPECT_EQ(std::filesystem::exists(run.dir().file("RECOVER.QPF")), c.input);
+    if (c.input) {
+      Store back(10);
+      ReadQpf(run.dir().Read("RECOVER.QPF"), back);
+      EXPECT_EQ(back.PointTable[1].Northing(), 5000.0);
+    }
+  });
 }
 
 // Esc E P Enter typed at a person's pace while the about box shows: Esc closes the File menu,
@@ -2121,7 +2259,12 @@ void RunTheDay(const PtyOptions& o, const std::vector<DayStep>& steps) {
   for (const DayStep& step : steps) {
     SCOPED_TRACE(step.name);
     long bytes = 0;
+    const size_t from = run.output.size();
     for (std::string_view k : step.keys) bytes += Sent(run, {k});
+    // PLATRIX_TEST_STEPS=FILE: what each step sent is added to FILE, to see where bytes go.
+    if (const char* dump = std::getenv("PLATRIX_TEST_STEPS"))
+      if (std::ofstream f(dump, std::ios::app); f)
+        f << "== " << step.name << ": " << bytes << " bytes\n" << run.output.substr(from) << "\n";
     script += step.script;
     if (step.most > 0) {
       EXPECT_LE(bytes, step.most);
@@ -2140,7 +2283,8 @@ void RunTheDay(const PtyOptions& o, const std::vector<DayStep>& steps) {
 // result lines scroll into a full work area. The figures are below what ncurses sends for the
 // same screens (278, 1714 and 239 bytes); before the erasing, the typed-over blanks, the
 // scrolling region kept between scrolls, SU from anywhere and the held wrap left by a carriage
-// return they were 400, 1932 and 261.
+// return they were 400, 1932 and 261, and the course 203 before it wrote on from the held wrap
+// and put the cursor's row last.
 TEST(TerminalFrontend, BytesOfTheDaysSteps) {
   std::vector<std::string_view> twoCourses;
   for (int i = 0; i < 2; ++i)
@@ -2167,7 +2311,7 @@ TEST(TerminalFrontend, BytesOfTheDaysSteps) {
                                 {"a third course keyed",
                                  {"2", kEnter, "3", "0", kEnter, "5", "0", ".", "5", kEnter},
                                  "2<Enter>30<Enter>50.5<Enter>"},
-                                {"a traverse course", {kEnter}, "<Enter>", 203},
+                                {"a traverse course", {kEnter}, "<Enter>", 200},
                             });
 }
 
