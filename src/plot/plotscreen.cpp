@@ -28,6 +28,7 @@ constexpr const char* kBarText =
     " PLOT   Plan sheet of the job at scale: PDF beside the job, plot.ini";
 constexpr const char* kKeys =
     "P=Plot PDF  R=pRint  V=View  S=Sheet  O=Orient  C=Scale  T=Title  L=Layers";
+constexpr const char* kMoreKeys = "K=Contours on/off";
 constexpr int kPreviewWidth = 640;
 constexpr int kPreviewHeight = 480;
 constexpr int kPreviewTextRows = 30;
@@ -119,6 +120,8 @@ class PlotScreen {
     for (;;) {
       Show();
       Prompt(kKeys);
+      con().PutTextAt(kMoreKeys, 22, 1, Text());
+      con().Locate(21, static_cast<int>(std::string_view(kKeys).size()) + 1);
       const std::string k = Upper(app_.con.ReadKey());
       if (k == keys::kEsc) break;
       if (k == "P") {
@@ -138,6 +141,9 @@ class PlotScreen {
         AskTitle();
       } else if (k == "L") {
         Layers();
+      } else if (k == "K") {
+        sheet_.contours = !sheet_.contours;
+        Keep();
       } else {
         app_.con.Beep();
       }
@@ -163,7 +169,8 @@ class PlotScreen {
 
   std::string Host(const std::string& dosName) { return con().Files().ToHost(dosName); }
   std::string PlotIniHost() { return Host(kPlotIniFile); }
-  std::string PdfName() const { return job_.name.substr(0, job_.name.find('.')) + ".PDF"; }
+  std::string BaseName() const { return job_.name.substr(0, job_.name.find('.')); }
+  std::string PdfName() const { return BaseName() + ".PDF"; }
 
   void ReadSettings() {
     std::string bytes, why;
@@ -179,6 +186,29 @@ class PlotScreen {
       ShowError(app_.ui, " PLOT.INI NOT READ ");
     ParsePlotIni(bytes, layers_);
     ParseSheetSettings(PlotIniTrailer(bytes), sheet_);
+    ReadContours();
+  }
+
+  // cont's drawing beside the job, read once: what it gives, or the line that says why not.
+  void ReadContours() {
+    const std::vector<std::string> inputs = JobFiles();
+    contourFile_.clear();
+    contourNote_.clear();
+    if (std::optional<std::filesystem::path> found = ContourFileFor(inputs[0])) {
+      contourFile_ = found->string();
+      std::string why;
+      if (!ReadSheetContours(contourFile_, contours_, why))
+        contourNote_ = found->filename().string() + " " + Upper(why) + ": NOT DRAWN";
+    }
+  }
+
+  std::string ContourLine() const {
+    if (contourFile_.empty())
+      return "none (no " + BaseName() + kContourFileTail + " beside the job)";
+    if (!contourNote_.empty()) return contourNote_;
+    const std::string name = std::filesystem::path(contourFile_).filename().string();
+    if (!sheet_.contours) return "off (" + name + ")";
+    return name + ", " + std::to_string(contours_.size()) + " contours";
   }
 
   // The settings written back to plot.ini with the layer lines PLATRIX reads.
@@ -190,7 +220,8 @@ class PlotScreen {
   void Show() {
     con().FillRect(3, 2, 19, 79, Text());
     const std::optional<SheetSize> size = FindSheet(sheet_.sheet);
-    const SheetResult laid = LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth);
+    const SheetResult laid =
+        LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth, contours_);
     std::string scale = sheet_.feetPerInch > 0 ? ScaleText(sheet_.feetPerInch) : "FIT";
     if (sheet_.feetPerInch <= 0 && laid.refusal == SheetRefusal::None)
       scale += " (" + ScaleText(laid.sheet.feetPerInch) + ")";
@@ -206,6 +237,7 @@ class PlotScreen {
     Line(7, std::string("Long texts   : ") +
                 (sheet_.longText == LongText::Table ? "line table" : "beside, with a leader") +
                 "    Curve data: " + (sheet_.curvesInTable ? "curve table" : "beside the arc"));
+    Line(8, "Contours     : " + ContourLine());
     Line(9, "Project      : " + sheet_.project);
     Line(10, "Client       : " + sheet_.client);
     Line(11, "Location     : " + sheet_.location);
@@ -314,8 +346,8 @@ class PlotScreen {
     const std::vector<std::string> inputs = JobFiles();
     const std::string out = Host(job_.directory + PdfName());
     std::string message;
-    if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, {{out, SheetFormat::Pdf}},
-                           150, message)) {
+    if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, contours_,
+                           {{out, SheetFormat::Pdf}}, 150, message)) {
       ShowError(app_.ui, " " + Upper(message.substr(0, 70)) + " ");
       return;
     }
@@ -340,7 +372,8 @@ class PlotScreen {
       ShowError(app_.ui, " WILL NOT PRINT OVER THE JOB ");
       return;
     }
-    if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, {}, 150, message, printer)) {
+    if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, contours_, {}, 150, message,
+                           printer)) {
       ShowError(app_.ui, " " + Upper(message.substr(0, 70)) + " ");
       return;
     }
@@ -348,7 +381,8 @@ class PlotScreen {
   }
 
   void View() {
-    const SheetResult laid = LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth);
+    const SheetResult laid =
+        LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth, contours_);
     if (laid.refusal != SheetRefusal::None) {
       ShowError(app_.ui, " " + Upper(SheetRefusalText(laid, sheet_).substr(0, 70)) + " ");
       return;
@@ -371,6 +405,8 @@ class PlotScreen {
   Handover job_;
   Store layers_{0};
   SheetSettings sheet_;
+  std::vector<DxfContour> contours_;  // of cont's drawing, when it was read
+  std::string contourFile_, contourNote_;
 };
 
 int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& job, bool named) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "core/store.h"
 #include "formats/configfile.h"
@@ -60,6 +61,47 @@ TEST(PlotScreen, SettingsKeysThePdfBesideTheJobAndPlotIni) {
   EXPECT_EQ(back.client, "ACME");
   // The transfer file is left for PLATRIX to reload the job.
   EXPECT_EQ(s.dir().Read("zvtrnsfr.tmp"), Lines({"", "LOT1.QPF"}));
+}
+
+// A contour drawing in cont's form: one index contour at 105 across the lot, one minor.
+std::string LotContours() {
+  std::string out = "  0\nSECTION\n  2\nENTITIES\n";
+  for (const auto& [layer, y, z] : {std::tuple{"CONTOUR-INDEX", "5075.0", "105.0"},
+                                    std::tuple{"CONTOUR-MINOR", "5100.0", "106.0"}}) {
+    out += std::string("  0\nPOLYLINE\n  8\n") + layer + "\n 66\n1\n 70\n8\n";
+    for (const char* x : {"5000.0", "5200.0"})
+      out += std::string("  0\nVERTEX\n  8\n") + layer + "\n 10\n" + x + "\n 20\n" + y + "\n 30\n" +
+             z + "\n 70\n32\n";
+    out += std::string("  0\nSEQEND\n  8\n") + layer + "\n";
+  }
+  return out + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// cont's drawing beside the job is read and drawn; K turns it off and on, kept in plot.ini; a
+// damaged one is named in one line and the sheet is still made, without it.
+TEST(PlotScreen, ContsDrawingBesideTheJobOnTheSheet) {
+  ScenarioOptions o = Handed();
+  o.files.push_back({"LOT1-CONT.DXF", LotContours()});
+  Scenario s("<Snap read>K<Snap off>K<Snap on>P<Enter><Esc>", o, RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_NE(s.dir().Read("read.txt").find("Contours     : LOT1-CONT.DXF, 2 contours"),
+            std::string::npos)
+      << s.dir().Read("read.txt");
+  EXPECT_NE(s.dir().Read("off.txt").find("Contours     : off (LOT1-CONT.DXF)"), std::string::npos);
+  SheetSettings back;
+  ParseSheetSettings(PlotIniTrailer(s.dir().Read("plot.ini")), back);
+  EXPECT_TRUE(back.contours);
+  // The sheet is written with them.
+  EXPECT_NE(s.dir().Read("LOT1.PDF").find("%PDF-"), std::string::npos);
+
+  ScenarioOptions d = Handed();
+  d.files.push_back({"LOT1-CONT.DXF", LotContours().substr(0, 120)});
+  Scenario damaged("<Snap damaged>P<Snap plotted><Enter><Esc>", d, RunPlotScreen);
+  EXPECT_TRUE(damaged.scriptUsedUp());
+  EXPECT_NE(damaged.dir().Read("damaged.txt").find("LOT1-CONT.DXF IS DAMAGED AT LINE"),
+            std::string::npos)
+      << damaged.dir().Read("damaged.txt");
+  EXPECT_NE(damaged.dir().Read("plotted.txt").find("LOT1.PDF WRITTEN"), std::string::npos);
 }
 
 TEST(PlotScreen, PrintSendsTheSheetToThePrinterDestination) {
