@@ -124,7 +124,7 @@ bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine&
       if (!value(v)) return false;
       char* end = nullptr;
       out.dpi = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end != '\0' || !(out.dpi >= 10 && out.dpi <= 1200)) {
+      if (v.empty() || *end != '\0' || !(out.dpi >= kLeastDpi && out.dpi <= kMostDpi)) {
         error = "--dpi needs a resolution from 10 to 1200";
         return false;
       }

@@ -25,10 +25,10 @@ namespace platrix {
 namespace {
 
 constexpr const char* kBarText =
-    " PLOT   Plan sheet of the job at scale: PDF beside the job, plot.ini";
+    " PLOT   Plan sheet of the job at scale: PDF, SVG, PNG beside the job, plot.ini";
 constexpr const char* kKeys =
-    "P=Plot PDF  R=pRint  V=View  S=Sheet  O=Orient  C=Scale  T=Title  L=Layers";
-constexpr const char* kMoreKeys = "K=Contours on/off";
+    "P=Plot  R=pRint  V=View  S=Sheet  O=Orient  C=Scale  T=Title  L=Layers";
+constexpr const char* kMoreKeys = "F=output Files  N=peNs and annotations  K=Contours on/off";
 constexpr int kPreviewWidth = 640;
 constexpr int kPreviewHeight = 480;
 constexpr int kPreviewTextRows = 30;
@@ -141,6 +141,10 @@ class PlotScreen {
         AskTitle();
       } else if (k == "L") {
         Layers();
+      } else if (k == "N") {
+        Pens();
+      } else if (k == "F") {
+        AskOutputs();
       } else if (k == "K") {
         sheet_.contours = !sheet_.contours;
         Keep();
@@ -170,7 +174,6 @@ class PlotScreen {
   std::string Host(const std::string& dosName) { return con().Files().ToHost(dosName); }
   std::string PlotIniHost() { return Host(kPlotIniFile); }
   std::string BaseName() const { return job_.name.substr(0, job_.name.find('.')); }
-  std::string PdfName() const { return BaseName() + ".PDF"; }
 
   void ReadSettings() {
     std::string bytes, why;
@@ -191,10 +194,10 @@ class PlotScreen {
 
   // cont's drawing beside the job, read once: what it gives, or the line that says why not.
   void ReadContours() {
-    const std::vector<std::string> inputs = JobFiles();
     contourFile_.clear();
     contourNote_.clear();
-    if (std::optional<std::filesystem::path> found = ContourFileFor(inputs[0])) {
+    if (std::optional<std::filesystem::path> found =
+            ContourFileFor(Host(job_.directory + job_.name))) {
       contourFile_ = found->string();
       std::string why;
       if (!ReadSheetContours(contourFile_, contours_, why))
@@ -245,7 +248,7 @@ class PlotScreen {
                  sheet_.licence);
     Line(13, "Date         : " + sheet_.date + "    Sheet: " + sheet_.sheetNumber +
                  "    Drawn by: " + sheet_.drawnBy);
-    Line(15, "Output       : " + PdfName());
+    Line(15, "Output       : " + OutputLine());
     if (laid.refusal != SheetRefusal::None) Line(17, Upper(SheetRefusalText(laid, sheet_)));
   }
 
@@ -334,6 +337,85 @@ class PlotScreen {
     Keep();
   }
 
+  // The pens screen: per layer the pen width, its colour and whether its courses are annotated
+  // and its points labelled, then the contours' pens and colour; kept in plot.ini.
+  void Pens() {
+    con().FillRect(3, 2, 19, 79, Text());
+    Line(4, "Pens, colours and annotations by layer (plot.ini)");
+    Line(5, "   Layer      Pen mm  Colour   Courses  Point labels");
+    for (int layer = 1; layer <= kUserLayers; ++layer) ShowPens(layer);
+    ShowContourPens();
+    for (int layer = 1; layer <= kUserLayers; ++layer) {
+      const size_t i = static_cast<size_t>(layer);
+      const std::string name = "Layer " + std::to_string(layer) + " ";
+      const bool on = AskPen(name + "pen (mm): ", sheet_.pen[i]) &&
+                      AskColour(name + "colour (RRGGBB): ", sheet_.colour[i]) &&
+                      AskSwitch(name + "courses annotated (Y/N): ", sheet_.annotateLines[i]) &&
+                      AskSwitch(name + "points labelled (Y/N): ", sheet_.labelPoints[i]);
+      ShowPens(layer);
+      if (!on) {
+        Keep();
+        return;
+      }
+    }
+    if (AskPen("Minor contour pen (mm): ", sheet_.minorPen) &&
+        AskPen("Index contour pen (mm): ", sheet_.indexPen))
+      AskColour("Contour colour (RRGGBB): ", sheet_.contourColour);
+    ShowContourPens();
+    Keep();
+  }
+
+  void ShowPens(int layer) {
+    const size_t i = static_cast<size_t>(layer);
+    char pen[16];
+    std::snprintf(pen, sizeof pen, "%-6.3g", sheet_.pen[i]);
+    Line(5 + layer, std::to_string(layer) + "  " + PadText(layers_.LayerName[i], kLayerNameWidth) +
+                        "  " + pen + "  " + ColourText(sheet_.colour[i]) + "   " +
+                        (sheet_.annotateLines[i] ? "Y" : "N") + "        " +
+                        (sheet_.labelPoints[i] ? "Y" : "N"));
+  }
+
+  void ShowContourPens() {
+    char pens[64];
+    std::snprintf(pens, sizeof pens, "minor %.3g mm, index %.3g mm, colour ", sheet_.minorPen,
+                  sheet_.indexPen);
+    Line(14, "   Contours   " + std::string(pens) + ColourText(sheet_.contourColour));
+  }
+
+  // A pen width typed over the one given; false after Esc.
+  bool AskPen(const std::string& prompt, double& mm) {
+    char now[16];
+    std::snprintf(now, sizeof now, "%.3g", mm);
+    std::string text = now;
+    while (Ask(prompt, text, 5, false, "0123456789.")) {
+      if (const std::optional<double> typed = ParsePen(text)) {
+        mm = *typed;
+        return true;
+      }
+      ShowError(app_.ui, " NOT A PEN WIDTH (ABOVE 0 TO 10 MM) ");
+    }
+    return false;
+  }
+
+  bool AskSwitch(const std::string& prompt, bool& on) {
+    std::string text = on ? "Y" : "N";
+    if (!Ask(prompt, text, 1, true, "YNyn")) return false;
+    if (!text.empty()) on = Upper(text) == "Y";
+    return true;
+  }
+
+  bool AskColour(const std::string& prompt, unsigned& rgb) {
+    std::string text = ColourText(rgb);
+    while (Ask(prompt, text, 6, true, "0123456789ABCDEFabcdef")) {
+      if (const std::optional<unsigned> typed = ParseColour(text)) {
+        rgb = *typed;
+        return true;
+      }
+      ShowError(app_.ui, " NOT A COLOUR (SIX HEX DIGITS, RRGGBB) ");
+    }
+    return false;
+  }
+
   void ShowLayer(int layer) {
     const size_t i = static_cast<size_t>(layer);
     const int type = std::clamp<int>(layers_.LayerLinetype[i], 1, kLinetypes);
@@ -342,24 +424,78 @@ class PlotScreen {
                         std::string(LinetypeSample[static_cast<size_t>(type)]));
   }
 
+  // The outputs chosen, by their names beside the job: JOB.PDF, JOB.SVG, JOB.PNG.
+  std::vector<std::pair<std::string, SheetFormat>> Outputs() const {
+    std::vector<std::pair<std::string, SheetFormat>> out;
+    if (sheet_.pdf) out.push_back({BaseName() + ".PDF", SheetFormat::Pdf});
+    if (sheet_.svg) out.push_back({BaseName() + ".SVG", SheetFormat::Svg});
+    if (sheet_.png) out.push_back({BaseName() + ".PNG", SheetFormat::Png});
+    return out;
+  }
+
+  std::string OutputLine() const {
+    std::string line;
+    for (const auto& [name, format] : Outputs()) line += (line.empty() ? "" : "  ") + name;
+    if (sheet_.png) {
+      char dpi[32];
+      std::snprintf(dpi, sizeof dpi, " (%g dpi)", sheet_.dpi);
+      line += dpi;
+    }
+    return line;
+  }
+
+  // All the chosen outputs together, through the one check and the atomic writer.
   void Plot() {
-    const std::vector<std::string> inputs = JobFiles();
-    const std::string out = Host(job_.directory + PdfName());
+    std::vector<SheetOutput> outputs;
+    std::string names;
+    for (const auto& [name, format] : Outputs()) {
+      outputs.push_back({Host(job_.directory + name), format});
+      names += (names.empty() ? "" : ", ") + name;
+    }
     std::string message;
-    if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, contours_,
-                           {{out, SheetFormat::Pdf}}, 150, message)) {
+    if (!WriteSheetOutputs(app_.store, JobFiles(), app_.settings, sheet_, contours_, outputs,
+                           sheet_.dpi, message)) {
       ShowError(app_.ui, " " + Upper(message.substr(0, 70)) + " ");
       return;
     }
     Keep();
-    ShowNotice(app_.ui, " " + PdfName() + " WRITTEN ");
+    ShowNotice(app_.ui, " " + names + " WRITTEN ");
   }
 
-  // The job's coordinate file and its layer file on the host, which no output may replace.
+  // Which files P writes and the PNG's resolution; one of them at least.
+  void AskOutputs() {
+    const SheetSettings was = sheet_;
+    if (AskSwitch("Write the PDF (Y/N): ", sheet_.pdf) &&
+        AskSwitch("Write the SVG (Y/N): ", sheet_.svg) &&
+        AskSwitch("Write the PNG (Y/N): ", sheet_.png) && sheet_.png) {
+      char now[16];
+      std::snprintf(now, sizeof now, "%g", sheet_.dpi);
+      std::string text = now;
+      while (Ask("PNG resolution (dpi, 10 to 1200): ", text, 4, false, "0123456789")) {
+        const double dpi = std::strtod(text.c_str(), nullptr);
+        if (!text.empty() && dpi >= kLeastDpi && dpi <= kMostDpi) {
+          sheet_.dpi = dpi;
+          break;
+        }
+        ShowError(app_.ui, " THE RESOLUTION IS 10 TO 1200 DPI ");
+      }
+    }
+    if (!sheet_.pdf && !sheet_.svg && !sheet_.png) {
+      ShowError(app_.ui, " NO OUTPUT CHOSEN: THE OUTPUTS ARE AS THEY WERE ");
+      sheet_.pdf = was.pdf;
+      sheet_.svg = was.svg;
+      sheet_.png = was.png;
+    }
+    Keep();
+  }
+
+  // The job's coordinate file, its layer file and the contour drawing on the host, which no
+  // output may replace.
   std::vector<std::string> JobFiles() {
     std::vector<std::string> inputs = {Host(job_.directory + job_.name)};
     if (std::optional<std::filesystem::path> lay = LayerFileFor(inputs[0]))
       inputs.push_back(lay->string());
+    if (!contourFile_.empty()) inputs.push_back(contourFile_);
     return inputs;
   }
 

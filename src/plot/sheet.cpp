@@ -229,13 +229,6 @@ const char* OnOff(bool on) {
   return on ? "ON" : "OFF";
 }
 
-// A colour as six hex digits, RRGGBB.
-std::string ColourText(unsigned rgb) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFF);
-  return text;
-}
-
 std::string Number(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.10g", v);
@@ -1004,6 +997,29 @@ SheetResult LayOutSheet(const Store& store, const Settings& settings, const Shee
   return result;
 }
 
+std::optional<double> ParsePen(std::string_view text) {
+  const std::string t = Trimmed(text);
+  char* end = nullptr;
+  const double mm = std::strtod(t.c_str(), &end);
+  if (t.empty() || *end != '\0' || !(mm > 0 && mm <= 10)) return std::nullopt;
+  return mm;
+}
+
+std::optional<unsigned> ParseColour(std::string_view text) {
+  const std::string t = Trimmed(text);
+  if (t.size() != 6 || !std::all_of(t.begin(), t.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+      }))
+    return std::nullopt;
+  return static_cast<unsigned>(std::strtoul(t.c_str(), nullptr, 16));
+}
+
+std::string ColourText(unsigned rgb) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFF);
+  return text;
+}
+
 std::string FormatSheetSettings(const SheetSettings& s) {
   std::string out;
   auto line = [&](const std::string& text) { out += text + "\r\n"; };
@@ -1017,6 +1033,8 @@ std::string FormatSheetSettings(const SheetSettings& s) {
   line(std::string("Elevations, ") + OnOff(s.showElevations));
   line(std::string("Descriptions, ") + OnOff(s.showDescriptions));
   line("Grid, " + Number(s.grid));
+  line(std::string("Outputs, ") + OnOff(s.pdf) + ", " + OnOff(s.svg) + ", " + OnOff(s.png) + ", " +
+       Number(s.dpi));
   line(std::string("Contours, ") + OnOff(s.contours) + ", " + Number(s.minorPen) + ", " +
        Number(s.indexPen) + ", " + ColourText(s.contourColour));
   for (int layer = 1; layer <= kUserLayers; ++layer) {
@@ -1043,10 +1061,11 @@ void ParseSheetSettings(std::string_view text, SheetSettings& s) {
     const double d = std::strtod(v.c_str(), &end);
     if (!v.empty() && end == v.c_str() + v.size() && std::isfinite(d) && d >= low) out = d;
   };
+  auto pen = [](const std::string& v, double& out) {
+    if (std::optional<double> mm = ParsePen(v)) out = *mm;
+  };
   auto hex = [](const std::string& v, unsigned& out) {
-    char* end = nullptr;
-    const unsigned long colour = std::strtoul(v.c_str(), &end, 16);
-    if (!v.empty() && *end == '\0' && colour <= 0xFFFFFF) out = static_cast<unsigned>(colour);
+    if (std::optional<unsigned> rgb = ParseColour(v)) out = *rgb;
   };
   for (const std::string& raw : SplitLines(text)) {
     const std::vector<std::string> f = SplitFields(raw);
@@ -1084,11 +1103,19 @@ void ParseSheetSettings(std::string_view text, SheetSettings& s) {
       on(v, s.showDescriptions);
     } else if (key == "GRID") {
       num(v, s.grid, 0);
+    } else if (key == "OUTPUTS" && f.size() >= 5) {
+      on(f[1], s.pdf);
+      on(f[2], s.svg);
+      on(f[3], s.png);
+      double dpi = 0;
+      num(f[4], dpi, kLeastDpi);
+      if (dpi <= kMostDpi && dpi >= kLeastDpi) s.dpi = dpi;
+      if (!s.pdf && !s.svg && !s.png) s.pdf = true;
     } else if (key == "CONTOURS") {
       on(v, s.contours);
       if (f.size() >= 5) {
-        num(f[2], s.minorPen, 0);
-        num(f[3], s.indexPen, 0);
+        pen(f[2], s.minorPen);
+        pen(f[3], s.indexPen);
         hex(f[4], s.contourColour);
       }
     } else if (key == "LAYER" && f.size() >= 6) {
@@ -1097,7 +1124,7 @@ void ParseSheetSettings(std::string_view text, SheetSettings& s) {
       const size_t i = static_cast<size_t>(layer);
       on(f[2], s.annotateLines[i]);
       on(f[3], s.labelPoints[i]);
-      num(f[4], s.pen[i], 0);
+      pen(f[4], s.pen[i]);
       hex(f[5], s.colour[i]);
     } else {
       const std::pair<const char*, std::string*> fields[] = {

@@ -20,6 +20,8 @@ namespace platrix {
 class Store;
 
 inline constexpr double kPointsPerInch = 72.0;
+// The resolutions a PNG of the sheet may have, in dots per inch.
+inline constexpr double kLeastDpi = 10, kMostDpi = 1200;
 
 struct SheetSize {
   std::string_view name;  // "ANSI-A", "ARCH-D", "A1"
@@ -77,6 +79,9 @@ struct SheetSettings {
   bool contours = true;
   double minorPen = 0.18, indexPen = 0.5;
   unsigned contourColour = 0x8B5A2B;
+  // What the screen's Plot writes beside the job, and the PNG's resolution.
+  bool pdf = true, svg = false, png = false;
+  double dpi = 150;
   // The title block's fields.
   std::string project, client, location, surveyor, licence, date, sheetNumber, drawnBy;
 };
@@ -182,6 +187,13 @@ struct SheetResult {
 SheetResult LayOutSheet(const Store& store, const Settings& settings, const SheetSettings& s,
                         const TextWidth& width = EstimatedTextWidth,
                         const std::vector<DxfContour>& contours = {});
+
+// A pen width in mm as typed or kept: a number above 0 and at most 10; nothing otherwise.
+std::optional<double> ParsePen(std::string_view text);
+// A colour as six hex digits, RRGGBB; nothing for anything else.
+std::optional<unsigned> ParseColour(std::string_view text);
+// The colour as ParseColour reads it.
+std::string ColourText(unsigned rgb);
 
 // The settings as "Key, value" lines (each ending in CR LF) for plot.ini after its layer
 // lines, and read back from such lines; unknown keys and bad values leave a setting alone.
