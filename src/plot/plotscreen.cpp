@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "app/app.h"
@@ -124,6 +125,7 @@ class PlotScreen {
       con().Locate(21, static_cast<int>(std::string_view(kKeys).size()) + 1);
       const std::string k = Upper(app_.con.ReadKey());
       if (k == keys::kEsc) break;
+      ClearPrompt();  // the key rows give way to what the key brings
       if (k == "P") {
         Plot();
       } else if (k == "R") {
@@ -348,14 +350,19 @@ class PlotScreen {
     for (int layer = 1; layer <= kUserLayers; ++layer) {
       const size_t i = static_cast<size_t>(layer);
       const std::string name = "Layer " + std::to_string(layer) + " ";
-      const bool on = AskPen(name + "pen (mm): ", sheet_.pen[i]) &&
-                      AskColour(name + "colour (RRGGBB): ", sheet_.colour[i]) &&
-                      AskSwitch(name + "courses annotated (Y/N): ", sheet_.annotateLines[i]) &&
-                      AskSwitch(name + "points labelled (Y/N): ", sheet_.labelPoints[i]);
-      ShowPens(layer);
-      if (!on) {
-        Keep();
-        return;
+      // Each field shown as soon as it is typed.
+      const std::function<bool()> fields[] = {
+          [&] { return AskPen(name + "pen (mm): ", sheet_.pen[i]); },
+          [&] { return AskColour(name + "colour (RRGGBB): ", sheet_.colour[i]); },
+          [&] { return AskSwitch(name + "courses annotated (Y/N): ", sheet_.annotateLines[i]); },
+          [&] { return AskSwitch(name + "points labelled (Y/N): ", sheet_.labelPoints[i]); }};
+      for (const auto& field : fields) {
+        const bool typed = field();
+        ShowPens(layer);
+        if (!typed) {
+          Keep();
+          return;
+        }
       }
     }
     if (AskPen("Minor contour pen (mm): ", sheet_.minorPen) &&

@@ -538,6 +538,11 @@ class Layout {
   static constexpr const char* kDeltaMark = "\xCE\x94";  // capital delta, UTF-8
   static constexpr double kSymbolSize = 3;
 
+  // The first vertex further along than `at`.
+  static size_t FirstAfter(const std::vector<double>& along, double at) {
+    return static_cast<size_t>(std::upper_bound(along.begin(), along.end(), at) - along.begin());
+  }
+
   // The point of a polyline at a length along it.
   static std::array<double, 2> PointAlong(const std::vector<std::array<double, 2>>& line,
                                           const std::vector<double>& along, double at) {
@@ -584,9 +589,9 @@ class Layout {
         if (chord < w * 0.9) continue;  // bent too much under the text
         const double ux = dx / chord, uy = dy / chord;
         bool straight = true;
-        for (size_t i = 0; i < line.size() && straight; ++i)
-          if (along[i] > at - w / 2 && along[i] < at + w / 2)
-            straight = std::abs((line[i][0] - a[0]) * uy - (line[i][1] - a[1]) * ux) <= size * 0.35;
+        for (size_t i = FirstAfter(along, at - w / 2);
+             i < line.size() && along[i] < at + w / 2 && straight; ++i)
+          straight = std::abs((line[i][0] - a[0]) * uy - (line[i][1] - a[1]) * ux) <= size * 0.35;
         if (!straight) continue;
         // The figures' middle on the line.
         const double drop = size * 0.36;
@@ -630,9 +635,8 @@ class Layout {
         SheetPath path{{}, pen, s_.contourColour};
         const auto first = PointAlong(line, along, from);
         path.xy = {first[0], first[1]};
-        for (size_t i = 0; i < line.size(); ++i)
-          if (along[i] > from && along[i] < to)
-            path.xy.insert(path.xy.end(), line[i].begin(), line[i].end());
+        for (size_t i = FirstAfter(along, from); i < line.size() && along[i] < to; ++i)
+          path.xy.insert(path.xy.end(), line[i].begin(), line[i].end());
         const auto last = PointAlong(line, along, to);
         path.xy.insert(path.xy.end(), last.begin(), last.end());
         for (size_t k = 2; k + 1 < path.xy.size(); k += 2)
