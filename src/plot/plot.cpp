@@ -328,9 +328,9 @@ bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const She
   std::vector<std::string> inputs = {qpfPath};
   if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath))
     inputs.push_back(lay->string());
-  // The contour drawing is read, and so never written over either.
+  // The contour drawing is the job's as well: never written over, drawn or not.
   std::string contourFile = cl.contours;
-  if (contourFile.empty() && sheet.contours)
+  if (contourFile.empty())
     if (std::optional<std::filesystem::path> found = ContourFileFor(qpfPath))
       contourFile = found->string();
   if (!contourFile.empty()) inputs.push_back(contourFile);

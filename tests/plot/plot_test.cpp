@@ -375,9 +375,13 @@ TEST(PlotContours, OffAnotherFileRefusedOutputsAndADamagedDrawing) {
   EXPECT_EQ(contourStrokes("CUT.SVG"), 0);
   EXPECT_NE(Shell(dir, "pdfinfo CUT.PDF").out.find("Page size"), std::string::npos);
 
-  const ShellRun over = Plot(dir, "--scale 20 --svg SLOPE-CONT.DXF SLOPE.QPF");
-  EXPECT_EQ(over.status, 2);
-  EXPECT_NE(over.out.find("will not write the SVG SLOPE-CONT.DXF"), std::string::npos) << over.out;
+  for (const char* off : {"", "--no-contours "}) {
+    const ShellRun over =
+        Plot(dir, std::string("--scale 20 ") + off + "--svg SLOPE-CONT.DXF SLOPE.QPF");
+    EXPECT_EQ(over.status, 2) << off;
+    EXPECT_NE(over.out.find("will not write the SVG SLOPE-CONT.DXF"), std::string::npos)
+        << over.out;
+  }
   EXPECT_EQ(dir.Read("SLOPE-CONT.DXF"), drawing.substr(0, drawing.size() / 2));
 }
 
