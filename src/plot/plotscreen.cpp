@@ -340,7 +340,8 @@ class PlotScreen {
   }
 
   // The pens screen: per layer the pen width, its colour and whether its courses are annotated
-  // and its points labelled, then the contours' pens and colour; kept in plot.ini.
+  // and its points labelled, then the contours' pens and colour and what a point label shows;
+  // kept in plot.ini.
   void Pens() {
     con().FillRect(3, 2, 19, 79, Text());
     Line(4, "Pens, colours and annotations by layer (plot.ini)");
@@ -365,10 +366,18 @@ class PlotScreen {
         }
       }
     }
-    if (AskPen("Minor contour pen (mm): ", sheet_.minorPen) &&
-        AskPen("Index contour pen (mm): ", sheet_.indexPen))
-      AskColour("Contour colour (RRGGBB): ", sheet_.contourColour);
+    const bool contours = AskPen("Minor contour pen (mm): ", sheet_.minorPen) &&
+                          AskPen("Index contour pen (mm): ", sheet_.indexPen) &&
+                          AskColour("Contour colour (RRGGBB): ", sheet_.contourColour);
     ShowContourPens();
+    const std::pair<const char*, bool*> shows[] = {
+        {"Point labels show the number (Y/N): ", &sheet_.showNumbers},
+        {"Point labels show the elevation (Y/N): ", &sheet_.showElevations},
+        {"Point labels show the description (Y/N): ", &sheet_.showDescriptions}};
+    for (const auto& [prompt, on] : shows) {
+      if (!contours || !AskSwitch(prompt, *on)) break;
+      ShowContourPens();
+    }
     Keep();
   }
 
@@ -387,6 +396,10 @@ class PlotScreen {
     std::snprintf(pens, sizeof pens, "minor %.3g mm, index %.3g mm, colour ", sheet_.minorPen,
                   sheet_.indexPen);
     Line(14, "   Contours   " + std::string(pens) + ColourText(sheet_.contourColour));
+    auto yes = [](bool on) { return on ? "Y" : "N"; };
+    Line(15, std::string("   Point labels show: number ") + yes(sheet_.showNumbers) +
+                 "  elevation " + yes(sheet_.showElevations) + "  description " +
+                 yes(sheet_.showDescriptions));
   }
 
   // A pen width typed over the one given; false after Esc.

@@ -158,6 +158,28 @@ TEST(PlotScreen, PensColoursAndAnnotationSwitchesKeptAndHonoured) {
 }
 
 // F chooses the files P writes beside the job (none is refused) and the PNG's resolution.
+// Past the seven layers: the contours' pens and colour, and what the point labels show.
+TEST(PlotScreen, ThePensScreenEndsWithTheContoursAndThePointLabels) {
+  std::string keys = "N";
+  for (int layer = 1; layer <= 7; ++layer) keys += "<Enter><Enter><Enter><Enter>";
+  keys += "0.25<Enter>0.7<Enter>336699<Enter><Enter>N<Enter><Snap done><Enter><Esc>";
+  Scenario s(keys, Handed(), RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_NE(
+      s.dir().Read("done.txt").find("Point labels show: number Y  elevation N  description Y"),
+      std::string::npos)
+      << s.dir().Read("done.txt");
+  SheetSettings back;
+  ParseSheetSettings(PlotIniTrailer(s.dir().Read("plot.ini")), back);
+  EXPECT_EQ(back.minorPen, 0.25);
+  EXPECT_EQ(back.indexPen, 0.7);
+  EXPECT_EQ(back.contourColour, 0x336699u);
+  EXPECT_TRUE(back.showNumbers);
+  EXPECT_FALSE(back.showElevations);
+  EXPECT_TRUE(back.showDescriptions);
+  EXPECT_EQ(back.pen, SheetSettings{}.pen);
+}
+
 TEST(PlotScreen, TheOutputsChosenAreWrittenTogether) {
   Scenario s(
       "FN<Enter>N<Enter>N<Enter><Snap none>"
