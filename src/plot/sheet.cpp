@@ -477,7 +477,6 @@ class Layout {
   }
 
   void PointLabels() {
-    const double symbolSize = kSymbolSize;
     std::vector<int> shown;
     for (int n = 1; n <= store_.MaxPts; ++n) {
       if (!store_.PointExists(n)) continue;
@@ -504,7 +503,7 @@ class Layout {
       int best = 0, bestHits = std::numeric_limits<int>::max();
       double candidates[16][2];
       for (int ring = 0; ring < 2; ++ring) {
-        const double g = symbolSize + 1.5 + ring * 9;
+        const double g = kSymbolSize + 1.5 + ring * 9;
         const double c[8][2] = {{g, -h / 2},      {g, -h - g}, {-w / 2, -h - g}, {-w - g, -h - g},
                                 {-w - g, -h / 2}, {-w - g, g}, {-w / 2, g},      {g, g}};
         for (int i = 0; i < 8; ++i) {
