@@ -10,6 +10,10 @@
 
 #include <string>
 
+#include "cont/contourfiles.h"
+#include "cont/contours.h"
+#include "cont/surface.h"
+#include "formats/dxfcontours.h"
 #include "fulljob.h"
 #include "plot/draw.h"
 #include "plot/sheet.h"
@@ -96,6 +100,37 @@ void BM_PlotSheetPdf(benchmark::State& state) {
       static_cast<double>(reference.job.texts.size() + reference.texts.size());
 }
 BENCHMARK(BM_PlotSheetPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same sheet with the contours of the job's surface every 5 ft (index every 25 ft) read
+// back from cont's drawing: the scattered elevations make them as crooked as contours come,
+// the hardest case for the label search along them.
+void BM_PlotSheetWithContoursPdf(benchmark::State& state) {
+  const Fixture& f = Job();
+  static const std::vector<DxfContour> contours = [&f] {
+    const Surface s = BuildSurface(f.store, SurfaceOptions{});
+    ContourOptions o;
+    o.interval = 5;
+    return ReadDxfContours(ContourDrawing(s, TraceContours(s, o), DrawingOptions{})).contours;
+  }();
+  size_t vertices = 0, labels = 0;
+  for (const DxfContour& c : contours) vertices += c.points.size();
+  double total = 0;
+  for (auto _ : state) {
+    const double start = bench::CpuSeconds();
+    const SheetResult r = LayOutSheet(f.store, Settings{}, f.settings, FontTextWidth, contours);
+    std::string bytes;
+    if (r.refusal != SheetRefusal::None || !RenderSheet(r.sheet, SheetFormat::Pdf, 150, bytes))
+      state.SkipWithError("the sheet was not drawn");
+    labels = r.sheet.job.texts.size();
+    total += bench::CpuSeconds() - start;
+  }
+  if (state.iterations() == 0) return;
+  state.counters["sheet_s"] = total / static_cast<double>(state.iterations());
+  state.counters["contours"] = static_cast<double>(contours.size());
+  state.counters["vertices"] = static_cast<double>(vertices);
+  state.counters["texts"] = static_cast<double>(labels);
+}
+BENCHMARK(BM_PlotSheetWithContoursPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace platrix

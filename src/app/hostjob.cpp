@@ -20,21 +20,26 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
   return ReadFileBounded(path.string(), kMaxJobFileBytes, bytes, why);
 }
 
-std::optional<std::filesystem::path> LayerFileFor(const std::filesystem::path& qpf) {
+std::optional<std::filesystem::path> FileBeside(const std::filesystem::path& qpf,
+                                                std::string_view tail) {
   namespace fs = std::filesystem;
   auto lower = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
   };
   const fs::path dir = qpf.has_parent_path() ? qpf.parent_path() : fs::path(".");
-  const std::string want = lower(qpf.stem().string() + ".lay");
+  const std::string want = lower(qpf.stem().string() + std::string(tail));
   std::error_code ec;
-  const fs::path exact = dir / (qpf.stem().string() + ".LAY");
+  const fs::path exact = dir / (qpf.stem().string() + std::string(tail));
   if (fs::is_regular_file(exact, ec)) return exact;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (lower(it->path().filename().string()) == want && it->is_regular_file(ec)) return it->path();
   }
   return std::nullopt;
+}
+
+std::optional<std::filesystem::path> LayerFileFor(const std::filesystem::path& qpf) {
+  return FileBeside(qpf, ".LAY");
 }
 
 bool ReadJobFromHost(const std::string& qpfPath, Store& store, std::string& message) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/store.h"
 
@@ -16,8 +17,13 @@ namespace platrix {
 // directory, a device, a larger file or a read error.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& why);
 
-// The layer file that belongs to a coordinate file: the same name with the extension LAY, in
-// any case, as DOS names arrive on a case-sensitive disk.
+// A file beside a coordinate file named after it: its name without the extension and then
+// `tail` (".LAY", "-CONT.DXF"), in any case, as DOS names arrive on a case-sensitive disk; the
+// name just so first.
+std::optional<std::filesystem::path> FileBeside(const std::filesystem::path& qpf,
+                                                std::string_view tail);
+
+// The layer file that belongs to a coordinate file: the same name with the extension LAY.
 std::optional<std::filesystem::path> LayerFileFor(const std::filesystem::path& qpf);
 
 // Reads the coordinate file at qpfPath and its layer file into an empty store and builds the

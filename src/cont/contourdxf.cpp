@@ -56,15 +56,6 @@ void WritePolyline3d(DL_WriterA& dw, const Contour& c, const char* layer) {
 
 }  // namespace
 
-std::string ElevationText(double elevation) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", elevation);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
-
 std::vector<LabelPlace> LabelPlaces(const Contour& c, double spacing) {
   std::vector<LabelPlace> out;
   if (!(spacing > 0) || c.points.size() < 2) return out;

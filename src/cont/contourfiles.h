@@ -8,11 +8,13 @@
 
 #include "cont/contours.h"
 #include "cont/surface.h"
+#include "formats/dxfcontours.h"
 
 namespace platrix {
 
-inline constexpr const char* kMinorLayer = "CONTOUR-MINOR";
-inline constexpr const char* kIndexLayer = "CONTOUR-INDEX";
+// The contour layers are the ones plot reads the drawing back by.
+inline constexpr const char* kMinorLayer = kContourMinorLayer;
+inline constexpr const char* kIndexLayer = kContourIndexLayer;
 inline constexpr const char* kTinLayer = "TIN";
 
 struct DrawingOptions {
@@ -20,10 +22,6 @@ struct DrawingOptions {
   double labelSpacing = 200.0;  // feet between labels along an index contour; 0 = no labels
   double textHeight = 0;        // 0: a hundred-and-fiftieth of the surface's width
 };
-
-// The elevation as a label and a report give it: to two decimals with trailing zeros cut
-// ("105", "102.5", "100.25").
-std::string ElevationText(double elevation);
 
 // Where the labels of a contour go: every `spacing` feet along it, the first half a spacing
 // from its start (a contour shorter than a spacing gets one at its middle), each turned along

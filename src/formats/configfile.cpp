@@ -151,19 +151,20 @@ void ParseConfig(std::string_view text, Settings& s) {
   }
 }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
 std::optional<std::string> CompanionSetting(std::string_view text, std::string_view key) {
-  auto same = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (std::toupper(static_cast<unsigned char>(a[i])) !=
-          std::toupper(static_cast<unsigned char>(b[i])))
-        return false;
-    return true;
-  };
   const std::vector<std::string> lines = SplitLines(text);
   for (size_t n = kConfigLines; n < lines.size(); ++n) {
     std::vector<std::string> fields = SplitFields(lines[n]);
-    if (fields.size() >= 2 && same(fields[0], key)) return fields[1];
+    if (fields.size() >= 2 && SameLetters(fields[0], key)) return fields[1];
   }
   return std::nullopt;
 }

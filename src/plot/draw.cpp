@@ -44,7 +44,7 @@ void Line(cairo_t* cr, const SheetLine& l) {
 void Text(cairo_t* cr, const SheetText& t) {
   if (t.text.empty()) return;
   Font(cr, t.size, t.bold);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  Colour(cr, t.colour);
   cairo_save(cr);
   cairo_move_to(cr, t.x, t.y);
   if (t.angle != 0) cairo_rotate(cr, t.angle);
@@ -135,6 +135,13 @@ void Paint(cairo_t* cr, const Sheet& sheet) {
   cairo_rectangle(cr, sheet.drawing.left, sheet.drawing.top, sheet.drawing.Width(),
                   sheet.drawing.Height());
   cairo_clip(cr);
+  for (const SheetPath& p : sheet.job.contours) {
+    if (p.xy.size() < 4) continue;
+    Pen(cr, p.width, p.colour, {});
+    cairo_move_to(cr, p.xy[0], p.xy[1]);
+    for (size_t i = 2; i + 1 < p.xy.size(); i += 2) cairo_line_to(cr, p.xy[i], p.xy[i + 1]);
+    cairo_stroke(cr);
+  }
   for (const SheetLine& l : sheet.job.lines) Line(cr, l);
   for (const SheetArc& a : sheet.job.arcs) {
     Pen(cr, a.width, a.colour, a.dashes);

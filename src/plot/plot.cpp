@@ -51,7 +51,7 @@ std::string ReadHereOrEmpty(const char* name) {
 namespace {
 
 // plot's own options, for the help and the manual page; the parse below takes these names.
-constexpr std::array<OptionSpec, 21> kPlotOptions = {{
+constexpr std::array<OptionSpec, 23> kPlotOptions = {{
     {0, "--pdf", "OUT.PDF", "the sheet as a PDF at its true size"},
     {0, "--svg", "OUT.SVG", "the sheet as an SVG, in points"},
     {0, "--png", "OUT.PNG", "the sheet as a PNG at --dpi dots per inch (default 150)"},
@@ -68,6 +68,10 @@ constexpr std::array<OptionSpec, 21> kPlotOptions = {{
      "long course texts beside their lines with a leader, not in the\nline table"},
     {0, "--curves-beside", "", "curve data beside the arcs, not in the curve table"},
     {0, "--grid", "FEET", "a coordinate grid at that interval"},
+    {0, "--contours", "FILE.DXF",
+     "the contours of this drawing, not of JOB-CONT.DXF, cont's\ndrawing beside the job, "
+     "which is drawn when it is there"},
+    {0, "--no-contours", "", "no contours on the sheet"},
     {0, "--project", "TEXT", "the title block's project"},
     {0, "--client", "TEXT", "the title block's client"},
     {0, "--location", "TEXT", "the title block's location"},
@@ -120,7 +124,7 @@ bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine&
       if (!value(v)) return false;
       char* end = nullptr;
       out.dpi = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end != '\0' || !(out.dpi >= 10 && out.dpi <= 1200)) {
+      if (v.empty() || *end != '\0' || !(out.dpi >= kLeastDpi && out.dpi <= kMostDpi)) {
         error = "--dpi needs a resolution from 10 to 1200";
         return false;
       }
@@ -157,6 +161,11 @@ bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine&
         return false;
       }
       out.sheetLines.push_back("Centre, " + n + ", " + e);
+    } else if (a == "--contours") {
+      if (!value(out.contours)) return false;
+      out.sheetLines.push_back("Contours, ON");
+    } else if (a == "--no-contours") {
+      out.sheetLines.push_back("Contours, OFF");
     } else if (a == "--leaders") {
       out.sheetLines.push_back("LongText, LEADER");
     } else if (a == "--curves-beside") {
@@ -235,12 +244,40 @@ bool Refused(const std::vector<SheetOutput>& outputs, const std::vector<std::str
 
 }  // namespace
 
+std::optional<std::filesystem::path> ContourFileFor(const std::filesystem::path& qpf) {
+  return FileBeside(qpf, kContourFileTail);
+}
+
+bool ReadSheetContours(const std::string& path, std::vector<DxfContour>& contours,
+                       std::string& why) {
+  contours.clear();
+  std::string bytes, unread;
+  if (!ReadWholeFile(path, bytes, unread)) {
+    why = "was not read (" + unread + ")";
+    return false;
+  }
+  DxfContourRead read = ReadDxfContours(bytes);
+  switch (read.refusal) {
+    case DxfContourRefusal::None:
+      contours = std::move(read.contours);
+      return true;
+    case DxfContourRefusal::NotDxf:
+      why = "is no DXF drawing";
+      return false;
+    case DxfContourRefusal::Damaged:
+      why = "is damaged at line " + std::to_string(read.line);
+      return false;
+  }
+  return false;
+}
+
 bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
                        const Settings& settings, const SheetSettings& sheet,
+                       const std::vector<DxfContour>& contours,
                        const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
                        const std::string& printer) {
   if (Refused(outputs, inputs, message)) return false;
-  const SheetResult laid = LayOutSheet(job, settings, sheet, FontTextWidth);
+  const SheetResult laid = LayOutSheet(job, settings, sheet, FontTextWidth, contours);
   if (laid.refusal != SheetRefusal::None) {
     message = SheetRefusalText(laid, sheet);
     return false;
@@ -291,6 +328,12 @@ bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const She
   std::vector<std::string> inputs = {qpfPath};
   if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath))
     inputs.push_back(lay->string());
+  // The contour drawing is the job's as well: never written over, drawn or not.
+  std::string contourFile = cl.contours;
+  if (contourFile.empty())
+    if (std::optional<std::filesystem::path> found = ContourFileFor(qpfPath))
+      contourFile = found->string();
+  if (!contourFile.empty()) inputs.push_back(contourFile);
   std::vector<SheetOutput> outputs;
   if (!cl.pdf.empty()) outputs.push_back({cl.pdf, SheetFormat::Pdf});
   if (!cl.svg.empty()) outputs.push_back({cl.svg, SheetFormat::Svg});
@@ -300,6 +343,13 @@ bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const She
   Store store(kMaxPtsLimit);
   if (!ReadJobFromHost(qpfPath, store, message)) return false;
   std::string warning = message;
+  std::vector<DxfContour> contours;
+  if (sheet.contours && !contourFile.empty()) {
+    std::string why;
+    if (!ReadSheetContours(contourFile, contours, why))
+      warning += (warning.empty() ? "" : "; ") + ("the contour drawing " + contourFile + " " + why +
+                                                  ": the sheet is drawn without contours");
+  }
   std::string printer;
   if (cl.print) {
     printer = cl.printer.empty() ? Printer::DefaultDestination() : cl.printer;
@@ -308,7 +358,8 @@ bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const She
       if (Refused({{printer, SheetFormat::Pdf}}, inputs, message)) return false;
     }
   }
-  if (!WriteSheetOutputs(store, inputs, settings, sheet, outputs, cl.dpi, message, printer))
+  if (!WriteSheetOutputs(store, inputs, settings, sheet, contours, outputs, cl.dpi, message,
+                         printer))
     return false;
   message = warning;
   return true;

@@ -4,6 +4,8 @@
 // PLATRIX's Modules menu it works on the job named in the transfer file.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,7 +26,8 @@ struct PlotCommandLine : FrontendOptions {
   std::string job;
   std::string pdf, svg, png;
   double dpi = 150;
-  bool print = false;  // the PDF to the printer destination
+  bool print = false;    // the PDF to the printer destination
+  std::string contours;  // the contour drawing named instead of the one beside the job
   // What the command line changes of plot.ini's sheet settings.
   std::vector<std::string> sheetLines;
 };
@@ -41,6 +44,16 @@ SheetSettings SheetSettingsFrom(std::string_view plotIni, const std::vector<std:
 // The one-line message of a refused layout.
 std::string SheetRefusalText(const SheetResult& r, const SheetSettings& s);
 
+// The contour drawing cont writes for a job: JOB-CONT.DXF beside its coordinate file.
+inline constexpr const char* kContourFileTail = "-CONT.DXF";
+std::optional<std::filesystem::path> ContourFileFor(const std::filesystem::path& qpf);
+
+// The contours of the drawing at `path` for the sheet. False, with what is wrong with the file
+// in `why` ("is damaged at line 57"), when it cannot be read or is damaged: the sheet is then
+// drawn without contours.
+bool ReadSheetContours(const std::string& path, std::vector<DxfContour>& contours,
+                       std::string& why);
+
 // The outputs of the command line for the job at qpfPath, with the settings given: each
 // refused output, an unreadable job, a job with nothing to draw and a sheet that cannot be laid
 // out end with the reason in `message`; all outputs are written together through the atomic
@@ -53,11 +66,12 @@ struct SheetOutput {
   std::string path;
   SheetFormat format = SheetFormat::Pdf;
 };
-// Lays out the sheet of `job` and writes every output together through the atomic writer,
-// after OutputRefusal has passed each of them for the job's files `inputs`. False with the
-// reason in `message`.
+// Lays out the sheet of `job` (with `contours`) and writes every output together through the
+// atomic writer, after OutputRefusal has passed each of them for the job's files `inputs`.
+// False with the reason in `message`.
 bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
                        const Settings& settings, const SheetSettings& sheet,
+                       const std::vector<DxfContour>& contours,
                        const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
                        const std::string& printer = {});
 // The sheet's PDF to a printer destination: a command ("|lp") gets it on its input; a plain file

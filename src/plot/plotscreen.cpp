@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "app/app.h"
@@ -25,9 +26,10 @@ namespace platrix {
 namespace {
 
 constexpr const char* kBarText =
-    " PLOT   Plan sheet of the job at scale: PDF beside the job, plot.ini";
+    " PLOT   Plan sheet of the job at scale: PDF, SVG, PNG beside the job, plot.ini";
 constexpr const char* kKeys =
-    "P=Plot PDF  R=pRint  V=View  S=Sheet  O=Orient  C=Scale  T=Title  L=Layers";
+    "P=Plot  R=pRint  V=View  S=Sheet  O=Orient  C=Scale  T=Title  L=Layers";
+constexpr const char* kMoreKeys = "F=output Files  N=peNs and annotations  K=Contours on/off";
 constexpr int kPreviewWidth = 640;
 constexpr int kPreviewHeight = 480;
 constexpr int kPreviewTextRows = 30;
@@ -119,8 +121,11 @@ class PlotScreen {
     for (;;) {
       Show();
       Prompt(kKeys);
+      con().PutTextAt(kMoreKeys, 22, 1, Text());
+      con().Locate(21, static_cast<int>(std::string_view(kKeys).size()) + 1);
       const std::string k = Upper(app_.con.ReadKey());
       if (k == keys::kEsc) break;
+      ClearPrompt();  // the key rows give way to what the key brings
       if (k == "P") {
         Plot();
       } else if (k == "R") {
@@ -138,6 +143,13 @@ class PlotScreen {
         AskTitle();
       } else if (k == "L") {
         Layers();
+      } else if (k == "N") {
+        Pens();
+      } else if (k == "F") {
+        AskOutputs();
+      } else if (k == "K") {
+        sheet_.contours = !sheet_.contours;
+        Keep();
       } else {
         app_.con.Beep();
       }
@@ -163,7 +175,7 @@ class PlotScreen {
 
   std::string Host(const std::string& dosName) { return con().Files().ToHost(dosName); }
   std::string PlotIniHost() { return Host(kPlotIniFile); }
-  std::string PdfName() const { return job_.name.substr(0, job_.name.find('.')) + ".PDF"; }
+  std::string BaseName() const { return job_.name.substr(0, job_.name.find('.')); }
 
   void ReadSettings() {
     std::string bytes, why;
@@ -179,6 +191,29 @@ class PlotScreen {
       ShowError(app_.ui, " PLOT.INI NOT READ ");
     ParsePlotIni(bytes, layers_);
     ParseSheetSettings(PlotIniTrailer(bytes), sheet_);
+    ReadContours();
+  }
+
+  // cont's drawing beside the job, read once: what it gives, or the line that says why not.
+  void ReadContours() {
+    contourFile_.clear();
+    contourNote_.clear();
+    if (std::optional<std::filesystem::path> found =
+            ContourFileFor(Host(job_.directory + job_.name))) {
+      contourFile_ = found->string();
+      std::string why;
+      if (!ReadSheetContours(contourFile_, contours_, why))
+        contourNote_ = found->filename().string() + " " + Upper(why) + ": NOT DRAWN";
+    }
+  }
+
+  std::string ContourLine() const {
+    if (contourFile_.empty())
+      return "none (no " + BaseName() + kContourFileTail + " beside the job)";
+    if (!contourNote_.empty()) return contourNote_;
+    const std::string name = std::filesystem::path(contourFile_).filename().string();
+    if (!sheet_.contours) return "off (" + name + ")";
+    return name + ", " + std::to_string(contours_.size()) + " contours";
   }
 
   // The settings written back to plot.ini with the layer lines PLATRIX reads.
@@ -190,7 +225,8 @@ class PlotScreen {
   void Show() {
     con().FillRect(3, 2, 19, 79, Text());
     const std::optional<SheetSize> size = FindSheet(sheet_.sheet);
-    const SheetResult laid = LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth);
+    const SheetResult laid =
+        LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth, contours_);
     std::string scale = sheet_.feetPerInch > 0 ? ScaleText(sheet_.feetPerInch) : "FIT";
     if (sheet_.feetPerInch <= 0 && laid.refusal == SheetRefusal::None)
       scale += " (" + ScaleText(laid.sheet.feetPerInch) + ")";
@@ -206,6 +242,7 @@ class PlotScreen {
     Line(7, std::string("Long texts   : ") +
                 (sheet_.longText == LongText::Table ? "line table" : "beside, with a leader") +
                 "    Curve data: " + (sheet_.curvesInTable ? "curve table" : "beside the arc"));
+    Line(8, "Contours     : " + ContourLine());
     Line(9, "Project      : " + sheet_.project);
     Line(10, "Client       : " + sheet_.client);
     Line(11, "Location     : " + sheet_.location);
@@ -213,7 +250,7 @@ class PlotScreen {
                  sheet_.licence);
     Line(13, "Date         : " + sheet_.date + "    Sheet: " + sheet_.sheetNumber +
                  "    Drawn by: " + sheet_.drawnBy);
-    Line(15, "Output       : " + PdfName());
+    Line(15, "Output       : " + OutputLine());
     if (laid.refusal != SheetRefusal::None) Line(17, Upper(SheetRefusalText(laid, sheet_)));
   }
 
@@ -302,6 +339,103 @@ class PlotScreen {
     Keep();
   }
 
+  // The pens screen: per layer the pen width, its colour and whether its courses are annotated
+  // and its points labelled, then the contours' pens and colour and what a point label shows;
+  // kept in plot.ini.
+  void Pens() {
+    con().FillRect(3, 2, 19, 79, Text());
+    Line(4, "Pens, colours and annotations by layer (plot.ini)");
+    Line(5, "   Layer      Pen mm  Colour   Courses  Point labels");
+    for (int layer = 1; layer <= kUserLayers; ++layer) ShowPens(layer);
+    ShowContourPens();
+    for (int layer = 1; layer <= kUserLayers; ++layer) {
+      const size_t i = static_cast<size_t>(layer);
+      const std::string name = "Layer " + std::to_string(layer) + " ";
+      // Each field shown as soon as it is typed.
+      const std::function<bool()> fields[] = {
+          [&] { return AskPen(name + "pen (mm): ", sheet_.pen[i]); },
+          [&] { return AskColour(name + "colour (RRGGBB): ", sheet_.colour[i]); },
+          [&] { return AskSwitch(name + "courses annotated (Y/N): ", sheet_.annotateLines[i]); },
+          [&] { return AskSwitch(name + "points labelled (Y/N): ", sheet_.labelPoints[i]); }};
+      for (const auto& field : fields) {
+        const bool typed = field();
+        ShowPens(layer);
+        if (!typed) {
+          Keep();
+          return;
+        }
+      }
+    }
+    const bool contours = AskPen("Minor contour pen (mm): ", sheet_.minorPen) &&
+                          AskPen("Index contour pen (mm): ", sheet_.indexPen) &&
+                          AskColour("Contour colour (RRGGBB): ", sheet_.contourColour);
+    ShowContourPens();
+    const std::pair<const char*, bool*> shows[] = {
+        {"Point labels show the number (Y/N): ", &sheet_.showNumbers},
+        {"Point labels show the elevation (Y/N): ", &sheet_.showElevations},
+        {"Point labels show the description (Y/N): ", &sheet_.showDescriptions}};
+    for (const auto& [prompt, on] : shows) {
+      if (!contours || !AskSwitch(prompt, *on)) break;
+      ShowContourPens();
+    }
+    Keep();
+  }
+
+  void ShowPens(int layer) {
+    const size_t i = static_cast<size_t>(layer);
+    char pen[16];
+    std::snprintf(pen, sizeof pen, "%-6.3g", sheet_.pen[i]);
+    Line(5 + layer, std::to_string(layer) + "  " + PadText(layers_.LayerName[i], kLayerNameWidth) +
+                        "  " + pen + "  " + ColourText(sheet_.colour[i]) + "   " +
+                        (sheet_.annotateLines[i] ? "Y" : "N") + "        " +
+                        (sheet_.labelPoints[i] ? "Y" : "N"));
+  }
+
+  void ShowContourPens() {
+    char pens[64];
+    std::snprintf(pens, sizeof pens, "minor %.3g mm, index %.3g mm, colour ", sheet_.minorPen,
+                  sheet_.indexPen);
+    Line(14, "   Contours   " + std::string(pens) + ColourText(sheet_.contourColour));
+    auto yes = [](bool on) { return on ? "Y" : "N"; };
+    Line(15, std::string("   Point labels show: number ") + yes(sheet_.showNumbers) +
+                 "  elevation " + yes(sheet_.showElevations) + "  description " +
+                 yes(sheet_.showDescriptions));
+  }
+
+  // A pen width typed over the one given; false after Esc.
+  bool AskPen(const std::string& prompt, double& mm) {
+    char now[16];
+    std::snprintf(now, sizeof now, "%.3g", mm);
+    std::string text = now;
+    while (Ask(prompt, text, 5, false, "0123456789.")) {
+      if (const std::optional<double> typed = ParsePen(text)) {
+        mm = *typed;
+        return true;
+      }
+      ShowError(app_.ui, " NOT A PEN WIDTH (ABOVE 0 TO 10 MM) ");
+    }
+    return false;
+  }
+
+  bool AskSwitch(const std::string& prompt, bool& on) {
+    std::string text = on ? "Y" : "N";
+    if (!Ask(prompt, text, 1, true, "YNyn")) return false;
+    if (!text.empty()) on = Upper(text) == "Y";
+    return true;
+  }
+
+  bool AskColour(const std::string& prompt, unsigned& rgb) {
+    std::string text = ColourText(rgb);
+    while (Ask(prompt, text, 6, true, "0123456789ABCDEFabcdef")) {
+      if (const std::optional<unsigned> typed = ParseColour(text)) {
+        rgb = *typed;
+        return true;
+      }
+      ShowError(app_.ui, " NOT A COLOUR (SIX HEX DIGITS, RRGGBB) ");
+    }
+    return false;
+  }
+
   void ShowLayer(int layer) {
     const size_t i = static_cast<size_t>(layer);
     const int type = std::clamp<int>(layers_.LayerLinetype[i], 1, kLinetypes);
@@ -310,24 +444,78 @@ class PlotScreen {
                         std::string(LinetypeSample[static_cast<size_t>(type)]));
   }
 
+  // The outputs chosen, by their names beside the job: JOB.PDF, JOB.SVG, JOB.PNG.
+  std::vector<std::pair<std::string, SheetFormat>> Outputs() const {
+    std::vector<std::pair<std::string, SheetFormat>> out;
+    if (sheet_.pdf) out.push_back({BaseName() + ".PDF", SheetFormat::Pdf});
+    if (sheet_.svg) out.push_back({BaseName() + ".SVG", SheetFormat::Svg});
+    if (sheet_.png) out.push_back({BaseName() + ".PNG", SheetFormat::Png});
+    return out;
+  }
+
+  std::string OutputLine() const {
+    std::string line;
+    for (const auto& [name, format] : Outputs()) line += (line.empty() ? "" : "  ") + name;
+    if (sheet_.png) {
+      char dpi[32];
+      std::snprintf(dpi, sizeof dpi, " (%g dpi)", sheet_.dpi);
+      line += dpi;
+    }
+    return line;
+  }
+
+  // All the chosen outputs together, through the one check and the atomic writer.
   void Plot() {
-    const std::vector<std::string> inputs = JobFiles();
-    const std::string out = Host(job_.directory + PdfName());
+    std::vector<SheetOutput> outputs;
+    std::string names;
+    for (const auto& [name, format] : Outputs()) {
+      outputs.push_back({Host(job_.directory + name), format});
+      names += (names.empty() ? "" : ", ") + name;
+    }
     std::string message;
-    if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, {{out, SheetFormat::Pdf}},
-                           150, message)) {
+    if (!WriteSheetOutputs(app_.store, JobFiles(), app_.settings, sheet_, contours_, outputs,
+                           sheet_.dpi, message)) {
       ShowError(app_.ui, " " + Upper(message.substr(0, 70)) + " ");
       return;
     }
     Keep();
-    ShowNotice(app_.ui, " " + PdfName() + " WRITTEN ");
+    ShowNotice(app_.ui, " " + names + " WRITTEN ");
   }
 
-  // The job's coordinate file and its layer file on the host, which no output may replace.
+  // Which files P writes and the PNG's resolution; one of them at least.
+  void AskOutputs() {
+    const SheetSettings was = sheet_;
+    if (AskSwitch("Write the PDF (Y/N): ", sheet_.pdf) &&
+        AskSwitch("Write the SVG (Y/N): ", sheet_.svg) &&
+        AskSwitch("Write the PNG (Y/N): ", sheet_.png) && sheet_.png) {
+      char now[16];
+      std::snprintf(now, sizeof now, "%g", sheet_.dpi);
+      std::string text = now;
+      while (Ask("PNG resolution (dpi, 10 to 1200): ", text, 4, false, "0123456789")) {
+        const double dpi = std::strtod(text.c_str(), nullptr);
+        if (!text.empty() && dpi >= kLeastDpi && dpi <= kMostDpi) {
+          sheet_.dpi = dpi;
+          break;
+        }
+        ShowError(app_.ui, " THE RESOLUTION IS 10 TO 1200 DPI ");
+      }
+    }
+    if (!sheet_.pdf && !sheet_.svg && !sheet_.png) {
+      ShowError(app_.ui, " NO OUTPUT CHOSEN: THE OUTPUTS ARE AS THEY WERE ");
+      sheet_.pdf = was.pdf;
+      sheet_.svg = was.svg;
+      sheet_.png = was.png;
+    }
+    Keep();
+  }
+
+  // The job's coordinate file, its layer file and the contour drawing on the host, which no
+  // output may replace.
   std::vector<std::string> JobFiles() {
     std::vector<std::string> inputs = {Host(job_.directory + job_.name)};
     if (std::optional<std::filesystem::path> lay = LayerFileFor(inputs[0]))
       inputs.push_back(lay->string());
+    if (!contourFile_.empty()) inputs.push_back(contourFile_);
     return inputs;
   }
 
@@ -340,7 +528,8 @@ class PlotScreen {
       ShowError(app_.ui, " WILL NOT PRINT OVER THE JOB ");
       return;
     }
-    if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, {}, 150, message, printer)) {
+    if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, contours_, {}, 150, message,
+                           printer)) {
       ShowError(app_.ui, " " + Upper(message.substr(0, 70)) + " ");
       return;
     }
@@ -348,7 +537,8 @@ class PlotScreen {
   }
 
   void View() {
-    const SheetResult laid = LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth);
+    const SheetResult laid =
+        LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth, contours_);
     if (laid.refusal != SheetRefusal::None) {
       ShowError(app_.ui, " " + Upper(SheetRefusalText(laid, sheet_).substr(0, 70)) + " ");
       return;
@@ -371,6 +561,8 @@ class PlotScreen {
   Handover job_;
   Store layers_{0};
   SheetSettings sheet_;
+  std::vector<DxfContour> contours_;  // of cont's drawing, when it was read
+  std::string contourFile_, contourNote_;
 };
 
 int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& job, bool named) {

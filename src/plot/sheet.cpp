@@ -28,6 +28,9 @@ constexpr double kTableRow = 9;
 constexpr double kTableWidth = 3.0 * kPointsPerInch;
 constexpr double kDashBit = 0.3 * kPointsPerInch / 16;  // one bit of a 16-bit linetype mask
 constexpr const char* kDegree = "\xC2\xB0";
+constexpr double kContourLabelSize = 6;
+constexpr double kContourLabelSpacing = 4 * kPointsPerInch;  // along an index contour
+constexpr double kContourLabelGap = 1.5;  // the contour stops this short of its label's ends
 
 std::string Trimmed(std::string_view s) {
   size_t a = s.find_first_not_of(' ');
@@ -432,17 +435,53 @@ class Layout {
     }
   }
 
-  void PointLabels() {
-    const double symbolSize = 3;
-    std::vector<int> shown;
+  // The contours under the linework, cut where an index contour's labels sit, and the labels
+  // placed (after the course texts and the point symbols, before the point labels) where they
+  // cover no text and the fewest lines.
+  void Contours(const std::vector<DxfContour>& contours) {
+    for (const DxfContour& c : contours) {
+      std::vector<std::array<double, 2>> line;
+      line.reserve(c.points.size() + 1);
+      Box bounds{1e300, 1e300, -1e300, -1e300};
+      for (const auto& p : c.points) {
+        line.push_back({sheet_.X(p[0]), sheet_.Y(p[1])});
+        bounds = {std::min(bounds.left, line.back()[0]), std::min(bounds.top, line.back()[1]),
+                  std::max(bounds.right, line.back()[0]), std::max(bounds.bottom, line.back()[1])};
+      }
+      if (c.closed) line.push_back(line.front());
+      const Box& d = sheet_.drawing;
+      if (line.size() < 2 || bounds.right < d.left || bounds.left > d.right ||
+          bounds.bottom < d.top || bounds.top > d.bottom)
+        continue;
+      std::vector<double> along(line.size(), 0);
+      for (size_t i = 1; i < line.size(); ++i)
+        along[i] =
+            along[i - 1] + std::hypot(line[i][0] - line[i - 1][0], line[i][1] - line[i - 1][1]);
+      std::vector<std::pair<double, double>> gaps;
+      if (c.index) ContourLabels(c, line, along, gaps);
+      const double pen = std::max(0.05, c.index ? s_.indexPen : s_.minorPen) * 72 / 25.4;
+      ContourPieces(line, along, gaps, pen);
+    }
+  }
+
+  void PointMarks() {
     for (int n = 1; n <= store_.MaxPts; ++n) {
       if (!store_.PointExists(n)) continue;
       const int layer = LayerOfPoint(store_, n);
       if (!Visible(layer)) continue;
       const double x = sheet_.X(P(n).Easting()), y = sheet_.Y(P(n).Northing());
-      sheet_.job.marks.push_back({x, y, layer, symbolSize, s_.colour[static_cast<size_t>(layer)]});
-      room_.AddBox({x - symbolSize, y - symbolSize, x + symbolSize, y + symbolSize},
+      sheet_.job.marks.push_back({x, y, layer, kSymbolSize, s_.colour[static_cast<size_t>(layer)]});
+      room_.AddBox({x - kSymbolSize, y - kSymbolSize, x + kSymbolSize, y + kSymbolSize},
                    Occupancy::kMarkWeight);
+    }
+  }
+
+  void PointLabels() {
+    std::vector<int> shown;
+    for (int n = 1; n <= store_.MaxPts; ++n) {
+      if (!store_.PointExists(n)) continue;
+      const int layer = LayerOfPoint(store_, n);
+      if (!Visible(layer)) continue;
       if (s_.labelPoints[static_cast<size_t>(layer)]) shown.push_back(n);
     }
     for (int n : shown) {
@@ -464,7 +503,7 @@ class Layout {
       int best = 0, bestHits = std::numeric_limits<int>::max();
       double candidates[16][2];
       for (int ring = 0; ring < 2; ++ring) {
-        const double g = symbolSize + 1.5 + ring * 9;
+        const double g = kSymbolSize + 1.5 + ring * 9;
         const double c[8][2] = {{g, -h / 2},      {g, -h - g}, {-w / 2, -h - g}, {-w - g, -h - g},
                                 {-w - g, -h / 2}, {-w - g, g}, {-w / 2, g},      {g, g}};
         for (int i = 0; i < 8; ++i) {
@@ -496,6 +535,125 @@ class Layout {
 
  private:
   static constexpr const char* kDeltaMark = "\xCE\x94";  // capital delta, UTF-8
+  static constexpr double kSymbolSize = 3;
+
+  // The first vertex further along than `at`.
+  static size_t FirstAfter(const std::vector<double>& along, double at) {
+    return static_cast<size_t>(std::upper_bound(along.begin(), along.end(), at) - along.begin());
+  }
+
+  // The point of a polyline at a length along it.
+  static std::array<double, 2> PointAlong(const std::vector<std::array<double, 2>>& line,
+                                          const std::vector<double>& along, double at) {
+    const size_t i = static_cast<size_t>(
+        std::clamp<long>(std::upper_bound(along.begin(), along.end(), at) - along.begin(), 1,
+                         static_cast<long>(along.size()) - 1));
+    const double piece = along[i] - along[i - 1];
+    const double f = piece > 0 ? std::clamp((at - along[i - 1]) / piece, 0.0, 1.0) : 0;
+    return {line[i - 1][0] + (line[i][0] - line[i - 1][0]) * f,
+            line[i - 1][1] + (line[i][1] - line[i - 1][1]) * f};
+  }
+
+  // The elevation along an index contour every kContourLabelSpacing (one at the middle of a
+  // shorter one): each near its place, on a part of the contour straight enough to read it
+  // along, reading upright, covering no other text; `gaps` gets the stretches it takes.
+  void ContourLabels(const DxfContour& c, const std::vector<std::array<double, 2>>& line,
+                     const std::vector<double>& along,
+                     std::vector<std::pair<double, double>>& gaps) {
+    const std::string text = ElevationText(c.elevation);
+    const double size = kContourLabelSize, w = width_(text, size);
+    const double total = along.back(), half = w / 2 + kContourLabelGap;
+    if (total < 2 * half + size) return;
+    std::vector<double> places;
+    if (total < kContourLabelSpacing) places.push_back(total / 2);
+    for (double at = kContourLabelSpacing / 2; total >= kContourLabelSpacing && at < total;
+         at += kContourLabelSpacing)
+      places.push_back(at);
+    const double step = kContourLabelSpacing / 8;
+    const double shifts[] = {0, step, -step, 2 * step, -2 * step, 3 * step, -3 * step};
+    const Box& d = sheet_.drawing;
+    for (const double place : places) {
+      int bestHits = Occupancy::kTextWeight;  // a place that covers a text is no place
+      double bestAt = -1;
+      SheetText best;
+      Box bestBox;
+      for (const double shift : shifts) {
+        const double at = place + shift;
+        if (at < half || at > total - half) continue;
+        std::array<double, 2> a = PointAlong(line, along, at - w / 2);
+        std::array<double, 2> b = PointAlong(line, along, at + w / 2);
+        // Upright: left to right, bottom to top for a contour upright on the sheet.
+        if (b[0] < a[0] || (b[0] == a[0] && b[1] > a[1])) std::swap(a, b);
+        const double dx = b[0] - a[0], dy = b[1] - a[1], chord = std::hypot(dx, dy);
+        if (chord < w * 0.9) continue;  // bent too much under the text
+        const double ux = dx / chord, uy = dy / chord;
+        bool straight = true;
+        for (size_t i = FirstAfter(along, at - w / 2);
+             i < line.size() && along[i] < at + w / 2 && straight; ++i)
+          straight = std::abs((line[i][0] - a[0]) * uy - (line[i][1] - a[1]) * ux) <= size * 0.35;
+        if (!straight) continue;
+        // The figures' middle on the line.
+        const double drop = size * 0.36;
+        const double mx = (a[0] + b[0]) / 2, my = (a[1] + b[1]) / 2;
+        const SheetText t{text,
+                          mx - ux * w / 2 - uy * drop,
+                          my - uy * w / 2 + ux * drop,
+                          std::atan2(dy, dx),
+                          size,
+                          false,
+                          s_.contourColour};
+        const Box box = TextBox(t.x, t.y, w, size, t.angle);
+        if (box.left < d.left || box.right > d.right || box.top < d.top || box.bottom > d.bottom)
+          continue;
+        const int hits = room_.Hits(box, bestHits);
+        if (hits < bestHits) {
+          bestHits = hits;
+          bestAt = at;
+          best = t;
+          bestBox = box;
+        }
+        if (hits == 0) break;
+      }
+      if (bestAt < 0) continue;
+      sheet_.job.texts.push_back(best);
+      room_.AddBox(bestBox);
+      gaps.push_back({bestAt - half, bestAt + half});
+    }
+  }
+
+  // The contour as paths between its gaps, and its segments in the label search.
+  void ContourPieces(const std::vector<std::array<double, 2>>& line,
+                     const std::vector<double>& along, std::vector<std::pair<double, double>> gaps,
+                     double pen) {
+    std::sort(gaps.begin(), gaps.end());
+    gaps.push_back({along.back() + 1, along.back() + 1});
+    double from = 0;
+    for (const auto& [gapStart, gapEnd] : gaps) {
+      const double to = std::min(gapStart, along.back());
+      if (to > from) {
+        SheetPath path{{}, pen, s_.contourColour};
+        const auto first = PointAlong(line, along, from);
+        path.xy = {first[0], first[1]};
+        for (size_t i = FirstAfter(along, from); i < line.size() && along[i] < to; ++i)
+          path.xy.insert(path.xy.end(), line[i].begin(), line[i].end());
+        const auto last = PointAlong(line, along, to);
+        path.xy.insert(path.xy.end(), last.begin(), last.end());
+        for (size_t k = 2; k + 1 < path.xy.size(); k += 2)
+          AddSegmentInside(path.xy[k - 2], path.xy[k - 1], path.xy[k], path.xy[k + 1]);
+        sheet_.job.contours.push_back(std::move(path));
+      }
+      from = std::max(from, gapEnd);
+    }
+  }
+
+  // A segment in the label search when it reaches into the drawing area.
+  void AddSegmentInside(double x1, double y1, double x2, double y2) {
+    const Box& d = sheet_.drawing;
+    if (std::max(x1, x2) < d.left || std::min(x1, x2) > d.right || std::max(y1, y2) < d.top ||
+        std::min(y1, y2) > d.bottom)
+      return;
+    room_.AddSegment(x1, y1, x2, y2);
+  }
 
   const Store& store_;
   const Settings& settings_;
@@ -763,7 +921,7 @@ double Sheet::Y(double north) const {
 }
 
 SheetResult LayOutSheet(const Store& store, const Settings& settings, const SheetSettings& s,
-                        const TextWidth& width) {
+                        const TextWidth& width, const std::vector<DxfContour>& contours) {
   SheetResult result;
   const std::optional<SheetSize> size = FindSheet(s.sheet);
   if (!size) {
@@ -819,6 +977,8 @@ SheetResult LayOutSheet(const Store& store, const Settings& settings, const Shee
       tableRoom = std::min(needed, sheet.border.Width() / 2);
       continue;
     }
+    layout.PointMarks();
+    if (s.contours) layout.Contours(contours);
     layout.PointLabels();
     Frame(sheet, sheet.border);
     Grid(sheet, s.grid, width);
@@ -840,6 +1000,29 @@ SheetResult LayOutSheet(const Store& store, const Settings& settings, const Shee
   return result;
 }
 
+std::optional<double> ParsePen(std::string_view text) {
+  const std::string t = Trimmed(text);
+  char* end = nullptr;
+  const double mm = std::strtod(t.c_str(), &end);
+  if (t.empty() || *end != '\0' || !(mm > 0 && mm <= 10)) return std::nullopt;
+  return mm;
+}
+
+std::optional<unsigned> ParseColour(std::string_view text) {
+  const std::string t = Trimmed(text);
+  if (t.size() != 6 || !std::all_of(t.begin(), t.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+      }))
+    return std::nullopt;
+  return static_cast<unsigned>(std::strtoul(t.c_str(), nullptr, 16));
+}
+
+std::string ColourText(unsigned rgb) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFF);
+  return text;
+}
+
 std::string FormatSheetSettings(const SheetSettings& s) {
   std::string out;
   auto line = [&](const std::string& text) { out += text + "\r\n"; };
@@ -853,9 +1036,12 @@ std::string FormatSheetSettings(const SheetSettings& s) {
   line(std::string("Elevations, ") + OnOff(s.showElevations));
   line(std::string("Descriptions, ") + OnOff(s.showDescriptions));
   line("Grid, " + Number(s.grid));
+  line(std::string("Outputs, ") + OnOff(s.pdf) + ", " + OnOff(s.svg) + ", " + OnOff(s.png) + ", " +
+       Number(s.dpi));
+  line(std::string("Contours, ") + OnOff(s.contours) + ", " + Number(s.minorPen) + ", " +
+       Number(s.indexPen) + ", " + ColourText(s.contourColour));
   for (int layer = 1; layer <= kUserLayers; ++layer) {
-    char colour[16];
-    std::snprintf(colour, sizeof colour, "%06X", s.colour[static_cast<size_t>(layer)] & 0xFFFFFF);
+    const std::string colour = ColourText(s.colour[static_cast<size_t>(layer)]);
     line("Layer, " + std::to_string(layer) + ", " + OnOff(s.annotateLines[layer]) + ", " +
          OnOff(s.labelPoints[layer]) + ", " + Number(s.pen[layer]) + ", " + colour);
   }
@@ -877,6 +1063,12 @@ void ParseSheetSettings(std::string_view text, SheetSettings& s) {
     char* end = nullptr;
     const double d = std::strtod(v.c_str(), &end);
     if (!v.empty() && end == v.c_str() + v.size() && std::isfinite(d) && d >= low) out = d;
+  };
+  auto pen = [](const std::string& v, double& out) {
+    if (std::optional<double> mm = ParsePen(v)) out = *mm;
+  };
+  auto hex = [](const std::string& v, unsigned& out) {
+    if (std::optional<unsigned> rgb = ParseColour(v)) out = *rgb;
   };
   for (const std::string& raw : SplitLines(text)) {
     const std::vector<std::string> f = SplitFields(raw);
@@ -914,17 +1106,29 @@ void ParseSheetSettings(std::string_view text, SheetSettings& s) {
       on(v, s.showDescriptions);
     } else if (key == "GRID") {
       num(v, s.grid, 0);
+    } else if (key == "OUTPUTS" && f.size() >= 5) {
+      on(f[1], s.pdf);
+      on(f[2], s.svg);
+      on(f[3], s.png);
+      double dpi = 0;
+      num(f[4], dpi, kLeastDpi);
+      if (dpi <= kMostDpi && dpi >= kLeastDpi) s.dpi = dpi;
+      if (!s.pdf && !s.svg && !s.png) s.pdf = true;
+    } else if (key == "CONTOURS") {
+      on(v, s.contours);
+      if (f.size() >= 5) {
+        pen(f[2], s.minorPen);
+        pen(f[3], s.indexPen);
+        hex(f[4], s.contourColour);
+      }
     } else if (key == "LAYER" && f.size() >= 6) {
       const long layer = std::strtol(f[1].c_str(), nullptr, 10);
       if (layer < 1 || layer > kUserLayers) continue;
       const size_t i = static_cast<size_t>(layer);
       on(f[2], s.annotateLines[i]);
       on(f[3], s.labelPoints[i]);
-      num(f[4], s.pen[i], 0);
-      char* end = nullptr;
-      const unsigned long colour = std::strtoul(f[5].c_str(), &end, 16);
-      if (!f[5].empty() && *end == '\0' && colour <= 0xFFFFFF)
-        s.colour[i] = static_cast<unsigned>(colour);
+      pen(f[4], s.pen[i]);
+      hex(f[5], s.colour[i]);
     } else {
       const std::pair<const char*, std::string*> fields[] = {
           {"PROJECT", &s.project},         {"CLIENT", &s.client},   {"LOCATION", &s.location},

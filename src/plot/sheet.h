@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "formats/dxfcontours.h"
 
 namespace platrix {
 
 class Store;
 
 inline constexpr double kPointsPerInch = 72.0;
+// The resolutions a PNG of the sheet may have, in dots per inch.
+inline constexpr double kLeastDpi = 10, kMostDpi = 1200;
 
 struct SheetSize {
   std::string_view name;  // "ANSI-A", "ARCH-D", "A1"
@@ -71,6 +74,14 @@ struct SheetSettings {
                                  0x000000, 0x000000, 0x000000, 0x000000};
   bool showNumbers = true, showElevations = true, showDescriptions = true;
   double grid = 0;  // grid interval in feet; 0: no grid
+  // The contours of cont's drawing for the job, when there is one: drawn or not, the pens of
+  // minor and index contours (mm) and their colour.
+  bool contours = true;
+  double minorPen = 0.18, indexPen = 0.5;
+  unsigned contourColour = 0x8B5A2B;
+  // What the screen's Plot writes beside the job, and the PNG's resolution.
+  bool pdf = true, svg = false, png = false;
+  double dpi = 150;
   // The title block's fields.
   std::string project, client, location, surveyor, licence, date, sheetNumber, drawnBy;
 };
@@ -89,6 +100,7 @@ struct SheetText {
   double angle = 0;     // radians, clockwise from the x axis (y down)
   double size = 8;
   bool bold = false;
+  unsigned colour = 0;
 };
 struct SheetLine {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -108,6 +120,11 @@ struct SheetMark {
   double x = 0, y = 0;
   int symbol = 1;  // 1 circle, 2 cross, 3 square, 4 triangle, 5 diamond, 6 dot, 7 circled cross
   double size = 4;
+  unsigned colour = 0;
+};
+struct SheetPath {  // an open polyline (a contour, or a piece of one between its labels)
+  std::vector<double> xy;
+  double width = 0.5;
   unsigned colour = 0;
 };
 struct SheetFill {  // a filled polygon (the north arrow's head, the scale bar's blocks)
@@ -130,8 +147,9 @@ struct CurveText {
 CurveText CurveLabel(double startN, double startE, double centreN, double centreE, double endN,
                      double endE, const Settings& settings);
 
-// The job's linework, marks and texts: drawn clipped to the drawing area.
+// The job's linework, marks and texts: drawn clipped to the drawing area, the contours first.
 struct SheetLayer {
+  std::vector<SheetPath> contours;
   std::vector<SheetLine> lines;
   std::vector<SheetArc> arcs;
   std::vector<SheetMark> marks;
@@ -164,8 +182,18 @@ struct SheetResult {
 
 // The whole sheet of a job. `width` measures the texts; labels are placed greedily among a few
 // candidate positions so that none covers another or the linework where a free place exists.
+// The contours (of cont's drawing) are drawn under the linework when the settings want them,
+// each index contour labelled with its elevation along it, the line broken for the label.
 SheetResult LayOutSheet(const Store& store, const Settings& settings, const SheetSettings& s,
-                        const TextWidth& width = EstimatedTextWidth);
+                        const TextWidth& width = EstimatedTextWidth,
+                        const std::vector<DxfContour>& contours = {});
+
+// A pen width in mm as typed or kept: a number above 0 and at most 10; nothing otherwise.
+std::optional<double> ParsePen(std::string_view text);
+// A colour as six hex digits, RRGGBB; nothing for anything else.
+std::optional<unsigned> ParseColour(std::string_view text);
+// The colour as ParseColour reads it.
+std::string ColourText(unsigned rgb);
 
 // The settings as "Key, value" lines (each ending in CR LF) for plot.ini after its layer
 // lines, and read back from such lines; unknown keys and bad values leave a setting alone.

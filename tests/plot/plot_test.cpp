@@ -260,6 +260,131 @@ TEST(PlotProgram, SheetSettingsComeFromPlotIniAndTheCommandLineWins) {
   EXPECT_NE(Shell(dir, "pdfinfo OUT.PDF").out.find("595.276 x 841.89 pts"), std::string::npos);
 }
 
+// A slope rising 0.1 ft a foot northward, shots every 20 ft over 100 by 100 ft from 5000 N,
+// 5000 E, and its contours made by cont beside it as SLOPE-CONT.DXF: every contour level, the
+// index one at 105 along the northing 5050.
+void SaveSlopeWithContours(const TempDir& dir) {
+  Store store(100);
+  int n = 1;
+  for (int i = 0; i <= 5; ++i)
+    for (int j = 0; j <= 5; ++j, ++n) {
+      store.StorePoint(n, 5000 + 20.0 * i, 5000 + 20.0 * j, false, "");
+      store.PointTable[static_cast<size_t>(n)].Elevation = static_cast<float>(100 + 2.0 * i);
+    }
+  store.HighPt = n - 1;
+  store.BuildPlotList();
+  dir.Write("SLOPE.QPF", WriteQpf(store));
+  dir.Write("SLOPE.LAY", WriteLay(store));
+  const ShellRun cont = Shell(dir, std::string("'") + PLATRIX_CONT_BINARY +
+                                       "' --interval 1 --index 5 --dxf SLOPE-CONT.DXF SLOPE.QPF");
+  ASSERT_EQ(cont.status, 0) << cont.out;
+}
+
+struct Stroke {
+  double width;
+  std::string colour;
+  double x0, y0, x1, y1;
+};
+
+std::vector<Stroke> SvgStrokes(const TempDir& dir, const std::string& svg) {
+  const ShellRun py = Shell(
+      dir, "python3 '" + std::string(PLATRIX_SOURCE_DIR) + "/tests/plot/svg_strokes.py' " + svg);
+  EXPECT_EQ(py.status, 0) << py.out;
+  std::istringstream in(py.out);
+  std::vector<Stroke> out;
+  Stroke k;
+  while (in >> k.width >> k.colour >> k.x0 >> k.y0 >> k.x1 >> k.y1) out.push_back(k);
+  return out;
+}
+
+constexpr const char* kContourRgb = "rgb(54.509804%,35.294118%,16.862745%)";
+
+// cont's drawing beside the job is on the sheet at the scale: the index contours heavier, their
+// elevations printed where they lie.
+TEST(PlotContours, ContsDrawingIsOnTheSheetIndexHeavierAndLabelled) {
+  TempDir dir;
+  SaveSlopeWithContours(dir);
+  const ShellRun r = Plot(dir, "--sheet ANSI-A --scale 20 --pdf OUT.PDF --svg OUT.SVG SLOPE.QPF");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "");
+  // The sheet's centre is the job's (5050 N, 5050 E); at 20 ft to the inch a foot is 3.6 points.
+  SheetSettings s;
+  s.sheet = "ANSI-A";
+  s.feetPerInch = 20;
+  Store frame(4);
+  frame.StorePoint(1, 5000, 5000, false, "");
+  frame.StorePoint(2, 5100, 5100, false, "");
+  frame.BuildPlotList();
+  const Sheet sheet = LayOutSheet(frame, Settings{}, s, FontTextWidth).sheet;
+
+  int labels = 0;
+  for (const Word& w : PdfWords(dir, "OUT.PDF")) {
+    if (w.text != "105") continue;
+    ++labels;
+    // On the contour's line (5050 N), between the job's east and west edges.
+    EXPECT_NEAR((w.yMin + w.yMax) / 2, sheet.Y(5050), 2.5);
+    EXPECT_GT(w.xMin, sheet.X(5000));
+    EXPECT_LT(w.xMax, sheet.X(5100));
+  }
+  EXPECT_GE(labels, 1);
+
+  // Level strokes in the contour colour at each foot of rise: every fifth foot (5000, 5050 and
+  // 5100 N) at the index width, the others at the minor width.
+  int index = 0, minor = 0;
+  for (const Stroke& k : SvgStrokes(dir, "OUT.SVG")) {
+    if (k.colour != kContourRgb) continue;
+    EXPECT_NEAR(k.y0, k.y1, 1e-3);
+    const double north = 5050 - (k.y0 - sheet.Y(5050)) / 3.6;
+    EXPECT_NEAR(north, std::round(north / 10) * 10, 0.01) << "a contour every 10 ft north";
+    if (std::abs(std::remainder(north - 5000, 50)) < 0.01) {
+      EXPECT_NEAR(k.width, 0.5 * 72 / 25.4, 1e-3);
+      ++index;
+    } else {
+      EXPECT_NEAR(k.width, 0.18 * 72 / 25.4, 1e-3);
+      ++minor;
+    }
+  }
+  EXPECT_GE(index, 3) << "the index contour at 5050 N is broken by its label";
+  EXPECT_GE(minor, 8);
+}
+
+// The contour drawing is the user's choice: none, or another file; an output never takes its
+// place; a damaged one leaves the sheet without contours and says so in one line.
+TEST(PlotContours, OffAnotherFileRefusedOutputsAndADamagedDrawing) {
+  TempDir dir;
+  SaveSlopeWithContours(dir);
+  const std::string drawing = dir.Read("SLOPE-CONT.DXF");
+  auto contourStrokes = [&dir](const std::string& svg) {
+    int n = 0;
+    for (const Stroke& k : SvgStrokes(dir, svg)) n += k.colour == kContourRgb;
+    return n;
+  };
+  ASSERT_EQ(Plot(dir, "--scale 20 --no-contours --svg OFF.SVG SLOPE.QPF").status, 0);
+  EXPECT_EQ(contourStrokes("OFF.SVG"), 0);
+
+  dir.Write("OTHER.DXF", drawing);
+  dir.Write("SLOPE-CONT.DXF", drawing.substr(0, drawing.size() / 2));
+  ASSERT_EQ(Plot(dir, "--scale 20 --contours OTHER.DXF --svg OTHER.SVG SLOPE.QPF").status, 0);
+  EXPECT_GT(contourStrokes("OTHER.SVG"), 8);
+
+  const ShellRun cut = Plot(dir, "--scale 20 --svg CUT.SVG --pdf CUT.PDF SLOPE.QPF");
+  EXPECT_EQ(cut.status, 0) << cut.out;
+  EXPECT_EQ(std::count(cut.out.begin(), cut.out.end(), '\n'), 1) << cut.out;
+  EXPECT_NE(cut.out.find("SLOPE-CONT.DXF is damaged at line"), std::string::npos) << cut.out;
+  EXPECT_NE(cut.out.find("the sheet is drawn without contours"), std::string::npos) << cut.out;
+  EXPECT_EQ(contourStrokes("CUT.SVG"), 0);
+  EXPECT_NE(Shell(dir, "pdfinfo CUT.PDF").out.find("Page size"), std::string::npos);
+
+  for (const char* off : {"", "--no-contours "}) {
+    const ShellRun over =
+        Plot(dir, std::string("--scale 20 ") + off + "--svg SLOPE-CONT.DXF SLOPE.QPF");
+    EXPECT_EQ(over.status, 2) << off;
+    EXPECT_NE(over.out.find("will not write the SVG SLOPE-CONT.DXF"), std::string::npos)
+        << over.out;
+  }
+  EXPECT_EQ(dir.Read("SLOPE-CONT.DXF"), drawing.substr(0, drawing.size() / 2));
+}
+
 // The README's picture of the sheet is the worked example's lot at 1" = 50' on ANSI A, rendered
 // from the PDF by poppler; PLATRIX_UPDATE_DOCS=1 writes it anew after a change of the sheet.
 TEST(PlotProgram, TheReadmePictureIsTheWorkedExamplesSheet) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "core/store.h"
 #include "formats/configfile.h"
@@ -62,6 +64,155 @@ TEST(PlotScreen, SettingsKeysThePdfBesideTheJobAndPlotIni) {
   EXPECT_EQ(s.dir().Read("zvtrnsfr.tmp"), Lines({"", "LOT1.QPF"}));
 }
 
+// A contour drawing in cont's form: one index contour at 105 across the lot, one minor.
+std::string LotContours() {
+  std::string out = "  0\nSECTION\n  2\nENTITIES\n";
+  for (const auto& [layer, y, z] : {std::tuple{"CONTOUR-INDEX", "5075.0", "105.0"},
+                                    std::tuple{"CONTOUR-MINOR", "5100.0", "106.0"}}) {
+    out += std::string("  0\nPOLYLINE\n  8\n") + layer + "\n 66\n1\n 70\n8\n";
+    for (const char* x : {"5000.0", "5200.0"})
+      out += std::string("  0\nVERTEX\n  8\n") + layer + "\n 10\n" + x + "\n 20\n" + y + "\n 30\n" +
+             z + "\n 70\n32\n";
+    out += std::string("  0\nSEQEND\n  8\n") + layer + "\n";
+  }
+  return out + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// cont's drawing beside the job is read and drawn; K turns it off and on, kept in plot.ini; a
+// damaged one is named in one line and the sheet is still made, without it.
+TEST(PlotScreen, ContsDrawingBesideTheJobOnTheSheet) {
+  ScenarioOptions o = Handed();
+  o.files.push_back({"LOT1-CONT.DXF", LotContours()});
+  Scenario s("<Snap read>K<Snap off>K<Snap on>P<Enter><Esc>", o, RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_NE(s.dir().Read("read.txt").find("Contours     : LOT1-CONT.DXF, 2 contours"),
+            std::string::npos)
+      << s.dir().Read("read.txt");
+  EXPECT_NE(s.dir().Read("off.txt").find("Contours     : off (LOT1-CONT.DXF)"), std::string::npos);
+  SheetSettings back;
+  ParseSheetSettings(PlotIniTrailer(s.dir().Read("plot.ini")), back);
+  EXPECT_TRUE(back.contours);
+  // The sheet is written with them.
+  EXPECT_NE(s.dir().Read("LOT1.PDF").find("%PDF-"), std::string::npos);
+
+  ScenarioOptions d = Handed();
+  d.files.push_back({"LOT1-CONT.DXF", LotContours().substr(0, 120)});
+  Scenario damaged("<Snap damaged>P<Snap plotted><Enter><Esc>", d, RunPlotScreen);
+  EXPECT_TRUE(damaged.scriptUsedUp());
+  EXPECT_NE(damaged.dir().Read("damaged.txt").find("LOT1-CONT.DXF IS DAMAGED AT LINE"),
+            std::string::npos)
+      << damaged.dir().Read("damaged.txt");
+  EXPECT_NE(damaged.dir().Read("plotted.txt").find("LOT1.PDF WRITTEN"), std::string::npos);
+}
+
+// What a command run in dir prints.
+std::string Shell(const TempDir& dir, const std::string& command) {
+  std::string out;
+  if (std::FILE* p = popen(("cd '" + dir.path() + "' && " + command + " 2>&1").c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// The strokes of an SVG in dir: "width colour x0 y0 x1 y1" lines.
+std::string SvgStrokes(const TempDir& dir, const std::string& svg) {
+  return Shell(
+      dir, "python3 '" + std::string(PLATRIX_SOURCE_DIR) + "/tests/plot/svg_strokes.py' " + svg);
+}
+
+// The pens screen: layer 1's pen to 1 mm (a width of 0 refused first), its colour, its courses
+// not annotated; Esc at layer 2 keeps what was typed. plot.ini holds it, the screen's next
+// sheet and the command line's follow it.
+TEST(PlotScreen, PensColoursAndAnnotationSwitchesKeptAndHonoured) {
+  Scenario s(
+      "N<Snap pens>0<Enter><Snap refused>1<Enter>c00000<Enter>N<Enter><Enter><Snap done>"
+      "<Esc>P<Enter><Esc>",
+      Handed(), RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_NE(s.dir().Read("pens.txt").find("1  CONTROL    0.35    000000   Y        Y"),
+            std::string::npos)
+      << s.dir().Read("pens.txt");
+  EXPECT_NE(s.dir().Read("refused.txt").find("NOT A PEN WIDTH"), std::string::npos);
+  EXPECT_NE(s.dir().Read("done.txt").find("1  CONTROL    1       C00000   N        Y"),
+            std::string::npos)
+      << s.dir().Read("done.txt");
+  SheetSettings back;
+  ParseSheetSettings(PlotIniTrailer(s.dir().Read("plot.ini")), back);
+  EXPECT_EQ(back.pen[1], 1);
+  EXPECT_EQ(back.colour[1], 0xC00000u);
+  EXPECT_FALSE(back.annotateLines[1]);
+  EXPECT_TRUE(back.labelPoints[1]);
+  EXPECT_EQ(back.pen[2], SheetSettings{}.pen[2]);
+  // The screen's sheet has no course figures; the command line's draws the lot's lines with
+  // the new pen, 1 mm (2.835 points) in C00000.
+  const std::string words = Shell(s.dir(), "pdftotext LOT1.PDF -");
+  EXPECT_EQ(words.find("200.000"), std::string::npos) << words;
+  EXPECT_NE(words.find("SCALE"), std::string::npos) << words;
+  Shell(s.dir(), std::string("'") + PLATRIX_PLOT_BINARY + "' --svg OUT.SVG LOT1.QPF");
+  EXPECT_NE(SvgStrokes(s.dir(), "OUT.SVG").find("2.834646 rgb(75.294118%,0%,0%)"),
+            std::string::npos)
+      << SvgStrokes(s.dir(), "OUT.SVG");
+}
+
+// F chooses the files P writes beside the job (none is refused) and the PNG's resolution.
+// Past the seven layers: the contours' pens and colour, and what the point labels show.
+TEST(PlotScreen, ThePensScreenEndsWithTheContoursAndThePointLabels) {
+  std::string keys = "N";
+  for (int layer = 1; layer <= 7; ++layer) keys += "<Enter><Enter><Enter><Enter>";
+  keys += "0.25<Enter>0.7<Enter>336699<Enter><Enter>N<Enter><Snap done><Enter><Esc>";
+  Scenario s(keys, Handed(), RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_NE(
+      s.dir().Read("done.txt").find("Point labels show: number Y  elevation N  description Y"),
+      std::string::npos)
+      << s.dir().Read("done.txt");
+  SheetSettings back;
+  ParseSheetSettings(PlotIniTrailer(s.dir().Read("plot.ini")), back);
+  EXPECT_EQ(back.minorPen, 0.25);
+  EXPECT_EQ(back.indexPen, 0.7);
+  EXPECT_EQ(back.contourColour, 0x336699u);
+  EXPECT_TRUE(back.showNumbers);
+  EXPECT_FALSE(back.showElevations);
+  EXPECT_TRUE(back.showDescriptions);
+  EXPECT_EQ(back.pen, SheetSettings{}.pen);
+}
+
+TEST(PlotScreen, TheOutputsChosenAreWrittenTogether) {
+  Scenario s(
+      "FN<Enter>N<Enter>N<Enter><Snap none>"
+      "F<Enter>Y<Enter>Y<Enter>100<Enter><Snap chosen>P<Snap written><Enter><Esc>",
+      Handed(), RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  EXPECT_NE(s.dir().Read("none.txt").find("NO OUTPUT CHOSEN"), std::string::npos)
+      << s.dir().Read("none.txt");
+  EXPECT_NE(
+      s.dir().Read("chosen.txt").find("Output       : LOT1.PDF  LOT1.SVG  LOT1.PNG (100 dpi)"),
+      std::string::npos)
+      << s.dir().Read("chosen.txt");
+  EXPECT_NE(s.dir().Read("written.txt").find("LOT1.PDF, LOT1.SVG, LOT1.PNG WRITTEN"),
+            std::string::npos)
+      << s.dir().Read("written.txt");
+  EXPECT_NE(Shell(s.dir(), "pdfinfo LOT1.PDF").find("1224 x 792 pts"), std::string::npos);
+  EXPECT_NE(SvgStrokes(s.dir(), "LOT1.SVG").find("rgb(0%,0%,0%)"), std::string::npos);
+  // The PNG at 100 dpi: ANSI B on its side, 17 by 11 inches.
+  const std::string png = s.dir().Read("LOT1.PNG");
+  ASSERT_GE(png.size(), 24u);
+  auto be32 = [&png](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 1700);
+  EXPECT_EQ(be32(20), 1100);
+  SheetSettings back;
+  ParseSheetSettings(PlotIniTrailer(s.dir().Read("plot.ini")), back);
+  EXPECT_TRUE(back.pdf && back.svg && back.png);
+  EXPECT_EQ(back.dpi, 100);
+}
+
 TEST(PlotScreen, PrintSendsTheSheetToThePrinterDestination) {
   Scenario s("R<Snap sent><Enter><Esc>", Handed(), RunPlotScreen);
   EXPECT_TRUE(s.scriptUsedUp());
@@ -95,7 +246,7 @@ TEST(PlotScreen, ThePreviewShowsTheSheetAndPansAndZooms) {
   EXPECT_FALSE(zoomed.empty());
   EXPECT_NE(whole, zoomed);
   EXPECT_NE(s.dir().Read("whole.txt").find("PgUp zoom in"), std::string::npos);
-  EXPECT_NE(s.dir().Read("back.txt").find("P=Plot PDF"), std::string::npos);
+  EXPECT_NE(s.dir().Read("back.txt").find("P=Plot  R=pRint"), std::string::npos);
 }
 
 TEST(PlotScreen, NoJobHandedOverSaysSo) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "cases.h"
 #include "core/angles.h"
 #include "core/masks.h"
 #include "core/numtext.h"
@@ -290,6 +291,113 @@ TEST(Sheet, LabelsOfClosePointsDoNotCoverEachOther) {
           << r.sheet.job.texts[i].text << " / " << r.sheet.job.texts[j].text;
 }
 
+// The box of a level text as the tests see it.
+Box LevelBox(const SheetText& t) {
+  return {t.x, t.y - t.size * 0.8, t.x + EstimatedTextWidth(t.text, t.size), t.y};
+}
+
+// Contours at the lot: a level minor one, a level index one through the lot's middle with a
+// point on it, and an index one drawn westward.
+TEST(SheetContours, IndexHeavierLabelledUprightTheLineBrokenClearOfPointLabels) {
+  Lot lot;
+  lot.store.StorePoint(6, 5075, 5100, false, "");
+  lot.store.SetDescription(6, "MONUMENT");
+  lot.store.BuildPlotList();
+  std::vector<DxfContour> contours(3);
+  contours[0] = {101, false, false, {{5000, 5050}, {5200, 5050}}};
+  contours[1] = {102.5, true, false, {{5000, 5075}, {5100, 5075}, {5200, 5075}}};
+  contours[2] = {105, true, false, {{5190, 5120}, {5010, 5120}}};
+  SheetSettings s = At("ANSI-A", 50);
+  const SheetResult r = LayOutSheet(lot.store, lot.settings, s, EstimatedTextWidth, contours);
+  ASSERT_EQ(r.refusal, SheetRefusal::None);
+  const Sheet& sheet = r.sheet;
+
+  // The pens: index heavier than minor, both as the settings give them in mm.
+  double minorWidth = 0, indexWidth = 0;
+  for (const SheetPath& p : sheet.job.contours) {
+    ASSERT_GE(p.xy.size(), 4u);
+    (std::abs(p.xy[1] - sheet.Y(5050)) < 1e-9 ? minorWidth : indexWidth) = p.width;
+  }
+  EXPECT_NEAR(minorWidth, s.minorPen * 72 / 25.4, 1e-9);
+  EXPECT_NEAR(indexWidth, s.indexPen * 72 / 25.4, 1e-9);
+
+  struct Want {
+    const char* text;
+    double north;  // the contour's
+  };
+  for (const Want& w : {Want{"102.5", 5075}, Want{"105", 5120}}) {
+    SCOPED_TRACE(w.text);
+    const SheetText* label = nullptr;
+    for (const SheetText& t : sheet.job.texts)
+      if (t.text == w.text) label = &t;
+    ASSERT_TRUE(label);
+    // Upright on the level contour, the figures' middle on its line, within the lot.
+    EXPECT_NEAR(label->angle, 0, 1e-9);
+    const Box box = LevelBox(*label);
+    EXPECT_NEAR((box.top + box.bottom) / 2 + label->size * 0.1, sheet.Y(w.north), 1);
+    EXPECT_GT(box.left, sheet.X(5000));
+    EXPECT_LT(box.right, sheet.X(5200));
+    // The contour stops short of it on both sides.
+    for (const SheetPath& p : sheet.job.contours)
+      for (size_t k = 0; k + 3 < p.xy.size(); k += 2) {
+        if (std::abs(p.xy[k + 1] - sheet.Y(w.north)) > 1e-9) continue;
+        const double a = std::min(p.xy[k], p.xy[k + 2]), b = std::max(p.xy[k], p.xy[k + 2]);
+        EXPECT_TRUE(b <= box.left || a >= box.right) << a << " " << b;
+      }
+    // It covers no other text: not the point's label, not a course's figures.
+    for (const SheetText& t : sheet.job.texts)
+      if (&t != label && std::abs(t.angle) < 1e-9) {
+        EXPECT_FALSE(LevelBox(t).Overlaps(box)) << t.text;
+      }
+  }
+  // The minor contour has no label.
+  for (const SheetText& t : sheet.job.texts) EXPECT_NE(t.text, "101");
+
+  // Turned off, none of it.
+  s.contours = false;
+  const SheetResult off = LayOutSheet(lot.store, lot.settings, s, EstimatedTextWidth, contours);
+  EXPECT_TRUE(off.sheet.job.contours.empty());
+  for (const SheetText& t : off.sheet.job.texts) EXPECT_NE(t.text, "102.5");
+}
+
+// A label reads upright whichever way its contour was drawn, and sits only on a stretch
+// straight enough to carry it.
+TEST(SheetContours, LabelsReadUprightOnStraightStretches) {
+  Lot lot;
+  const test::Case<std::vector<std::array<double, 2>>, double> cases[] = {
+      {"drawn westward", {{5190, 5100}, {5010, 5100}}, 0},
+      {"drawn southward", {{5100, 5240}, {5100, 5010}}, -kPi / 2},
+      {"drawn northward", {{5100, 5010}, {5100, 5240}}, -kPi / 2},
+      {"drawn south-west", {{5190, 5190}, {5010, 5010}}, -kPi / 4},
+      // A zigzag of 2-foot teeth (under 3 points on paper) has no stretch to carry a label.
+      {"a zigzag",
+       {{5010, 5100},
+        {5012, 5102},
+        {5014, 5100},
+        {5016, 5102},
+        {5018, 5100},
+        {5020, 5102},
+        {5022, 5100},
+        {5024, 5102},
+        {5026, 5100}},
+       99},
+  };
+  test::ForEachCase(cases, [&lot](const auto& c) {
+    const std::vector<DxfContour> contours = {{110, true, false, c.input}};
+    const SheetResult r =
+        LayOutSheet(lot.store, lot.settings, At("ANSI-A", 50), EstimatedTextWidth, contours);
+    const SheetText* label = nullptr;
+    for (const SheetText& t : r.sheet.job.texts)
+      if (t.text == "110") label = &t;
+    if (c.want == 99) {
+      EXPECT_FALSE(label);
+      return;
+    }
+    ASSERT_TRUE(label);
+    EXPECT_NEAR(label->angle, c.want, 1e-9);
+  });
+}
+
 TEST(Sheet, TheGridIsDrawnAtItsIntervalAndLabelled) {
   Lot lot;
   SheetSettings s = At("ANSI-A", 50);
@@ -326,6 +434,9 @@ TEST(Sheet, SettingsAndLayersSurviveTheirWayThroughPlotIni) {
   s.colour[4] = 0xC00000;
   s.showElevations = false;
   s.grid = 100;
+  s.contours = false;
+  s.indexPen = 0.7;
+  s.contourColour = 0x00A000;
   s.project = "LOT 12, BLOCK \"A\"";
   s.licence = "LS 4567";
   Store layers(10);
@@ -347,6 +458,8 @@ TEST(Sheet, SettingsAndLayersSurviveTheirWayThroughPlotIni) {
   EXPECT_EQ(FormatSheetSettings(back), FormatSheetSettings(s));
   EXPECT_EQ(back.project, "LOT 12, BLOCK 'A'");
   EXPECT_EQ(back.colour[4], 0xC00000u);
+  EXPECT_FALSE(back.contours);
+  EXPECT_EQ(back.contourColour, 0x00A000u);
 
   // A file in the reader's form, written by hand: the layers arrive; no sheet lines, defaults.
   const std::string hand = "NET, 1\r\nCONTOUR, 1\r\nL1,CTRL,2\r\nL2,TOPO,3\r\nL3,LOT LINES,4\r\n";
