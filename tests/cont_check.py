@@ -105,6 +105,10 @@ class PlaneSurface(unittest.TestCase):
         self.assertEqual(sorted(seen), [float(v) for v in range(101, 115)])
         labels = [t.dxf.text for t in self.doc.modelspace().query("TEXT")]
         self.assertEqual(sorted(set(labels)), ["105", "110"])
+        # Labels run along their contour, upright: the contours run across the gradient
+        # (0.1, 0.05), at atan2(0.1, -0.05) = 116.565 degrees, upright -63.435 degrees.
+        for t in self.doc.modelspace().query("TEXT"):
+            self.assertAlmostEqual(t.dxf.rotation, -63.4349488, places=4)
 
     def test_tin_faces_match_the_landxml_surface(self):
         faces = self.doc.modelspace().query("3DFACE")

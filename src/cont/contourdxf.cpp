@@ -133,10 +133,11 @@ std::string ContourDrawing(const Surface& s, const std::vector<Contour>& contour
     if (!c.index) continue;
     const std::string text = ElevationText(c.elevation);
     for (const LabelPlace& p : LabelPlaces(c, o.labelSpacing)) {
-      // Centred on its place along the contour (horizontal 1, vertical 2: middle centre).
+      // Centred on its place along the contour (horizontal 1, vertical 2: middle centre); the
+      // writer takes the angle in radians and writes it in degrees.
       dxf.writeText(dw,
                     DL_TextData(p.x, p.y, c.elevation, p.x, p.y, c.elevation, height, 1.0, 0, 1, 2,
-                                text, "STANDARD", p.degrees),
+                                text, "STANDARD", p.degrees * std::numbers::pi / 180.0),
                     labels);
     }
   }
