@@ -29,7 +29,8 @@ constexpr const char* kBarText =
     " PLOT   Plan sheet of the job at scale: PDF, SVG, PNG beside the job, plot.ini";
 constexpr const char* kKeys =
     "P=Plot  R=pRint  V=View  S=Sheet  O=Orient  C=Scale  T=Title  L=Layers";
-constexpr const char* kMoreKeys = "F=output Files  N=peNs and annotations  K=Contours on/off";
+constexpr const char* kMoreKeys =
+    "F=output Files  N=peNs  K=Contours on/off  X=long teXts  U=cUrve data";
 constexpr int kPreviewWidth = 640;
 constexpr int kPreviewHeight = 480;
 constexpr int kPreviewTextRows = 30;
@@ -149,6 +150,12 @@ class PlotScreen {
         AskOutputs();
       } else if (k == "K") {
         sheet_.contours = !sheet_.contours;
+        Keep();
+      } else if (k == "X") {
+        sheet_.longText = sheet_.longText == LongText::Table ? LongText::Leader : LongText::Table;
+        Keep();
+      } else if (k == "U") {
+        sheet_.curvesInTable = !sheet_.curvesInTable;
         Keep();
       } else {
         app_.con.Beep();

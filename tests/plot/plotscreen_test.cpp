@@ -64,6 +64,23 @@ TEST(PlotScreen, SettingsKeysThePdfBesideTheJobAndPlotIni) {
   EXPECT_EQ(s.dir().Read("zvtrnsfr.tmp"), Lines({"", "LOT1.QPF"}));
 }
 
+// X and U turn the long course texts and the curve data between their tables and beside the
+// lines, shown on the screen and kept in plot.ini; pressed again they go back.
+TEST(PlotScreen, LongTextsAndCurveDataToggleAndAreKept) {
+  Scenario s("XU<Snap beside>XU<Snap tables>XU<Esc>", Handed(), RunPlotScreen);
+  EXPECT_TRUE(s.scriptUsedUp());
+  const std::string beside = s.dir().Read("beside.txt"), tables = s.dir().Read("tables.txt");
+  EXPECT_NE(beside.find("Long texts   : beside, with a leader    Curve data: beside the arc"),
+            std::string::npos)
+      << beside;
+  EXPECT_NE(tables.find("Long texts   : line table    Curve data: curve table"), std::string::npos)
+      << tables;
+  SheetSettings back;
+  ParseSheetSettings(PlotIniTrailer(s.dir().Read("plot.ini")), back);
+  EXPECT_EQ(back.longText, LongText::Leader);
+  EXPECT_FALSE(back.curvesInTable);
+}
+
 // A contour drawing in cont's form: one index contour at 105 across the lot, one minor.
 std::string LotContours() {
   std::string out = "  0\nSECTION\n  2\nENTITIES\n";
