@@ -10,8 +10,10 @@
 #include "app/app.h"
 #include "app/area.h"
 #include "app/config.h"
+#include "app/coursesteps.h"
 #include "app/jobio.h"
 #include "app/prompts.h"
+#include "app/refusals.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
 #include "bal/balcalc.h"
@@ -83,6 +85,18 @@ struct Traverse {
   int closing = 0;
   BalanceRule rule = BalanceRule::Compass;
   bool leastSquares = false;  // the rule L: from the raw observations
+  // The chain's angles when the raw book holds them throughout, and the closing direction
+  // typed for them (none: no angle balance).
+  std::optional<ChainAngles> angles;
+  std::optional<ClosingDirection> close;
+
+  bool Loop() const { return closing == start; }
+  // Whether n is a traverse point the angles may close on: none but the first of a loop.
+  bool OnTraverse(int n) const {
+    for (size_t i = 0; i < points.size(); ++i)
+      if (points[i] == n) return !(i == 0 && Loop());
+    return false;
+  }
 };
 
 // The traverse points: a list whose every point exists and that names no point twice, the
@@ -134,11 +148,72 @@ bool AskRule(App& app, Traverse& t) {
   }
 }
 
+// The closing direction of a chain whose angles the raw book holds: the reference point and
+// the angle right turned to it at the closing point from the last course's back station, as
+// the raw book last kept them for this closing, else the first backsight offered. A blank
+// reference goes on without an angle balance. False after Esc.
+bool AskClosingDirection(App& app, Traverse& t) {
+  const ChainAngles& c = *t.angles;
+  std::string refText, angleText;
+  if (t.close) {
+    refText = std::to_string(t.close->reference);
+    angleText = FreeNumber(t.close->angle).substr(1);
+  } else if (const RawRecord* kept = ClosingRecord(app.store, t.closing, c.backStation)) {
+    refText = std::to_string(kept->point);
+    angleText = FreeNumber(kept->angle).substr(1);
+  } else if (c.firstBacksight > 0) {
+    refText = std::to_string(c.firstBacksight);
+  }
+  constexpr std::string_view kRefPrompt = "Closing Ref Pt #: ";
+  constexpr int kAngleCol = 25;
+  for (;;) {
+    Ask(app, kRefPrompt);
+    app.con.PutTextAt("Angle right at" + FreeInt(t.closing) + " from" + FreeInt(c.backStation) +
+                          " to the reference; no reference: no angle balance",
+                      23, 1, app.colours().TextColour);
+    app.con.Locate(21, static_cast<int>(kRefPrompt.size()) + 1);
+    if (EditField(app.ui, kNoHelp, refText, 4, true, false, "", "", app.colours().BarColour) ==
+        Exit::Esc)
+      return false;
+    const int ref = ReadPointNumber(refText);
+    if (ref == 0) {
+      refText.clear();
+      t.close.reset();
+      return true;
+    }
+    std::string refusal;
+    if (ref > app.store.MaxPts) {
+      app.con.Beep();
+      continue;
+    }
+    if (!app.store.PointExists(ref))
+      refusal = std::string(kNoPointMessage);
+    else if (ref == t.closing)
+      refusal = " POINT" + FreeInt(ref) + " IS THE CLOSING POINT ";
+    else if (t.OnTraverse(ref))
+      refusal = " POINT" + FreeInt(ref) + " IS ON THE TRAVERSE ";
+    if (!refusal.empty()) {
+      ShowError(app.ui, refusal);
+      continue;
+    }
+    refText = std::to_string(ref);
+    const Exit angle =
+        EnterNumber(app, 21, kAngleCol, "Angle Rt: ", angleText, 9, ".", [&](double v) {
+          const std::string_view m = AngleLimitMessage(7, v);
+          if (!m.empty()) ShowError(app.ui, m);
+          return Typed(angleText) && m.empty();
+        });
+    if (angle == Exit::Esc) continue;
+    t.close = ClosingDirection{ref, ReadNumber(angleText)};
+    return true;
+  }
+}
+
 // The prompts in order; Esc backs up one prompt and at the first ends. False after that Esc.
 bool AskTraverse(App& app, Traverse& t) {
   std::string startText, listText, closeText;
   int step = 0;
-  while (step < 4) {
+  while (step < 5) {
     if (step == 0) {
       Ask(app, "Starting Point #: ");
       if (EnterExistingPoint(app, startText) == Exit::Esc) return false;
@@ -163,8 +238,16 @@ bool AskTraverse(App& app, Traverse& t) {
         continue;
       }
       step = 3;
+    } else if (step == 3) {
+      if (!AskRule(app, t)) {
+        step = 2;
+        continue;
+      }
+      t.angles = ChainAnglesOf(app.store, t.start, t.points);
+      if (!t.angles) t.close.reset();
+      step = t.angles ? 4 : 5;
     } else {
-      step = AskRule(app, t) ? 4 : 2;
+      step = AskClosingDirection(app, t) ? 5 : 3;
     }
   }
   return true;
@@ -234,15 +317,30 @@ class ReportLines {
   int count_ = 0;  // lines shown
 };
 
+// A signed angle in degrees as the report shows angles (packed DMS at the angle precision).
+std::string AngleFigure(const App& app, double degrees) {
+  const int prec = app.settings.AnglPrec;
+  return FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(degrees), prec));
+}
+
 // Shows and prints the report; the balanced positions go into the store (only the answer to
-// the question decides whether they reach the job's files).
-void ShowReport(App& app, const Traverse& t, const BalanceResult& r, long limit) {
+// the question decides whether they reach the job's files). The angles' balance, when there
+// was one, comes first.
+void ShowReport(App& app, const Traverse& t, const BalanceResult& r, long limit,
+                const std::optional<AngleBalance>& angles) {
   Store& s = app.store;
   ReportLines out(app);
   out.Line([&] {
     ShowTitle(app, t.rule == BalanceRule::Compass ? "TRAVERSE BALANCE, COMPASS RULE"
                                                   : "TRAVERSE BALANCE, TRANSIT RULE");
   });
+  if (angles) {
+    out.Line([&] {
+      Report(app, "ANGULAR MISCLOSURE  " + AngleFigure(app, angles->misclosure) + "    " +
+                      FreeInt(angles->angles).substr(1) + " ANGLES");
+    });
+    out.Line([&] { Report(app, "CORRECTION PER ANGLE" + AngleFigure(app, angles->correction)); });
+  }
   s.CurPt = t.start;
   out.Line([&] { ShowPointWithNote(app, "Start Point"); });
   for (size_t i = 0; i < t.points.size(); ++i) {
@@ -409,6 +507,27 @@ void RecomputeShotsOnRequest(App& app, const Traverse& t, const std::vector<Stat
   Report(app, FreeInt(static_cast<long>(shots.size())) + " SIDESHOTS RECOMPUTED");
 }
 
+// The chain's angles closed by the direction typed.
+AngleTraverse AnglesOf(const App& app, const Traverse& t) {
+  AngleTraverse a = t.angles->traverse;
+  a.closingAngle = DmsToDegrees(t.close->angle);
+  if (!(t.Loop() && t.close->reference == t.points.front())) {
+    const Station c = At(app.store, t.closing), ref = At(app.store, t.close->reference);
+    a.referenceAzimuth = InverseCourse(ref.north - c.north, ref.east - c.east).azimuth;
+  }
+  return a;
+}
+
+// The closing direction goes into the raw book with the balanced job, unless the book's last
+// one for this closing is the same.
+void KeepClosingDirection(App& app, const Traverse& t) {
+  if (!t.close) return;
+  const int back = t.angles->backStation;
+  const RawRecord* kept = ClosingRecord(app.store, t.closing, back);
+  if (kept && kept->point == t.close->reference && kept->angle == t.close->angle) return;
+  app.store.Raw.Add(ClosingAngleRecord(t.closing, back, *t.close, ObservationTime(app)));
+}
+
 // Asks the question under the report; a precision short of the limit is said on the message
 // row and makes N the answer offered.
 bool AskStore(App& app, const BalanceResult& r, long limit) {
@@ -466,8 +585,13 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
     }
     std::vector<Station> measured;
     for (int n : t.points) measured.push_back(At(app.store, n));
-    const BalanceResult r = Balance(At(app.store, t.start), measured, At(app.store, t.closing),
-                                    t.rule, t.closing == t.start);
+    // With a closing direction the compass and transit rules spread what the balanced angles
+    // leave.
+    std::optional<AngleBalance> angles;
+    if (t.close && !t.leastSquares)
+      angles = BalanceAngles(At(app.store, t.start), AnglesOf(app, t));
+    const BalanceResult r = Balance(At(app.store, t.start), angles ? angles->points : measured,
+                                    At(app.store, t.closing), t.rule, t.closing == t.start);
     if (r.status == BalanceStatus::NoLength) {
       ShowError(app.ui, " TRAVERSE HAS NO LENGTH ");
       continue;
@@ -481,7 +605,7 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
     for (const Station& b : r.balanced) northings.push_back(b.north);
     if (!CheckStorable(app, northings)) continue;
     if (t.leastSquares) {
-      const ChainNetwork net = BuildChainNetwork(app.store, t.start, t.points, t.closing);
+      const ChainNetwork net = BuildChainNetwork(app.store, t.start, t.points, t.closing, t.close);
       std::vector<LsqObservation> observations;
       for (const ChainObservation& o : net.observations) observations.push_back(o.lsq);
       const LsqResult l = net.status == ChainNetworkStatus::Built
@@ -510,12 +634,17 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
       ShowLsqReport(app, t, net, l, figures, limit);
     } else {
       if (app.settings.PrToggle && app.report.HeaderPending) PrintHeader(app);
-      ShowReport(app, t, r, limit);
+      // The courses are shown as the balanced angles turn them.
+      if (angles)
+        for (size_t i = 0; i < t.points.size(); ++i)
+          app.store.SetCoordinates(t.points[i], angles->points[i].north, angles->points[i].east);
+      ShowReport(app, t, r, limit, angles);
     }
     if (!AskStore(app, r, limit)) {
       Report(app, "BALANCED COORDINATES NOT STORED");
       return false;
     }
+    KeepClosingDirection(app, t);
     RecomputeShotsOnRequest(app, t, measured);
     if (!WriteJob(app, dir)) {
       ShowError(app.ui, " SAVE FAILED, FILE NOT WRITTEN ");

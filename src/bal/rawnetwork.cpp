@@ -1,5 +1,6 @@
 #include "bal/rawnetwork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -44,6 +45,11 @@ double AzimuthDegrees(const Station& a, const Station& b) {
   return az < 0 ? az + 360 : az;
 }
 
+Station At(const Store& s, int n) {
+  const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
+  return {p.Northing(), p.Easting()};
+}
+
 }  // namespace
 
 std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector<int>& stations,
@@ -84,7 +90,7 @@ bool ChainHasObservations(const Store& store, int start, const std::vector<int>&
 }
 
 ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<int>& points,
-                               int closing) {
+                               int closing, const std::optional<ClosingDirection>& close) {
   ChainNetwork net;
   // Network index of a point number; the last traverse point stands for the closing point.
   const auto index = [&](int n, bool fixed) {
@@ -148,7 +154,87 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
     from = to;
   }
   net.course = 0;
+  if (close && points.size() >= 2) {
+    const int back = points[points.size() - 2];
+    bool inChain = close->reference == start;
+    for (int n : points) inChain = inChain || n == close->reference;
+    ChainObservation a;
+    a.at = closing;
+    a.from = back;
+    a.to = close->reference;
+    a.lsq = {LsqKind::Angle, index(closing, true), index(back, false),
+             index(close->reference, !inChain),
+             std::fmod(DmsToDegrees(close->angle), 360) * kDegree};
+    net.observations.push_back(a);
+  }
   return net;
+}
+
+std::optional<ChainAngles> ChainAnglesOf(const Store& store, int start,
+                                         const std::vector<int>& points) {
+  ChainAngles c;
+  int before = 0, from = start;
+  double direction = 0;  // of the course before, as the traverse turned it
+  for (size_t i = 0; i < points.size(); ++i) {
+    const RawRecord* r = CourseRecord(store, from, points[i]);
+    if (!r || (r->gone & (kRawSetupGone | kRawPointGone)) != 0 || !store.PointExists(from) ||
+        !store.PointExists(points[i]))
+      return std::nullopt;
+    const bool turned = r->code >= 6;
+    const double angle = turned ? ClockwiseFromBacksight(r->code, DmsToDegrees(r->angle)) : 0;
+    if (i == 0) {
+      c.traverse.firstTurned = turned;
+      if (!turned) {
+        c.traverse.orientation = BearingToAzimuth(r->code, r->angle, 0);
+      } else if (r->backsight > 0) {
+        if ((r->gone & kRawBacksightGone) != 0 || !store.PointExists(r->backsight))
+          return std::nullopt;
+        c.firstBacksight = r->backsight;
+        c.traverse.orientation = AzimuthDegrees(At(store, start), At(store, r->backsight));
+      } else {
+        c.traverse.orientation = r->backAzimuth.value_or(0);
+      }
+      direction = turned ? c.traverse.orientation + angle : c.traverse.orientation;
+    } else {
+      if (!turned) return std::nullopt;
+      // Turned from the station before, or from the direction back along the course that
+      // arrived (a traverse taken up again from its last point).
+      const bool fromBefore = r->backsight == before && (r->gone & kRawBacksightGone) == 0;
+      const double back = r->backAzimuth.value_or(direction);
+      const double off = std::fmod(std::fabs(back - (direction + 180)), 360);
+      if (!fromBefore && !(r->backsight == 0 && std::min(off, 360 - off) < 1e-6))
+        return std::nullopt;
+      direction = r->backAzimuth ? *r->backAzimuth + angle : direction + 180 + angle;
+    }
+    c.traverse.angles.push_back(angle);
+    c.traverse.lengths.push_back(r->horizontal);
+    c.backStation = from;
+    before = from;
+    from = points[i];
+  }
+  return c;
+}
+
+const RawRecord* ClosingRecord(const Store& store, int closing, int backStation) {
+  const RawRecord* found = nullptr;
+  for (const RawRecord& r : store.Raw.Records)
+    if (r.kind == RawKind::ClosingAngle && r.setup == closing && r.backsight == backStation &&
+        r.gone == 0 && store.PointExists(r.point))
+      found = &r;
+  return found;
+}
+
+RawRecord ClosingAngleRecord(int closing, int backStation, const ClosingDirection& d,
+                             std::string when) {
+  RawRecord r;
+  r.kind = RawKind::ClosingAngle;
+  r.setup = closing;
+  r.backsight = backStation;
+  r.point = d.reference;
+  r.code = 7;
+  r.angle = d.angle;
+  r.when = std::move(when);
+  return r;
 }
 
 }  // namespace platrix

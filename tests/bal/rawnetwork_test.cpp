@@ -15,6 +15,9 @@
 #include "bal/bal.h"
 #include "bal/leastsquares_networks.h"
 #include "core/angles.h"
+#include "formats/jobfile.h"
+#include "formats/raw.h"
+#include "scenario.h"
 
 namespace platrix {
 namespace {
@@ -38,6 +41,22 @@ std::map<int, Expected> NumpyPoints(const std::string& name) {
     if (at == name) points[i] = e;
   }
   return points;
+}
+
+// The adjusted points of a network against numpy's, found by their point numbers (the file's
+// points 2, 3, 4 are the job's 2, 3, 4).
+void ExpectPoints(const ChainNetwork& net, const LsqResult& r,
+                  const std::map<int, Expected>& numpy) {
+  ASSERT_EQ(numpy.size(), 3u);
+  for (const auto& [index, e] : numpy) {
+    size_t at = 0;
+    while (at < net.numbers.size() && net.numbers[at] != index) ++at;
+    ASSERT_LT(at, net.numbers.size());
+    EXPECT_NEAR(r.points[at].north, e.north, 1e-6) << index;
+    EXPECT_NEAR(r.points[at].east, e.east, 1e-6) << index;
+    EXPECT_NEAR(r.points[at].sNorth, e.sN, 1e-5) << index;
+    EXPECT_NEAR(r.points[at].sEast, e.sE, 1e-5) << index;
+  }
 }
 
 RawRecord Course(int setup, int backsight, int point, double angle, double distance) {
@@ -78,18 +97,74 @@ TEST(RawNetwork, ATraverseRecordedSolvesAsNumpyDoes) {
   for (const ChainObservation& o : net.observations) obs.push_back(o.lsq);
   const LsqResult r = AdjustLeastSquares(net.points, obs, LsqWeights{});
   ASSERT_EQ(r.status, LsqStatus::Solved);
-  // The file's points 2, 3, 4 are the job's 2, 3, 4.
   const std::map<int, Expected> numpy = NumpyPoints("chain");
-  ASSERT_EQ(numpy.size(), 3u);
-  for (const auto& [index, e] : numpy) {
-    size_t at = 0;
-    while (at < net.numbers.size() && net.numbers[at] != index) ++at;
-    ASSERT_LT(at, net.numbers.size());
-    EXPECT_NEAR(r.points[at].north, e.north, 1e-6) << index;
-    EXPECT_NEAR(r.points[at].east, e.east, 1e-6) << index;
-    EXPECT_NEAR(r.points[at].sNorth, e.sN, 1e-5) << index;
-    EXPECT_NEAR(r.points[at].sEast, e.sE, 1e-5) << index;
+  ExpectPoints(net, r, numpy);
+}
+
+// numpy's residual of observation i of a case.
+double NumpyResidual(const std::string& name, size_t i) {
+  std::ifstream in(kLsqTestDir + "leastsquares_numpy.txt");
+  std::string word, at;
+  while (in >> word) {
+    if (word == "case") in >> at;
+    if (word != "obs") continue;
+    size_t n;
+    double v, w;
+    in >> n >> v >> w;
+    if (at == name && n == i) return v;
   }
+  ADD_FAILURE() << name << " has no observation " << i;
+  return 0;
+}
+
+// The closing angle typed in bal (at 1 from 4 to the first backsight 9, 179°59'55") is one
+// more angle of the adjustment, solved as numpy solves the case "chain-closing", and shown in
+// the report with its residual; the balanced job keeps it in its raw file.
+TEST(RawNetwork, TheClosingAngleEntersTheAdjustment) {
+  Store s(100);
+  PutLoop(s);
+  const ChainNetwork net = BuildChainNetwork(s, 1, {2, 3, 4, 5}, 1, ClosingDirection{9, 179.5955});
+  ASSERT_EQ(net.status, ChainNetworkStatus::Built);
+  ASSERT_EQ(net.observations.size(), 9u);
+  const ChainObservation& closing = net.observations.back();
+  EXPECT_EQ(closing.lsq.kind, LsqKind::Angle);
+  EXPECT_EQ(closing.at, 1);
+  EXPECT_EQ(closing.from, 4);
+  EXPECT_EQ(closing.to, 9);
+  std::vector<LsqObservation> obs;
+  for (const ChainObservation& o : net.observations) obs.push_back(o.lsq);
+  const LsqResult r = AdjustLeastSquares(net.points, obs, LsqWeights{});
+  ASSERT_EQ(r.status, LsqStatus::Solved);
+  EXPECT_EQ(r.redundancy, 3);
+  const std::map<int, Expected> numpy = NumpyPoints("chain-closing");
+  ExpectPoints(net, r, numpy);
+  // The residuals to the iteration's convergence from the job's positions (numpy starts from
+  // the file's).
+  for (size_t i = 0; i < obs.size(); ++i)
+    EXPECT_NEAR(r.observations[i].residual, NumpyResidual("chain-closing", i), 1e-7) << i;
+
+  Store job(4000);
+  PutLoop(job);
+  test::ScenarioOptions o;
+  o.files = {{"JOB.QPF", WriteQpf(job)},
+             {"JOB.LAY", WriteLay(job)},
+             {"JOB.RAW", WriteRaw(job.Raw)},
+             {"zvtrnsfr.tmp", test::Lines({"", "JOB.QPF"})}};
+  test::Scenario run("1<Enter>2-5<Enter><Enter>L<Enter><Enter>179.5955<Enter>Y", o, RunBal);
+  EXPECT_TRUE(run.scriptUsedUp());
+  const std::string report = run.printed();
+  // 1.22300149e-05 radians is 2.5".
+  EXPECT_NE(report.find(" ANGLE    1    4-   9 179.5955  v      2.5\"  w   0.54\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("REDUNDANCY 3"), std::string::npos) << report;
+  Store back(4000);
+  ReadQpf(run.dir().Read("JOB.QPF"), back);
+  ReadRaw(run.dir().Read("JOB.RAW"), back.Raw);
+  EXPECT_NEAR(back.PointTable[3].Northing(), numpy.at(3).north, 1e-6);
+  ASSERT_FALSE(back.Raw.Records.empty());
+  EXPECT_EQ(back.Raw.Records.back().kind, RawKind::ClosingAngle);
+  EXPECT_EQ(back.Raw.Records.back().point, 9);
 }
 
 TEST(RawNetwork, ChainsItCannotBuild) {
@@ -152,7 +227,7 @@ TEST(RawNetwork, ShotsFollowTheirStations) {
 
 TEST(RawNetwork, TheRuleLOfTheBalanceStoresTheAdjustedPoints) {
   test::AppOnScript<> run;
-  run.StartApp("1<Enter>2-5<Enter><Enter><Snap rule>L<Enter>Y<Snap again>Y",
+  run.StartApp("1<Enter>2-5<Enter><Enter><Snap rule>L<Enter><Del><Enter>Y<Snap again>Y",
                test::AppSetup::Sized(4000, 212000));
   App& app = *run.app;
   PutLoop(app.store);
