@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <numbers>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "core/numtext.h"
 #include "formats/configfile.h"
 #include "platform/hostfs.h"
+#include "platform/replacefiles.h"
 #include "ui/dialogs.h"
 #include "ui/textfield.h"
 
@@ -209,11 +211,73 @@ bool AskClosingDirection(App& app, Traverse& t) {
   }
 }
 
+// The least-squares rule's a priori standard errors, each a field of its own; a value must be
+// above 0. Esc backs up one field and at the first leaves the dialog (false).
+bool AskWeights(App& app, LsqWeights& w) {
+  struct Field {
+    double* value;
+    int row, col;
+    const char* label;
+  };
+  const Field fields[] = {{&w.angleSeconds, 21, 1, "Angle Sd (\"): "},
+                          {&w.distanceConstant, 21, 26, "Dist Sd (ft): "},
+                          {&w.distancePpm, 21, 51, "+ ppm: "},
+                          {&w.instrumentCentring, 22, 1, "Instrument Centring (ft): "},
+                          {&w.targetCentring, 22, 40, "Target Centring (ft): "}};
+  constexpr size_t kCount = std::size(fields);
+  std::string texts[kCount];
+  ClearPromptRows(app);
+  for (size_t i = 0; i < kCount; ++i) {
+    texts[i] = FreeNumber(*fields[i].value).substr(1);
+    app.con.PutTextAt(fields[i].label + texts[i], fields[i].row, fields[i].col,
+                      app.colours().TextColour);
+  }
+  app.con.PutTextAt(
+      std::string(kEscToExit) + "   a priori standard errors of the least-squares rule", 23, 1,
+      app.colours().TextColour);
+  size_t i = 0;
+  while (i < kCount) {
+    const Field& f = fields[i];
+    const std::string kept = texts[i];
+    if (EnterNumber(app, f.row, f.col, f.label, texts[i], 8, ".",
+                    [](double v) { return v > 0 && std::isfinite(v); }) == Exit::Esc) {
+      // The field left shows its value as it was.
+      texts[i] = kept;
+      app.con.PutTextAt(PadText(f.label + kept, std::strlen(f.label) + 8), f.row, f.col,
+                        app.colours().TextColour);
+      if (i == 0) return false;
+      --i;
+      continue;
+    }
+    *f.value = ReadNumber(texts[i]);
+    ++i;
+  }
+  return true;
+}
+
+// The weights go into cogo.ini as bal's own lines, the rest of the file as it was.
+void KeepWeights(App& app, const LsqWeights& w) {
+  std::string text;
+  if (app.con.FileExists(kConfigFile) && !ReadConfigText(app, text)) {
+    ShowError(app.ui, " COGO.INI NOT SAVED ");
+    return;
+  }
+  const std::pair<const char*, double> lines[] = {{kAngleSdKey, w.angleSeconds},
+                                                  {kDistanceSdKey, w.distanceConstant},
+                                                  {kDistancePpmKey, w.distancePpm},
+                                                  {kInstrumentCentringKey, w.instrumentCentring},
+                                                  {kTargetCentringKey, w.targetCentring}};
+  for (const auto& [key, value] : lines)
+    text = WithCompanionSetting(text, key, FreeNumber(value).substr(1));
+  const std::string host = app.con.Files().ToHost(kConfigFile);
+  if (host.empty() || !ReplaceFiles({{host, text}})) ShowError(app.ui, " COGO.INI NOT SAVED ");
+}
+
 // The prompts in order; Esc backs up one prompt and at the first ends. False after that Esc.
-bool AskTraverse(App& app, Traverse& t) {
+bool AskTraverse(App& app, Traverse& t, LsqWeights& weights) {
   std::string startText, listText, closeText;
   int step = 0;
-  while (step < 5) {
+  while (step < 6) {
     if (step == 0) {
       Ask(app, "Starting Point #: ");
       if (EnterExistingPoint(app, startText) == Exit::Esc) return false;
@@ -245,9 +309,18 @@ bool AskTraverse(App& app, Traverse& t) {
       }
       t.angles = ChainAnglesOf(app.store, t.start, t.points);
       if (!t.angles) t.close.reset();
-      step = t.angles ? 4 : 5;
+      step = t.angles ? 4 : t.leastSquares ? 5 : 6;
+    } else if (step == 4) {
+      step = !AskClosingDirection(app, t) ? 3 : t.leastSquares ? 5 : 6;
     } else {
-      step = AskClosingDirection(app, t) ? 5 : 3;
+      const LsqWeights before = weights;
+      if (!AskWeights(app, weights)) {
+        weights = before;
+        step = t.angles ? 4 : 3;
+        continue;
+      }
+      if (before != weights) KeepWeights(app, weights);
+      step = 6;
     }
   }
   return true;
@@ -576,10 +649,11 @@ LsqWeights WeightsFrom(std::string_view cogoIni) {
   return w;
 }
 
-bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeights& weights) {
+bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeights& given) {
+  LsqWeights weights = given;
   for (;;) {
     Traverse t;
-    if (!AskTraverse(app, t)) {
+    if (!AskTraverse(app, t, weights)) {
       ClearPromptRows(app);
       return false;
     }

@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
 #include "bal/bal.h"
 #include "bal/leastsquares_networks.h"
+#include "cases.h"
 #include "core/angles.h"
 #include "formats/jobfile.h"
 #include "formats/raw.h"
@@ -101,6 +104,19 @@ TEST(RawNetwork, ATraverseRecordedSolvesAsNumpyDoes) {
   ExpectPoints(net, r, numpy);
 }
 
+// The loop's job with its raw file, handed over to bal, and cogo.ini when given.
+test::ScenarioOptions LoopJob(const std::optional<std::string>& ini = std::nullopt) {
+  Store job(4000);
+  PutLoop(job);
+  test::ScenarioOptions o;
+  o.files = {{"JOB.QPF", WriteQpf(job)},
+             {"JOB.LAY", WriteLay(job)},
+             {"JOB.RAW", WriteRaw(job.Raw)},
+             {"zvtrnsfr.tmp", test::Lines({"", "JOB.QPF"})}};
+  if (ini) o.files.push_back({"cogo.ini", *ini});
+  return o;
+}
+
 // numpy's residual of observation i of a case.
 double NumpyResidual(const std::string& name, size_t i) {
   std::ifstream in(kLsqTestDir + "leastsquares_numpy.txt");
@@ -143,14 +159,9 @@ TEST(RawNetwork, TheClosingAngleEntersTheAdjustment) {
   for (size_t i = 0; i < obs.size(); ++i)
     EXPECT_NEAR(r.observations[i].residual, NumpyResidual("chain-closing", i), 1e-7) << i;
 
-  Store job(4000);
-  PutLoop(job);
-  test::ScenarioOptions o;
-  o.files = {{"JOB.QPF", WriteQpf(job)},
-             {"JOB.LAY", WriteLay(job)},
-             {"JOB.RAW", WriteRaw(job.Raw)},
-             {"zvtrnsfr.tmp", test::Lines({"", "JOB.QPF"})}};
-  test::Scenario run("1<Enter>2-5<Enter><Enter>L<Enter><Enter>179.5955<Enter>Y", o, RunBal);
+  test::Scenario run(
+      "1<Enter>2-5<Enter><Enter>L<Enter><Enter>179.5955<Enter><Enter><Enter><Enter><Enter><Enter>Y",
+      LoopJob(), RunBal);
   EXPECT_TRUE(run.scriptUsedUp());
   const std::string report = run.printed();
   // 1.22300149e-05 radians is 2.5".
@@ -227,8 +238,10 @@ TEST(RawNetwork, ShotsFollowTheirStations) {
 
 TEST(RawNetwork, TheRuleLOfTheBalanceStoresTheAdjustedPoints) {
   test::AppOnScript<> run;
-  run.StartApp("1<Enter>2-5<Enter><Enter><Snap rule>L<Enter><Del><Enter>Y<Snap again>Y",
-               test::AppSetup::Sized(4000, 212000));
+  run.StartApp(
+      "1<Enter>2-5<Enter><Enter><Snap "
+      "rule>L<Enter><Del><Enter><Enter><Enter><Enter><Enter><Enter>Y<Snap again>Y",
+      test::AppSetup::Sized(4000, 212000));
   App& app = *run.app;
   PutLoop(app.store);
   PutShots(app.store);
@@ -258,6 +271,70 @@ TEST(RawNetwork, TheRuleLOfTheBalanceStoresTheAdjustedPoints) {
   const double az = back + DegToRad(90);
   EXPECT_NEAR(p20.Northing(), p3.Northing() + 50 * std::cos(az), 1e-6);
   EXPECT_NEAR(p20.Easting(), p3.Easting() + 50 * std::sin(az), 1e-6);
+}
+
+// The weights are set on bal's screen before the adjustment, offered from cogo.ini, used by
+// it, and kept in cogo.ini's lines of bal's own when changed; PLATRIX's eight lines and the
+// other companions' stay as they were.
+TEST(RawNetwork, TheWeightsAreSetOnTheScreenAndKeptWhenChanged) {
+  const std::string eight =
+      "QPFPath,\r\nImpPath,\r\nAnglPrec, 1 \r\nDistPrec, 3 \r\nAzToggle,OFF\r\n"
+      "DescToggle,OFF\r\nPrToggle,OFF\r\nZenToggle,OFF\r\n";
+  const std::string defaults =
+      "BalDistanceSd, .01\r\nBalDistancePpm, 5\r\n"
+      "BalInstrumentCentring, .005\r\nBalTargetCentring, .005\r\n";
+  struct Given {
+    std::optional<std::string> ini;
+    const char* keys;  // at the angle's field, through the five fields
+  };
+  struct Want {
+    const char* offered;  // row 21 when the dialog opens
+    LsqWeights used;
+    std::optional<std::string> ini;  // as written; none when it should stay as it was
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"a value changed in cogo.ini's line",
+       {eight + "BalPrecision, 10000\r\nBalAngleSd, 3\r\n", "2<Enter><Enter><Enter><Enter><Enter>"},
+       {"Angle Sd (\"): 3",
+        {2, 0.01, 5, 0.005, 0.005},
+        eight + "BalPrecision, 10000\r\nBalAngleSd, 2\r\n" + defaults}},
+      {"no cogo.ini: the defaults, and a file made",
+       {std::nullopt, "<Enter><Enter>10<Enter><Enter><Enter>"},
+       {"Angle Sd (\"): 5",
+        {5, 0.01, 10, 0.005, 0.005},
+        eight + "BalAngleSd, 5\r\nBalDistanceSd, .01\r\nBalDistancePpm, 10\r\n"
+                "BalInstrumentCentring, .005\r\nBalTargetCentring, .005\r\n"}},
+      {"nothing changed: nothing written",
+       {eight, "<Enter><Enter><Enter><Enter><Enter>"},
+       {"Angle Sd (\"): 5", {}, std::nullopt}},
+      {"a value of 0 refused, Esc back over two fields",
+       {eight, "<Enter>0<Enter>.02<Enter><Esc><Esc>1<Enter><Enter><Enter><Enter><Enter>"},
+       {"Angle Sd (\"): 5",
+        {1, 0.02, 5, 0.005, 0.005},
+        eight + "BalAngleSd, 1\r\nBalDistanceSd, .02\r\nBalDistancePpm, 5\r\n"
+                "BalInstrumentCentring, .005\r\nBalTargetCentring, .005\r\n"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    test::Scenario s(
+        std::string("1<Enter>2-5<Enter><Enter>L<Enter><Del><Enter><Snap w>") + c.input.keys + "N",
+        LoopJob(c.input.ini), RunBal);
+    EXPECT_TRUE(s.scriptUsedUp());
+    const std::string w = s.dir().Read("w.txt");
+    EXPECT_NE(w.find(c.want.offered), std::string::npos) << w;
+    EXPECT_NE(w.find("a priori standard errors"), std::string::npos) << w;
+    // The adjustment with the weights the dialog gave.
+    Store job(4000);
+    PutLoop(job);
+    const ChainNetwork net = BuildChainNetwork(job, 1, {2, 3, 4, 5}, 1);
+    std::vector<LsqObservation> obs;
+    for (const ChainObservation& o : net.observations) obs.push_back(o.lsq);
+    char sd[32];
+    std::snprintf(sd, sizeof sd, "REFERENCE SD%10.4f",
+                  AdjustLeastSquares(net.points, obs, c.want.used).referenceSd);
+    EXPECT_NE(s.printed().find(sd), std::string::npos) << sd << "\n" << s.printed();
+    EXPECT_EQ(s.dir().Read("cogo.ini"), c.want.ini ? *c.want.ini : c.input.ini.value_or(""));
+    EXPECT_EQ(s.dir().Read("JOB.QPF"), LoopJob().files[0].second) << "answered N";
+  });
 }
 
 TEST(RawNetwork, TheWeightsComeFromCogoIni) {
