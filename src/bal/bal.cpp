@@ -91,6 +91,7 @@ struct Traverse {
   // typed for them (none: no angle balance).
   std::optional<ChainAngles> angles;
   std::optional<ClosingDirection> close;
+  bool withShots = false;  // the rule L: the shots from the stations as unknowns too
 
   bool Loop() const { return closing == start; }
   // Whether n is a traverse point the angles may close on: none but the first of a loop.
@@ -273,11 +274,23 @@ void KeepWeights(App& app, const LsqWeights& w) {
   if (host.empty() || !ReplaceFiles({{host, text}})) ShowError(app.ui, " COGO.INI NOT SAVED ");
 }
 
+// Whether the shots from the traverse's stations are adjusted with it (only asked when the
+// raw book holds some).
+bool AskShots(App& app, const Traverse& t) {
+  if (ChainShots(app.store, t.start, t.points).empty()) return false;
+  ClearPromptRows(app);
+  constexpr std::string_view kQuestion = "ADJUST THE SIDESHOTS FROM THE STATIONS TOO?";
+  app.con.PutTextAt(kQuestion, 21, 1, app.colours().TextColour);
+  const bool with = ConfirmAt(app.ui, 21, static_cast<int>(kQuestion.size()) + 2, "Y");
+  ClearPromptRows(app);
+  return with;
+}
+
 // The prompts in order; Esc backs up one prompt and at the first ends. False after that Esc.
 bool AskTraverse(App& app, Traverse& t, LsqWeights& weights) {
   std::string startText, listText, closeText;
   int step = 0;
-  while (step < 6) {
+  while (step < 7) {
     if (step == 0) {
       Ask(app, "Starting Point #: ");
       if (EnterExistingPoint(app, startText) == Exit::Esc) return false;
@@ -309,9 +322,12 @@ bool AskTraverse(App& app, Traverse& t, LsqWeights& weights) {
       }
       t.angles = ChainAnglesOf(app.store, t.start, t.points);
       if (!t.angles) t.close.reset();
-      step = t.angles ? 4 : t.leastSquares ? 5 : 6;
+      step = t.angles ? 4 : t.leastSquares ? 5 : 7;
     } else if (step == 4) {
-      step = !AskClosingDirection(app, t) ? 3 : t.leastSquares ? 5 : 6;
+      step = !AskClosingDirection(app, t) ? 3 : t.leastSquares ? 5 : 7;
+    } else if (step == 6) {
+      t.withShots = AskShots(app, t);
+      step = 7;
     } else {
       const LsqWeights before = weights;
       if (!AskWeights(app, weights)) {
@@ -529,8 +545,11 @@ void ShowLsqReport(App& app, const Traverse& t, const ChainNetwork& net, const L
   for (const std::string& line : Figures(app, t, misclosure, limit))
     out.Line([&] { Report(app, line); });
   out.Line([&] { Report(app, "ADJUSTED COORDINATES, STANDARD ERRORS, 95% ERROR ELLIPSES"); });
-  for (size_t i = 0; i < t.points.size(); ++i) {
-    const int n = t.points[i];
+  // The traverse points, then the shots taken in.
+  std::vector<int> adjusted = t.points;
+  adjusted.insert(adjusted.end(), net.shots.begin(), net.shots.end());
+  for (size_t i = 0; i < adjusted.size(); ++i) {
+    const int n = adjusted[i];
     // The last traverse point is the closing point, held where it is known.
     const bool closing = i + 1 == t.points.size();
     size_t at = 0;
@@ -679,7 +698,8 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
     for (const Station& b : r.balanced) northings.push_back(b.north);
     if (!CheckStorable(app, northings)) continue;
     if (t.leastSquares) {
-      const ChainNetwork net = BuildChainNetwork(app.store, t.start, t.points, t.closing, t.close);
+      const ChainNetwork net =
+          BuildChainNetwork(app.store, t.start, t.points, t.closing, t.close, t.withShots);
       std::vector<LsqObservation> observations;
       for (const ChainObservation& o : net.observations) observations.push_back(o.lsq);
       const LsqResult l = net.status == ChainNetworkStatus::Built
@@ -719,7 +739,8 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
       return false;
     }
     KeepClosingDirection(app, t);
-    RecomputeShotsOnRequest(app, t, measured);
+    // Shots adjusted with the traverse are stored as adjusted.
+    if (!t.withShots) RecomputeShotsOnRequest(app, t, measured);
     if (!WriteJob(app, dir)) {
       ShowError(app.ui, " SAVE FAILED, FILE NOT WRITTEN ");
       Report(app, "BALANCED COORDINATES NOT STORED");

@@ -32,6 +32,7 @@ struct ChainNetwork {
   std::vector<int> numbers;  // the point number of each network point
   std::vector<LsqPoint> points;
   std::vector<ChainObservation> observations;
+  std::vector<int> shots;  // the point numbers of the shots taken in, in order
 };
 
 // The closing direction typed in bal: the angle right (packed DMS) turned at the closing point
@@ -43,9 +44,19 @@ struct ClosingDirection {
 
 // The last observation of each course is taken (one observed again replaces the first). The
 // angles are converted with the true pi: the adjustment works on true geometry. A closing
-// direction adds its angle at the closing point.
+// direction adds its angle at the closing point. withShots takes in the chain's shots
+// (ChainShots) as unknowns, each by its direction and distance: they add no redundancy, but
+// get their standard errors and ellipses (a shot oriented on a deleted backsight is left
+// out).
 ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<int>& points,
-                               int closing, const std::optional<ClosingDirection>& close = {});
+                               int closing, const std::optional<ClosingDirection>& close = {},
+                               bool withShots = false);
+
+// The sideshots and topography shots the raw book holds from the chain's stations (the start
+// and the traverse points), the last of each shot point, none of whose setup or point was
+// deleted, and none onto the chain itself.
+std::vector<const RawRecord*> ChainShots(const Store& store, int start,
+                                         const std::vector<int>& points);
 
 // The chain's angles as the raw book holds them, when they run through: every course observed
 // (none of its points deleted), the first by a bearing or by an angle turned from a backsight

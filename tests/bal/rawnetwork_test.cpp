@@ -47,13 +47,14 @@ std::map<int, Expected> NumpyPoints(const std::string& name) {
 }
 
 // The adjusted points of a network against numpy's, found by their point numbers (the file's
-// points 2, 3, 4 are the job's 2, 3, 4).
-void ExpectPoints(const ChainNetwork& net, const LsqResult& r,
-                  const std::map<int, Expected>& numpy) {
-  ASSERT_EQ(numpy.size(), 3u);
+// points 2, 3, 4 are the job's 2, 3, 4; others as `numbers` says).
+void ExpectPoints(const ChainNetwork& net, const LsqResult& r, const std::map<int, Expected>& numpy,
+                  const std::map<int, int>& numbers = {}) {
+  ASSERT_EQ(numpy.size(), 3 + numbers.size());
   for (const auto& [index, e] : numpy) {
+    const int n = numbers.count(index) ? numbers.at(index) : index;
     size_t at = 0;
-    while (at < net.numbers.size() && net.numbers[at] != index) ++at;
+    while (at < net.numbers.size() && net.numbers[at] != n) ++at;
     ASSERT_LT(at, net.numbers.size());
     EXPECT_NEAR(r.points[at].north, e.north, 1e-6) << index;
     EXPECT_NEAR(r.points[at].east, e.east, 1e-6) << index;
@@ -104,10 +105,27 @@ TEST(RawNetwork, ATraverseRecordedSolvesAsNumpyDoes) {
   ExpectPoints(net, r, numpy);
 }
 
+// Shots from 3: angle right 90 from the backsight 2, 50 ft, to 20; and oriented on the
+// direction of arrival only (backsight azimuth 90, the way back to 2), angle right 90, to 21.
+void PutShots(Store& s) {
+  s.StorePoint(20, 4700.03, 5350.01, false, "");
+  s.StorePoint(21, 4750.03, 5300.01, false, "");
+  RawRecord shot = Course(3, 2, 20, 90, 50);
+  shot.kind = RawKind::Sideshot;
+  s.Raw.Add(shot);
+  shot.backsight = 0;
+  shot.backAzimuth = 90;
+  shot.point = 21;
+  shot.kind = RawKind::RadialTopo;
+  s.Raw.Add(shot);
+}
+
 // The loop's job with its raw file, handed over to bal, and cogo.ini when given.
-test::ScenarioOptions LoopJob(const std::optional<std::string>& ini = std::nullopt) {
+test::ScenarioOptions LoopJob(const std::optional<std::string>& ini = std::nullopt,
+                              bool shots = false) {
   Store job(4000);
   PutLoop(job);
+  if (shots) PutShots(job);
   test::ScenarioOptions o;
   o.files = {{"JOB.QPF", WriteQpf(job)},
              {"JOB.LAY", WriteLay(job)},
@@ -189,19 +207,47 @@ TEST(RawNetwork, ChainsItCannotBuild) {
       << "the backsight of the first course was deleted";
 }
 
-// Shots from 3: angle right 90 from the backsight 2, 50 ft, to 20; and oriented on the
-// direction of arrival only (backsight azimuth 90, the way back to 2), angle right 90, to 21.
-void PutShots(Store& s) {
-  s.StorePoint(20, 4700.03, 5350.01, false, "");
-  s.StorePoint(21, 4750.03, 5300.01, false, "");
-  RawRecord shot = Course(3, 2, 20, 90, 50);
-  shot.kind = RawKind::Sideshot;
-  s.Raw.Add(shot);
-  shot.backsight = 0;
-  shot.backAzimuth = 90;
-  shot.point = 21;
-  shot.kind = RawKind::RadialTopo;
-  s.Raw.Add(shot);
+// The shots taken in as unknowns: the adjustment numpy makes of the case "chain-shots", the
+// traverse points as without them, and in the balance their lines with errors and ellipses,
+// stored as adjusted (no question to recompute them).
+TEST(RawNetwork, ShotsTakenInGetTheirErrorsAndEllipses) {
+  Store s(100);
+  PutLoop(s);
+  PutShots(s);
+  const ChainNetwork net = BuildChainNetwork(s, 1, {2, 3, 4, 5}, 1, std::nullopt, true);
+  ASSERT_EQ(net.status, ChainNetworkStatus::Built);
+  EXPECT_EQ(net.shots, (std::vector<int>{20, 21}));
+  ASSERT_EQ(net.observations.size(), 12u);
+  std::vector<LsqObservation> obs;
+  for (const ChainObservation& o : net.observations) obs.push_back(o.lsq);
+  const LsqResult r = AdjustLeastSquares(net.points, obs, LsqWeights{});
+  ASSERT_EQ(r.status, LsqStatus::Solved);
+  EXPECT_EQ(r.redundancy, 2);
+  ExpectPoints(net, r, NumpyPoints("chain-shots"), {{5, 20}, {6, 21}});
+  // The traverse alone adjusts to the same points.
+  ExpectPoints(net, r, NumpyPoints("chain"));
+
+  test::Scenario run(
+      "1<Enter>2-5<Enter><Enter>L<Enter><Del><Enter><Enter><Enter><Enter><Enter><Enter>"
+      "<Snap shots>YY",
+      LoopJob(std::nullopt, true), RunBal);
+  EXPECT_TRUE(run.scriptUsedUp());
+  EXPECT_NE(run.dir().Read("shots.txt").find("ADJUST THE SIDESHOTS FROM THE STATIONS TOO? Y"),
+            std::string::npos)
+      << run.dir().Read("shots.txt");
+  const std::string report = run.printed();
+  EXPECT_NE(report.find("   21 N   4650.013,  E   5300.021    sN 0.0146 sE 0.0144\n"
+                        "      ELLIPSE A  0.0428 B  0.0262  A ON NE  44.24"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("SIDESHOTS RECOMPUTED"), std::string::npos) << report;
+  Store back(4000);
+  ReadQpf(run.dir().Read("JOB.QPF"), back);
+  const std::map<int, Expected> numpy = NumpyPoints("chain-shots");
+  EXPECT_NEAR(back.PointTable[20].Northing(), numpy.at(5).north, 1e-6);
+  EXPECT_NEAR(back.PointTable[20].Easting(), numpy.at(5).east, 1e-6);
+  EXPECT_NEAR(back.PointTable[21].Northing(), numpy.at(6).north, 1e-6);
+  EXPECT_NEAR(back.PointTable[21].Easting(), numpy.at(6).east, 1e-6);
 }
 
 TEST(RawNetwork, ShotsFollowTheirStations) {
@@ -240,7 +286,7 @@ TEST(RawNetwork, TheRuleLOfTheBalanceStoresTheAdjustedPoints) {
   test::AppOnScript<> run;
   run.StartApp(
       "1<Enter>2-5<Enter><Enter><Snap "
-      "rule>L<Enter><Del><Enter><Enter><Enter><Enter><Enter><Enter>Y<Snap again>Y",
+      "rule>L<Enter><Del><Enter><Enter><Enter><Enter><Enter><Enter>NY<Snap again>Y",
       test::AppSetup::Sized(4000, 212000));
   App& app = *run.app;
   PutLoop(app.store);
