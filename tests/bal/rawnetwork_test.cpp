@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
 #include "bal/bal.h"
 #include "bal/leastsquares_networks.h"
 #include "cases.h"
@@ -282,37 +281,34 @@ TEST(RawNetwork, ShotsFollowTheirStations) {
   EXPECT_EQ(RecomputeShots(s, stations, measured, adjusted).size(), 1u) << "a deleted shot";
 }
 
+// Run on the job's files (the balanced job is written beside them, not into the current
+// directory).
 TEST(RawNetwork, TheRuleLOfTheBalanceStoresTheAdjustedPoints) {
-  test::AppOnScript<> run;
-  run.StartApp(
+  test::Scenario run(
       "1<Enter>2-5<Enter><Enter><Snap "
       "rule>L<Enter><Del><Enter><Enter><Enter><Enter><Enter><Enter>NY<Snap again>Y",
-      test::AppSetup::Sized(4000, 212000));
-  App& app = *run.app;
-  PutLoop(app.store);
-  PutShots(app.store);
-  app.store.CurFile = "LOOP.QPF";
-  app.settings.PrToggle = true;
-  BalanceTraverse(app, "");
-  EXPECT_NE(run.tmp.Read("rule.txt").find("L=Least squares"), std::string::npos);
+      LoopJob(std::nullopt, true), RunBal);
+  EXPECT_TRUE(run.scriptUsedUp());
+  EXPECT_NE(run.dir().Read("rule.txt").find("L=Least squares"), std::string::npos);
+  Store job(4000);
+  ReadQpf(run.dir().Read("JOB.QPF"), job);
   const std::map<int, Expected> numpy = NumpyPoints("chain");
-  EXPECT_NEAR(app.store.PointTable[3].Northing(), numpy.at(3).north, 1e-6);
-  EXPECT_NEAR(app.store.PointTable[3].Easting(), numpy.at(3).east, 1e-6);
-  EXPECT_NEAR(app.store.PointTable[5].Northing(), 5000, 1e-9) << "arrived on the closing point";
-  run.con->PrinterPort().Flush();
-  const std::string report = run.tmp.Read("REPORT.PRN");
+  EXPECT_NEAR(job.PointTable[3].Northing(), numpy.at(3).north, 1e-6);
+  EXPECT_NEAR(job.PointTable[3].Easting(), numpy.at(3).east, 1e-6);
+  EXPECT_NEAR(job.PointTable[5].Northing(), 5000, 1e-9) << "arrived on the closing point";
+  const std::string report = run.printed();
   EXPECT_NE(report.find(" TRAVERSE BALANCE, LEAST SQUARES"), std::string::npos) << report;
   EXPECT_NE(report.find(" CHI-SQUARE"), std::string::npos) << report;
   EXPECT_NE(report.find("(95%): PASS"), std::string::npos) << report;
   EXPECT_NE(report.find("ELLIPSE A"), std::string::npos) << report;
   EXPECT_NE(report.find("PRECISION 1:"), std::string::npos) << report;
-  EXPECT_NE(run.tmp.Read("again.txt").find("RECOMPUTE SIDESHOTS FROM THE BALANCED STATIONS? Y"),
+  EXPECT_NE(run.dir().Read("again.txt").find("RECOMPUTE SIDESHOTS FROM THE BALANCED STATIONS? Y"),
             std::string::npos);
   EXPECT_NE(report.find(" 2 SIDESHOTS RECOMPUTED"), std::string::npos) << report;
   // 20 lies 50 ft from the adjusted 3, at right angles to the adjusted line 3-2.
-  const PointRecord& p3 = app.store.PointTable[3];
-  const PointRecord& p2 = app.store.PointTable[2];
-  const PointRecord& p20 = app.store.PointTable[20];
+  const PointRecord& p3 = job.PointTable[3];
+  const PointRecord& p2 = job.PointTable[2];
+  const PointRecord& p20 = job.PointTable[20];
   const double back = std::atan2(p2.Easting() - p3.Easting(), p2.Northing() - p3.Northing());
   const double az = back + DegToRad(90);
   EXPECT_NEAR(p20.Northing(), p3.Northing() + 50 * std::cos(az), 1e-6);
