@@ -254,7 +254,7 @@ std::optional<ChainAngles> ChainAnglesOf(const Store& store, int start,
       const double off = std::fmod(std::fabs(back - (direction + 180)), 360);
       if (!fromBefore && !(r->backsight == 0 && std::min(off, 360 - off) < 1e-6))
         return std::nullopt;
-      direction = r->backAzimuth ? *r->backAzimuth + angle : direction + 180 + angle;
+      direction += 180 + angle;
     }
     c.traverse.angles.push_back(angle);
     c.traverse.lengths.push_back(r->horizontal);

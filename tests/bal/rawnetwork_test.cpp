@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -193,6 +194,48 @@ TEST(RawNetwork, TheClosingAngleEntersTheAdjustment) {
   ASSERT_FALSE(back.Raw.Records.empty());
   EXPECT_EQ(back.Raw.Records.back().kind, RawKind::ClosingAngle);
   EXPECT_EQ(back.Raw.Records.back().point, 9);
+}
+
+// The chain's angles are balanced only when they run through from course to course.
+TEST(RawNetwork, TheChainsAnglesRunThroughOrThereIsNoAngleBalance) {
+  Store s(100);
+  PutLoop(s);
+  const std::optional<ChainAngles> loop = ChainAnglesOf(s, 1, {2, 3, 4, 5});
+  ASSERT_TRUE(loop);
+  EXPECT_TRUE(loop->traverse.firstTurned);
+  EXPECT_EQ(loop->traverse.orientation, 0) << "toward the backsight 9, due north";
+  EXPECT_EQ(loop->firstBacksight, 9);
+  EXPECT_EQ(loop->backStation, 4);
+  EXPECT_EQ(loop->traverse.lengths, (std::vector<double>{300.02, 299.98, 300.01, 299.99}));
+  EXPECT_NEAR(loop->traverse.angles[1], 269 + 59.0 / 60 + 50.0 / 3600, 1e-12);
+
+  // The third course changed as the case says.
+  const test::Case<std::function<void(RawRecord&)>, bool> cases[] = {
+      {"taken up again from its last point",
+       [](RawRecord& r) {
+         // Turned from the direction back along the course before: 90°00'05" + 180 +
+         // 269°59'50" = 179°59'55" arriving, 359°59'55" back.
+         r.backsight = 0;
+         r.backAzimuth = 359 + 59.0 / 60 + 55.0 / 3600;
+       },
+       true},
+      {"oriented anew on another direction",
+       [](RawRecord& r) {
+         r.backsight = 0;
+         r.backAzimuth = 45;
+       },
+       false},
+      {"turned from another point", [](RawRecord& r) { r.backsight = 9; }, false},
+      {"a bearing", [](RawRecord& r) { r.code = 2; }, false},
+      {"its point deleted since", [](RawRecord& r) { r.gone = kRawPointGone; }, false},
+  };
+  test::ForEachCase(cases, [](const auto& c) {
+    Store changed(100);
+    PutLoop(changed);
+    c.input(changed.Raw.Records[2]);
+    EXPECT_EQ(ChainAnglesOf(changed, 1, {2, 3, 4, 5}).has_value(), c.want);
+  });
+  EXPECT_FALSE(ChainAnglesOf(s, 1, {2, 3, 4, 6})) << "a course never observed";
 }
 
 TEST(RawNetwork, ChainsItCannotBuild) {
