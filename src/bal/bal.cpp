@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <numbers>
 #include <optional>
@@ -10,8 +11,10 @@
 #include "app/app.h"
 #include "app/area.h"
 #include "app/config.h"
+#include "app/coursesteps.h"
 #include "app/jobio.h"
 #include "app/prompts.h"
+#include "app/refusals.h"
 #include "app/report.h"
 #include "app/storedialogs.h"
 #include "bal/balcalc.h"
@@ -24,6 +27,7 @@
 #include "core/numtext.h"
 #include "formats/configfile.h"
 #include "platform/hostfs.h"
+#include "platform/replacefiles.h"
 #include "ui/dialogs.h"
 #include "ui/textfield.h"
 
@@ -83,6 +87,19 @@ struct Traverse {
   int closing = 0;
   BalanceRule rule = BalanceRule::Compass;
   bool leastSquares = false;  // the rule L: from the raw observations
+  // The chain's angles when the raw book holds them throughout, and the closing direction
+  // typed for them (none: no angle balance).
+  std::optional<ChainAngles> angles;
+  std::optional<ClosingDirection> close;
+  bool withShots = false;  // the rule L: the shots from the stations as unknowns too
+
+  bool Loop() const { return closing == start; }
+  // Whether n is a traverse point the angles may close on: none but the first of a loop.
+  bool OnTraverse(int n) const {
+    for (size_t i = 0; i < points.size(); ++i)
+      if (points[i] == n) return !(i == 0 && Loop());
+    return false;
+  }
 };
 
 // The traverse points: a list whose every point exists and that names no point twice, the
@@ -134,11 +151,146 @@ bool AskRule(App& app, Traverse& t) {
   }
 }
 
+// The closing direction of a chain whose angles the raw book holds: the reference point and
+// the angle right turned to it at the closing point from the last course's back station, as
+// the raw book last kept them for this closing, else the first backsight offered. A blank
+// reference goes on without an angle balance. False after Esc.
+bool AskClosingDirection(App& app, Traverse& t) {
+  const ChainAngles& c = *t.angles;
+  std::string refText, angleText;
+  if (t.close) {
+    refText = std::to_string(t.close->reference);
+    angleText = FreeNumber(t.close->angle).substr(1);
+  } else if (const RawRecord* kept = ClosingRecord(app.store, t.closing, c.backStation)) {
+    refText = std::to_string(kept->point);
+    angleText = FreeNumber(kept->angle).substr(1);
+  } else if (c.firstBacksight > 0) {
+    refText = std::to_string(c.firstBacksight);
+  }
+  constexpr std::string_view kRefPrompt = "Closing Ref Pt #: ";
+  constexpr int kAngleCol = 25;
+  for (;;) {
+    Ask(app, kRefPrompt);
+    app.con.PutTextAt("Angle right at" + FreeInt(t.closing) + " from" + FreeInt(c.backStation) +
+                          " to the reference; no reference: no angle balance",
+                      23, 1, app.colours().TextColour);
+    app.con.Locate(21, static_cast<int>(kRefPrompt.size()) + 1);
+    if (EditField(app.ui, kNoHelp, refText, 4, true, false, "", "", app.colours().BarColour) ==
+        Exit::Esc)
+      return false;
+    const int ref = ReadPointNumber(refText);
+    if (ref == 0) {
+      refText.clear();
+      t.close.reset();
+      return true;
+    }
+    std::string refusal;
+    if (ref > app.store.MaxPts) {
+      app.con.Beep();
+      continue;
+    }
+    if (!app.store.PointExists(ref))
+      refusal = std::string(kNoPointMessage);
+    else if (ref == t.closing)
+      refusal = " POINT" + FreeInt(ref) + " IS THE CLOSING POINT ";
+    else if (t.OnTraverse(ref))
+      refusal = " POINT" + FreeInt(ref) + " IS ON THE TRAVERSE ";
+    if (!refusal.empty()) {
+      ShowError(app.ui, refusal);
+      continue;
+    }
+    refText = std::to_string(ref);
+    const Exit angle =
+        EnterNumber(app, 21, kAngleCol, "Angle Rt: ", angleText, 9, ".", [&](double v) {
+          const std::string_view m = AngleLimitMessage(7, v);
+          if (!m.empty()) ShowError(app.ui, m);
+          return Typed(angleText) && m.empty();
+        });
+    if (angle == Exit::Esc) continue;
+    t.close = ClosingDirection{ref, ReadNumber(angleText)};
+    return true;
+  }
+}
+
+// The least-squares rule's a priori standard errors, each a field of its own; a value must be
+// above 0. Esc backs up one field and at the first leaves the dialog (false).
+bool AskWeights(App& app, LsqWeights& w) {
+  struct Field {
+    double* value;
+    int row, col;
+    const char* label;
+  };
+  const Field fields[] = {{&w.angleSeconds, 21, 1, "Angle Sd (\"): "},
+                          {&w.distanceConstant, 21, 26, "Dist Sd (ft): "},
+                          {&w.distancePpm, 21, 51, "+ ppm: "},
+                          {&w.instrumentCentring, 22, 1, "Instrument Centring (ft): "},
+                          {&w.targetCentring, 22, 40, "Target Centring (ft): "}};
+  constexpr size_t kCount = std::size(fields);
+  std::string texts[kCount];
+  ClearPromptRows(app);
+  for (size_t i = 0; i < kCount; ++i) {
+    texts[i] = FreeNumber(*fields[i].value).substr(1);
+    app.con.PutTextAt(fields[i].label + texts[i], fields[i].row, fields[i].col,
+                      app.colours().TextColour);
+  }
+  app.con.PutTextAt(
+      std::string(kEscToExit) + "   a priori standard errors of the least-squares rule", 23, 1,
+      app.colours().TextColour);
+  size_t i = 0;
+  while (i < kCount) {
+    const Field& f = fields[i];
+    const std::string kept = texts[i];
+    if (EnterNumber(app, f.row, f.col, f.label, texts[i], 8, ".",
+                    [](double v) { return v > 0 && std::isfinite(v); }) == Exit::Esc) {
+      // The field left shows its value as it was.
+      texts[i] = kept;
+      app.con.PutTextAt(PadText(f.label + kept, std::strlen(f.label) + 8), f.row, f.col,
+                        app.colours().TextColour);
+      if (i == 0) return false;
+      --i;
+      continue;
+    }
+    *f.value = ReadNumber(texts[i]);
+    ++i;
+  }
+  return true;
+}
+
+// The weights go into cogo.ini as bal's own lines, the rest of the file as it was.
+void KeepWeights(App& app, const LsqWeights& w) {
+  std::string text;
+  if (app.con.FileExists(kConfigFile) && !ReadConfigText(app, text)) {
+    ShowError(app.ui, " COGO.INI NOT SAVED ");
+    return;
+  }
+  const std::pair<const char*, double> lines[] = {{kAngleSdKey, w.angleSeconds},
+                                                  {kDistanceSdKey, w.distanceConstant},
+                                                  {kDistancePpmKey, w.distancePpm},
+                                                  {kInstrumentCentringKey, w.instrumentCentring},
+                                                  {kTargetCentringKey, w.targetCentring}};
+  for (const auto& [key, value] : lines)
+    text = WithCompanionSetting(text, key, FreeNumber(value).substr(1));
+  const std::string host = app.con.Files().ToHost(kConfigFile);
+  if (host.empty() || !ReplaceFiles({{host, text}})) ShowError(app.ui, " COGO.INI NOT SAVED ");
+}
+
+// Whether the shots from the traverse's stations are adjusted with it (only asked when the
+// raw book holds some).
+bool AskShots(App& app, const Traverse& t) {
+  if (ChainShots(app.store, t.start, t.points).empty()) return false;
+  ClearPromptRows(app);
+  constexpr std::string_view kQuestion = "ADJUST THE SIDESHOTS FROM THE STATIONS TOO?";
+  app.con.PutTextAt(kQuestion, 21, 1, app.colours().TextColour);
+  const bool with = ConfirmAt(app.ui, 21, static_cast<int>(kQuestion.size()) + 2, "Y");
+  ClearPromptRows(app);
+  return with;
+}
+
 // The prompts in order; Esc backs up one prompt and at the first ends. False after that Esc.
-bool AskTraverse(App& app, Traverse& t) {
+bool AskTraverse(App& app, Traverse& t, LsqWeights& weights) {
   std::string startText, listText, closeText;
   int step = 0;
-  while (step < 4) {
+  while (step < 7) {
     if (step == 0) {
       Ask(app, "Starting Point #: ");
       if (EnterExistingPoint(app, startText) == Exit::Esc) return false;
@@ -163,8 +315,28 @@ bool AskTraverse(App& app, Traverse& t) {
         continue;
       }
       step = 3;
+    } else if (step == 3) {
+      if (!AskRule(app, t)) {
+        step = 2;
+        continue;
+      }
+      t.angles = ChainAnglesOf(app.store, t.start, t.points);
+      if (!t.angles) t.close.reset();
+      step = t.angles ? 4 : t.leastSquares ? 5 : 7;
+    } else if (step == 4) {
+      step = !AskClosingDirection(app, t) ? 3 : t.leastSquares ? 5 : 7;
+    } else if (step == 6) {
+      t.withShots = AskShots(app, t);
+      step = 7;
     } else {
-      step = AskRule(app, t) ? 4 : 2;
+      const LsqWeights before = weights;
+      if (!AskWeights(app, weights)) {
+        weights = before;
+        step = t.angles ? 4 : 3;
+        continue;
+      }
+      if (before != weights) KeepWeights(app, weights);
+      step = 6;
     }
   }
   return true;
@@ -234,15 +406,30 @@ class ReportLines {
   int count_ = 0;  // lines shown
 };
 
+// A signed angle in degrees as the report shows angles (packed DMS at the angle precision).
+std::string AngleFigure(const App& app, double degrees) {
+  const int prec = app.settings.AnglPrec;
+  return FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(degrees), prec));
+}
+
 // Shows and prints the report; the balanced positions go into the store (only the answer to
-// the question decides whether they reach the job's files).
-void ShowReport(App& app, const Traverse& t, const BalanceResult& r, long limit) {
+// the question decides whether they reach the job's files). The angles' balance, when there
+// was one, comes first.
+void ShowReport(App& app, const Traverse& t, const BalanceResult& r, long limit,
+                const std::optional<AngleBalance>& angles) {
   Store& s = app.store;
   ReportLines out(app);
   out.Line([&] {
     ShowTitle(app, t.rule == BalanceRule::Compass ? "TRAVERSE BALANCE, COMPASS RULE"
                                                   : "TRAVERSE BALANCE, TRANSIT RULE");
   });
+  if (angles) {
+    out.Line([&] {
+      Report(app, "ANGULAR MISCLOSURE  " + AngleFigure(app, angles->misclosure) + "    " +
+                      FreeInt(angles->angles).substr(1) + " ANGLES");
+    });
+    out.Line([&] { Report(app, "CORRECTION PER ANGLE" + AngleFigure(app, angles->correction)); });
+  }
   s.CurPt = t.start;
   out.Line([&] { ShowPointWithNote(app, "Start Point"); });
   for (size_t i = 0; i < t.points.size(); ++i) {
@@ -358,8 +545,11 @@ void ShowLsqReport(App& app, const Traverse& t, const ChainNetwork& net, const L
   for (const std::string& line : Figures(app, t, misclosure, limit))
     out.Line([&] { Report(app, line); });
   out.Line([&] { Report(app, "ADJUSTED COORDINATES, STANDARD ERRORS, 95% ERROR ELLIPSES"); });
-  for (size_t i = 0; i < t.points.size(); ++i) {
-    const int n = t.points[i];
+  // The traverse points, then the shots taken in.
+  std::vector<int> adjusted = t.points;
+  adjusted.insert(adjusted.end(), net.shots.begin(), net.shots.end());
+  for (size_t i = 0; i < adjusted.size(); ++i) {
+    const int n = adjusted[i];
     // The last traverse point is the closing point, held where it is known.
     const bool closing = i + 1 == t.points.size();
     size_t at = 0;
@@ -407,6 +597,27 @@ void RecomputeShotsOnRequest(App& app, const Traverse& t, const std::vector<Stat
   if (!recompute || !CheckStorable(app, northings)) return;
   for (const RecomputedShot& s : shots) app.store.SetCoordinates(s.point, s.north, s.east);
   Report(app, FreeInt(static_cast<long>(shots.size())) + " SIDESHOTS RECOMPUTED");
+}
+
+// The chain's angles closed by the direction typed.
+AngleTraverse AnglesOf(const App& app, const Traverse& t) {
+  AngleTraverse a = t.angles->traverse;
+  a.closingAngle = DmsToDegrees(t.close->angle);
+  if (!(t.Loop() && t.close->reference == t.points.front())) {
+    const Station c = At(app.store, t.closing), ref = At(app.store, t.close->reference);
+    a.referenceAzimuth = InverseCourse(ref.north - c.north, ref.east - c.east).azimuth;
+  }
+  return a;
+}
+
+// The closing direction goes into the raw book with the balanced job, unless the book's last
+// one for this closing is the same.
+void KeepClosingDirection(App& app, const Traverse& t) {
+  if (!t.close) return;
+  const int back = t.angles->backStation;
+  const RawRecord* kept = ClosingRecord(app.store, t.closing, back);
+  if (kept && kept->point == t.close->reference && kept->angle == t.close->angle) return;
+  app.store.Raw.Add(ClosingAngleRecord(t.closing, back, *t.close, ObservationTime(app)));
 }
 
 // Asks the question under the report; a precision short of the limit is said on the message
@@ -457,17 +668,23 @@ LsqWeights WeightsFrom(std::string_view cogoIni) {
   return w;
 }
 
-bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeights& weights) {
+bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeights& given) {
+  LsqWeights weights = given;
   for (;;) {
     Traverse t;
-    if (!AskTraverse(app, t)) {
+    if (!AskTraverse(app, t, weights)) {
       ClearPromptRows(app);
       return false;
     }
     std::vector<Station> measured;
     for (int n : t.points) measured.push_back(At(app.store, n));
-    const BalanceResult r = Balance(At(app.store, t.start), measured, At(app.store, t.closing),
-                                    t.rule, t.closing == t.start);
+    // With a closing direction the compass and transit rules spread what the balanced angles
+    // leave.
+    std::optional<AngleBalance> angles;
+    if (t.close && !t.leastSquares)
+      angles = BalanceAngles(At(app.store, t.start), AnglesOf(app, t));
+    const BalanceResult r = Balance(At(app.store, t.start), angles ? angles->points : measured,
+                                    At(app.store, t.closing), t.rule, t.closing == t.start);
     if (r.status == BalanceStatus::NoLength) {
       ShowError(app.ui, " TRAVERSE HAS NO LENGTH ");
       continue;
@@ -481,7 +698,8 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
     for (const Station& b : r.balanced) northings.push_back(b.north);
     if (!CheckStorable(app, northings)) continue;
     if (t.leastSquares) {
-      const ChainNetwork net = BuildChainNetwork(app.store, t.start, t.points, t.closing);
+      const ChainNetwork net =
+          BuildChainNetwork(app.store, t.start, t.points, t.closing, t.close, t.withShots);
       std::vector<LsqObservation> observations;
       for (const ChainObservation& o : net.observations) observations.push_back(o.lsq);
       const LsqResult l = net.status == ChainNetworkStatus::Built
@@ -510,13 +728,19 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
       ShowLsqReport(app, t, net, l, figures, limit);
     } else {
       if (app.settings.PrToggle && app.report.HeaderPending) PrintHeader(app);
-      ShowReport(app, t, r, limit);
+      // The courses are shown as the balanced angles turn them.
+      if (angles)
+        for (size_t i = 0; i < t.points.size(); ++i)
+          app.store.SetCoordinates(t.points[i], angles->points[i].north, angles->points[i].east);
+      ShowReport(app, t, r, limit, angles);
     }
     if (!AskStore(app, r, limit)) {
       Report(app, "BALANCED COORDINATES NOT STORED");
       return false;
     }
-    RecomputeShotsOnRequest(app, t, measured);
+    KeepClosingDirection(app, t);
+    // Shots adjusted with the traverse are stored as adjusted.
+    if (!t.withShots) RecomputeShotsOnRequest(app, t, measured);
     if (!WriteJob(app, dir)) {
       ShowError(app.ui, " SAVE FAILED, FILE NOT WRITTEN ");
       Report(app, "BALANCED COORDINATES NOT STORED");

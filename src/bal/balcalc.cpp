@@ -1,6 +1,7 @@
 #include "bal/balcalc.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace platrix {
 
@@ -117,6 +118,51 @@ bool ParsePointList(std::string_view text, int maxPts, std::vector<int>& numbers
     }
   }
   return !numbers.empty();
+}
+
+namespace {
+
+// An angle in degrees brought into -180 (excluded) to 180.
+double Signed(double degrees) {
+  double a = std::fmod(degrees, 360);
+  if (a <= -180) a += 360;
+  if (a > 180) a -= 360;
+  return a;
+}
+
+// The azimuth of every course from the angles, each moved by `correction` where it closes.
+std::vector<double> Directions(const AngleTraverse& t, double correction) {
+  std::vector<double> az;
+  double at = t.firstTurned ? t.orientation + t.angles[0] + (t.referenceAzimuth ? correction : 0)
+                            : t.orientation;
+  az.push_back(at);
+  for (size_t i = 1; i < t.angles.size(); ++i) {
+    at += 180 + t.angles[i] + correction;
+    az.push_back(at);
+  }
+  return az;
+}
+
+}  // namespace
+
+AngleBalance BalanceAngles(const Station& start, const AngleTraverse& t) {
+  AngleBalance b;
+  if (t.angles.empty() || t.lengths.size() != t.angles.size()) return b;
+  const std::vector<double> measured = Directions(t, 0);
+  const double closing = measured.back() + 180 + t.closingAngle;
+  b.misclosure = Signed(closing - t.referenceAzimuth.value_or(measured.front()));
+  // The first angle closes the directions only when the reference lies off the traverse.
+  b.angles = static_cast<int>(t.angles.size()) + (t.firstTurned && t.referenceAzimuth ? 1 : 0);
+  b.correction = -b.misclosure / b.angles;
+  Station at = start;
+  const std::vector<double> az = Directions(t, b.correction);
+  for (size_t i = 0; i < az.size(); ++i) {
+    const double rad = az[i] * std::numbers::pi / 180;
+    at.north += std::cos(rad) * t.lengths[i];
+    at.east += std::sin(rad) * t.lengths[i];
+    b.points.push_back(at);
+  }
+  return b;
 }
 
 }  // namespace platrix

@@ -3,6 +3,7 @@
 // rule. No screen, store or files.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,37 @@ BalanceResult Balance(const Station& start, const std::vector<Station>& points,
 
 // The area enclosed by a figure walked through its corners (the last back to the first).
 double FigureArea(const std::vector<Station>& corners);
+
+// A traverse of turned angles with a closing direction, for balancing its angles before its
+// coordinates. Every angle is clockwise from the back direction (toward the station before),
+// in degrees.
+struct AngleTraverse {
+  // The first course: turned by angles[0] from `orientation`, the direction from the start
+  // toward its backsight; or, firstTurned false, run on the azimuth `orientation` as observed
+  // (a bearing is no angle, and angles[0] is not used).
+  bool firstTurned = true;
+  double orientation = 0;
+  std::vector<double> angles;   // one per course
+  std::vector<double> lengths;  // horizontal, one per course
+  // At the closing station, from the last course's back station to the reference.
+  double closingAngle = 0;
+  // The known azimuth from the closing station to the reference; none when the reference is
+  // the first traverse point of a loop, so that the figure closes on its own first course.
+  std::optional<double> referenceAzimuth;
+};
+
+struct AngleBalance {
+  // The closing direction as the angles give it minus the known one, -180 to 180 degrees.
+  double misclosure = 0;
+  int angles = 0;         // how many angles share it (the closing angle among them)
+  double correction = 0;  // added to each of them, degrees
+  // Each traverse point computed from the start by the balanced angles and the lengths.
+  std::vector<Station> points;
+};
+
+// The angular misclosure distributed equally over the angles that close the directions, and
+// the traverse computed again from the balanced angles.
+AngleBalance BalanceAngles(const Station& start, const AngleTraverse& t);
 
 }  // namespace platrix
 

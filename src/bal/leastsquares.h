@@ -33,6 +33,8 @@ struct LsqWeights {
   double distancePpm = 5;
   double instrumentCentring = 0.005;  // feet
   double targetCentring = 0.005;      // feet
+
+  bool operator==(const LsqWeights&) const = default;
 };
 
 enum class LsqStatus {

@@ -1,5 +1,6 @@
 #include "bal/rawnetwork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -44,7 +45,31 @@ double AzimuthDegrees(const Station& a, const Station& b) {
   return az < 0 ? az + 360 : az;
 }
 
+Station At(const Store& s, int n) {
+  const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
+  return {p.Northing(), p.Easting()};
+}
+
 }  // namespace
+
+std::vector<const RawRecord*> ChainShots(const Store& store, int start,
+                                         const std::vector<int>& points) {
+  // The last observation of each shot point, as with the courses.
+  std::vector<const RawRecord*> shots;
+  for (const RawRecord& r : store.Raw.Records) {
+    if (!IsShot(r) || (r.gone & (kRawSetupGone | kRawPointGone)) != 0) continue;
+    if (!store.PointExists(r.point) || !store.PointExists(r.setup)) continue;
+    bool station = r.setup == start, onChain = r.point == start;
+    for (int n : points) {
+      station = station || r.setup == n;
+      onChain = onChain || r.point == n;
+    }
+    if (!station || onChain) continue;
+    std::erase_if(shots, [&](const RawRecord* s) { return s->point == r.point; });
+    shots.push_back(&r);
+  }
+  return shots;
+}
 
 std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector<int>& stations,
                                            const std::vector<Station>& measured,
@@ -84,7 +109,8 @@ bool ChainHasObservations(const Store& store, int start, const std::vector<int>&
 }
 
 ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<int>& points,
-                               int closing) {
+                               int closing, const std::optional<ClosingDirection>& close,
+                               bool withShots) {
   ChainNetwork net;
   // Network index of a point number; the last traverse point stands for the closing point.
   const auto index = [&](int n, bool fixed) {
@@ -94,6 +120,44 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
     net.numbers.push_back(n);
     net.points.push_back({p.Northing(), p.Easting(), fixed});
     return static_cast<int>(net.numbers.size() - 1);
+  };
+  // A point outside the chain is held where it is.
+  const auto inChain = [&](int n) {
+    bool in = n == start;
+    for (int p : points) in = in || p == n;
+    return in;
+  };
+  // The direction of an observation from `at` to `to` (numbers and network indices): an
+  // angle from its backsight point, or the direction it gives when oriented on a direction
+  // only, or its bearing. False when its backsight was deleted.
+  const auto direction = [&](const RawRecord& r, int atNumber, int at, int toNumber, int to) {
+    ChainObservation a;
+    a.at = atNumber;
+    a.to = toNumber;
+    if (r.code >= 6) {
+      const double turned = ClockwiseFromBacksight(r.code, DmsToDegrees(r.angle));
+      if (r.backsight > 0) {
+        if ((r.gone & kRawBacksightGone) != 0 || !store.PointExists(r.backsight)) return false;
+        const int back = index(r.backsight, !inChain(r.backsight));
+        a.lsq = {LsqKind::Angle, at, back, to, std::fmod(turned, 360) * kDegree};
+        a.from = r.backsight;
+      } else {
+        const double az = std::fmod(r.backAzimuth.value_or(0) + turned, 360);
+        a.lsq = {LsqKind::Azimuth, at, 0, to, az * kDegree};
+      }
+    } else {
+      const double az = BearingToAzimuth(r.code, r.angle, 0);
+      a.lsq = {LsqKind::Azimuth, at, 0, to, std::fmod(az, 360) * kDegree};
+    }
+    net.observations.push_back(a);
+    return true;
+  };
+  const auto distance = [&](const RawRecord& r, int atNumber, int at, int toNumber, int to) {
+    ChainObservation d;
+    d.lsq = {LsqKind::Distance, at, 0, to, r.horizontal};
+    d.at = atNumber;
+    d.to = toNumber;
+    net.observations.push_back(d);
   };
   index(start, true);
   index(closing, true);
@@ -114,41 +178,113 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
     const int target = c + 1 == points.size() ? closing : to;
     const int at = index(from, from == start);
     const int toIndex = index(target, target == closing || target == start);
-    ChainObservation d;
-    d.lsq = {LsqKind::Distance, at, 0, toIndex, r->horizontal};
-    d.at = from;
-    d.to = target;
-    net.observations.push_back(d);
-    ChainObservation a;
-    a.at = from;
-    a.to = target;
-    if (r->code >= 6) {
-      const double turned = ClockwiseFromBacksight(r->code, DmsToDegrees(r->angle));
-      if (r->backsight > 0) {
-        if ((r->gone & kRawBacksightGone) != 0 || !store.PointExists(r->backsight)) {
-          net.status = ChainNetworkStatus::PointGone;
-          return net;
-        }
-        // A backsight outside the chain is held where it is.
-        bool inChain = r->backsight == start;
-        for (int n : points) inChain = inChain || n == r->backsight;
-        const int back = index(r->backsight, !inChain);
-        a.lsq = {LsqKind::Angle, at, back, toIndex, std::fmod(turned, 360) * kDegree};
-        a.from = r->backsight;
-      } else {
-        // Oriented on a direction only: the direction it gives is what was observed.
-        const double az = std::fmod(r->backAzimuth.value_or(0) + turned, 360);
-        a.lsq = {LsqKind::Azimuth, at, 0, toIndex, az * kDegree};
-      }
-    } else {
-      const double az = BearingToAzimuth(r->code, r->angle, 0);
-      a.lsq = {LsqKind::Azimuth, at, 0, toIndex, std::fmod(az, 360) * kDegree};
+    distance(*r, from, at, target, toIndex);
+    if (!direction(*r, from, at, target, toIndex)) {
+      net.status = ChainNetworkStatus::PointGone;
+      return net;
     }
-    net.observations.push_back(a);
     from = to;
   }
   net.course = 0;
+  if (close && points.size() >= 2) {
+    const int back = points[points.size() - 2];
+    ChainObservation a;
+    a.at = closing;
+    a.from = back;
+    a.to = close->reference;
+    a.lsq = {LsqKind::Angle, index(closing, true), index(back, false),
+             index(close->reference, !inChain(close->reference)),
+             std::fmod(DmsToDegrees(close->angle), 360) * kDegree};
+    net.observations.push_back(a);
+  }
+  if (withShots) {
+    for (const RawRecord* r : ChainShots(store, start, points)) {
+      // Taken from the arrival at the closing point: from the closing point.
+      const int setup = r->setup == points.back() ? closing : r->setup;
+      // A point the network holds already (a backsight, the reference) is no shot to adjust.
+      if (std::find(net.numbers.begin(), net.numbers.end(), r->point) != net.numbers.end())
+        continue;
+      const int at = index(setup, setup == start || setup == closing);
+      const size_t before = net.observations.size();
+      const int to = index(r->point, false);
+      if (!direction(*r, setup, at, r->point, to)) {
+        net.observations.resize(before);
+        net.numbers.pop_back();
+        net.points.pop_back();
+        continue;
+      }
+      distance(*r, setup, at, r->point, to);
+      net.shots.push_back(r->point);
+    }
+  }
   return net;
+}
+
+std::optional<ChainAngles> ChainAnglesOf(const Store& store, int start,
+                                         const std::vector<int>& points) {
+  ChainAngles c;
+  int before = 0, from = start;
+  double direction = 0;  // of the course before, as the traverse turned it
+  for (size_t i = 0; i < points.size(); ++i) {
+    const RawRecord* r = CourseRecord(store, from, points[i]);
+    if (!r || (r->gone & (kRawSetupGone | kRawPointGone)) != 0 || !store.PointExists(from) ||
+        !store.PointExists(points[i]))
+      return std::nullopt;
+    const bool turned = r->code >= 6;
+    const double angle = turned ? ClockwiseFromBacksight(r->code, DmsToDegrees(r->angle)) : 0;
+    if (i == 0) {
+      c.traverse.firstTurned = turned;
+      if (!turned) {
+        c.traverse.orientation = BearingToAzimuth(r->code, r->angle, 0);
+      } else if (r->backsight > 0) {
+        if ((r->gone & kRawBacksightGone) != 0 || !store.PointExists(r->backsight))
+          return std::nullopt;
+        c.firstBacksight = r->backsight;
+        c.traverse.orientation = AzimuthDegrees(At(store, start), At(store, r->backsight));
+      } else {
+        c.traverse.orientation = r->backAzimuth.value_or(0);
+      }
+      direction = turned ? c.traverse.orientation + angle : c.traverse.orientation;
+    } else {
+      if (!turned) return std::nullopt;
+      // Turned from the station before, or from the direction back along the course that
+      // arrived (a traverse taken up again from its last point).
+      const bool fromBefore = r->backsight == before && (r->gone & kRawBacksightGone) == 0;
+      const double back = r->backAzimuth.value_or(direction);
+      const double off = std::fmod(std::fabs(back - (direction + 180)), 360);
+      if (!fromBefore && !(r->backsight == 0 && std::min(off, 360 - off) < 1e-6))
+        return std::nullopt;
+      direction += 180 + angle;
+    }
+    c.traverse.angles.push_back(angle);
+    c.traverse.lengths.push_back(r->horizontal);
+    c.backStation = from;
+    before = from;
+    from = points[i];
+  }
+  return c;
+}
+
+const RawRecord* ClosingRecord(const Store& store, int closing, int backStation) {
+  const RawRecord* found = nullptr;
+  for (const RawRecord& r : store.Raw.Records)
+    if (r.kind == RawKind::ClosingAngle && r.setup == closing && r.backsight == backStation &&
+        r.gone == 0 && store.PointExists(r.point))
+      found = &r;
+  return found;
+}
+
+RawRecord ClosingAngleRecord(int closing, int backStation, const ClosingDirection& d,
+                             std::string when) {
+  RawRecord r;
+  r.kind = RawKind::ClosingAngle;
+  r.setup = closing;
+  r.backsight = backStation;
+  r.point = d.reference;
+  r.code = 7;
+  r.angle = d.angle;
+  r.when = std::move(when);
+  return r;
 }
 
 }  // namespace platrix

@@ -5,6 +5,7 @@
 // never changed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,51 @@ struct ChainNetwork {
   std::vector<int> numbers;  // the point number of each network point
   std::vector<LsqPoint> points;
   std::vector<ChainObservation> observations;
+  std::vector<int> shots;  // the point numbers of the shots taken in, in order
+};
+
+// The closing direction typed in bal: the angle right (packed DMS) turned at the closing point
+// from the last course's back station to the reference point.
+struct ClosingDirection {
+  int reference = 0;
+  double angle = 0;
 };
 
 // The last observation of each course is taken (one observed again replaces the first). The
-// angles are converted with the true pi: the adjustment works on true geometry.
+// angles are converted with the true pi: the adjustment works on true geometry. A closing
+// direction adds its angle at the closing point. withShots takes in the chain's shots
+// (ChainShots) as unknowns, each by its direction and distance: they add no redundancy, but
+// get their standard errors and ellipses (a shot oriented on a deleted backsight is left
+// out).
 ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<int>& points,
-                               int closing);
+                               int closing, const std::optional<ClosingDirection>& close = {},
+                               bool withShots = false);
+
+// The sideshots and topography shots the raw book holds from the chain's stations (the start
+// and the traverse points), the last of each shot point, none of whose setup or point was
+// deleted, and none onto the chain itself.
+std::vector<const RawRecord*> ChainShots(const Store& store, int start,
+                                         const std::vector<int>& points);
+
+// The chain's angles as the raw book holds them, when they run through: every course observed
+// (none of its points deleted), the first by a bearing or by an angle turned from a backsight
+// point or a direction, every later one by an angle turned from the station before (or from
+// the direction back along the course before).
+struct ChainAngles {
+  AngleTraverse traverse;  // without its closing angle and reference
+  int firstBacksight = 0;  // the first course's backsight point; 0 for none
+  int backStation = 0;     // where the last course came from
+};
+std::optional<ChainAngles> ChainAnglesOf(const Store& store, int start,
+                                         const std::vector<int>& points);
+
+// The closing angle the raw book last kept for a traverse closing at `closing` from
+// `backStation`, onto a point that still exists; null when there is none.
+const RawRecord* ClosingRecord(const Store& store, int closing, int backStation);
+
+// The raw record of a closing direction, as ClosingRecord finds it again.
+RawRecord ClosingAngleRecord(int closing, int backStation, const ClosingDirection& d,
+                             std::string when);
 
 // Whether the job holds a raw observation of the chain's first course (the rule L is offered
 // then).

@@ -21,6 +21,9 @@ enum class RawKind : uint8_t {
   RadialTopo,    // a radial topography shot
   Stadia,        // a stadia shot
   Unread,        // a line of a file this program could not read, kept as it was
+  // The angle turned at a traverse's closing station from its last back station (backsight)
+  // to a reference point whose direction is known (point), typed in bal to balance the angles.
+  ClosingAngle,
 };
 
 enum class RawVertical : uint8_t {
@@ -44,7 +47,8 @@ inline constexpr uint8_t kRawPointGone = 4;
 inline constexpr uint8_t kRawRadiusGone = 8;
 
 // One line of the book. A curve course uses setup (the PC), point (the EC), radiusPt, delta
-// and radius; the other kinds the direction, vertical and distance fields.
+// and radius; a closing angle setup, backsight, point, code and angle; the other kinds the
+// direction, vertical and distance fields.
 struct RawRecord {
   RawKind kind = RawKind::Traverse;
   int setup = 0;      // the point occupied

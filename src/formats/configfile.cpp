@@ -160,13 +160,43 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<std::string> CompanionSetting(std::string_view text, std::string_view key) {
-  const std::vector<std::string> lines = SplitLines(text);
+namespace {
+
+// The line after the eighth that holds a companion's setting; lines.size() when none does.
+size_t CompanionLine(const std::vector<std::string>& lines, std::string_view key) {
   for (size_t n = kConfigLines; n < lines.size(); ++n) {
     std::vector<std::string> fields = SplitFields(lines[n]);
-    if (fields.size() >= 2 && SameLetters(fields[0], key)) return fields[1];
+    if (fields.size() >= 2 && SameLetters(fields[0], key)) return n;
   }
-  return std::nullopt;
+  return lines.size();
+}
+
+}  // namespace
+
+std::optional<std::string> CompanionSetting(std::string_view text, std::string_view key) {
+  const std::vector<std::string> lines = SplitLines(text);
+  const size_t n = CompanionLine(lines, key);
+  if (n == lines.size()) return std::nullopt;
+  return SplitFields(lines[n])[1];
+}
+
+std::string WithCompanionSetting(std::string_view text, std::string_view key,
+                                 std::string_view value) {
+  std::vector<std::string> lines = SplitLines(text);
+  if (lines.size() < kConfigLines) {
+    Settings read;
+    ParseConfig(text, read);
+    lines = SplitLines(FormatConfig(read));
+  }
+  const std::string line = std::string(key) + ", " + std::string(value);
+  const size_t n = CompanionLine(lines, key);
+  if (n == lines.size())
+    lines.push_back(line);
+  else
+    lines[n] = line;
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
 }
 
 void ParsePlotIni(std::string_view text, Store& store) {

@@ -48,6 +48,12 @@ void ParseConfig(std::string_view text, Settings& settings);
 // eighth whose first field is `key` (letter case ignored); nothing when there is none.
 std::optional<std::string> CompanionSetting(std::string_view text, std::string_view key);
 
+// The text with a companion's setting set: the line CompanionSetting reads becomes
+// "key, value", or such a line is added at the end. Every line ends in CR LF; the first eight
+// stay as they were (a text of fewer lines gets the eight of the settings read from it first).
+std::string WithCompanionSetting(std::string_view text, std::string_view key,
+                                 std::string_view value);
+
 // Layers 1 to 7 from lines 3 to 9 of plot.ini: the name (second field, cut or padded to 9)
 // and the line type (third field; outside 1 to 6 it becomes 1). A missing line leaves its
 // layer alone; a line with no name field too.

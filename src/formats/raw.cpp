@@ -13,12 +13,13 @@ struct KindName {
   RawKind kind;
   std::string_view name;
 };
-constexpr std::array<KindName, 6> kKinds = {{{RawKind::Traverse, "TR"},
+constexpr std::array<KindName, 7> kKinds = {{{RawKind::Traverse, "TR"},
                                              {RawKind::Curve, "CV"},
                                              {RawKind::Sideshot, "SS"},
                                              {RawKind::TopoTraverse, "TT"},
                                              {RawKind::RadialTopo, "RT"},
-                                             {RawKind::Stadia, "ST"}}};
+                                             {RawKind::Stadia, "ST"},
+                                             {RawKind::ClosingAngle, "CA"}}};
 
 // The angle codes by number; 0 and 5 are never kept (a current or recalled bearing is kept
 // as the bearing it was).
@@ -30,6 +31,7 @@ constexpr std::string_view kGoneLetters = "SBPR";  // in the order of the flags'
 
 constexpr size_t kObservationFields = 17;
 constexpr size_t kCurveFields = 10;
+constexpr size_t kClosingFields = 8;
 constexpr int kMaxNumber = 99999;
 
 std::string Number(double v) {
@@ -73,6 +75,15 @@ std::string Line(const RawRecord& r) {
          Number(r.delta),
          Number(r.radius),
          Clean(r.descr),
+         Clean(r.when),
+         Gone(r.gone)};
+  } else if (r.kind == RawKind::ClosingAngle) {
+    f = {std::string(name),
+         std::to_string(r.setup),
+         std::to_string(r.backsight),
+         std::to_string(r.point),
+         std::string(kCodes[static_cast<size_t>(r.code) % kCodes.size()]),
+         Number(r.angle),
          Clean(r.when),
          Gone(r.gone)};
   } else {
@@ -182,6 +193,25 @@ bool ReadCurve(const std::vector<std::string_view>& f, RawRecord& r) {
   return ReadText(f[7], r.descr) && ReadText(f[8], r.when);
 }
 
+bool ReadClosingAngle(const std::vector<std::string_view>& f, RawRecord& r) {
+  if (f.size() != kClosingFields) return false;
+  const auto at = ReadInt(f[1]);
+  const auto from = ReadInt(f[2]);
+  const auto to = ReadInt(f[3]);
+  const auto code = IndexOf(kCodes, f[4]);
+  const auto angle = ReadDouble(f[5]);
+  const auto gone = ReadGone(f[7]);
+  // Only a turned angle closes a traverse's directions.
+  if (!at || !from || !to || !code || *code < 6 || !angle || !gone) return false;
+  r.setup = *at;
+  r.backsight = *from;
+  r.point = *to;
+  r.code = static_cast<int>(*code);
+  r.angle = *angle;
+  r.gone = *gone;
+  return ReadText(f[6], r.when);
+}
+
 bool ReadObservation(const std::vector<std::string_view>& f, RawRecord& r) {
   if (f.size() != kObservationFields) return false;
   const auto setup = ReadInt(f[1]);
@@ -229,7 +259,9 @@ RawRecord ReadLine(std::string_view line) {
   for (const KindName& k : kKinds) {
     if (k.name != f[0]) continue;
     r.kind = k.kind;
-    const bool ok = k.kind == RawKind::Curve ? ReadCurve(f, r) : ReadObservation(f, r);
+    const bool ok = k.kind == RawKind::Curve          ? ReadCurve(f, r)
+                    : k.kind == RawKind::ClosingAngle ? ReadClosingAngle(f, r)
+                                                      : ReadObservation(f, r);
     // Checked against the writer as well, for what the field readers alone let pass.
     if (ok && Line(r) == line) return r;
     break;

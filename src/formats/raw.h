@@ -4,10 +4,13 @@
 //   TR,<setup>,<backsight>,<back azimuth>,<point>,<code>,<angle>,<vertical kind>,<vertical>,
 //      <distance kind>,<distance>,<horizontal>,<hi>,<rod>,<descr>,<when>,<gone>
 //   CV,<pc>,<tangent azimuth>,<ec>,<radius point>,<delta>,<radius>,<descr>,<when>,<gone>
+//   CA,<closing station>,<back station>,<reference>,<code>,<angle>,<when>,<gone>
 //
 // (each record on one line). The first field is the record kind: TR traverse, SS sideshot,
 // TT traverse with elevations, RT radial topography, ST stadia, all with the observation
-// layout; CV a traverse curve course. Numbers are written in their shortest form that reads
+// layout; CV a traverse curve course; CA the closing angle of a traverse typed in bal (a kind
+// added within version 1: a reader without it keeps its lines as unread lines and writes them
+// back unchanged). Numbers are written in their shortest form that reads
 // back to the same value; an empty field is none. See README.md for every field.
 #pragma once
 

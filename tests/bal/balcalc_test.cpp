@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cases.h"
@@ -149,6 +150,74 @@ TEST(Balance, RefusesWhatCannotBeBalanced) {
 
 namespace platrix {
 namespace {
+
+constexpr double kSecond = 1.0 / 3600;
+
+// Angles balanced before the coordinates, against figures worked by hand.
+TEST(Balance, AnglesShareTheirMisclosureEqually) {
+  struct Want {
+    double misclosure;  // seconds
+    int angles;
+    double correction;  // seconds
+    std::vector<Station> points;
+  };
+  // The square loop of 300 ft from (5000, 5000) east, south, west and north, every angle read
+  // 4" large: the directions close 20" clockwise of the backsight due north, and -4" to each of
+  // the five angles gives back the exact directions, so that the points lie as the lengths put
+  // them along the axes.
+  AngleTraverse square;
+  square.orientation = 0;
+  square.angles = {90 + 4 * kSecond, 270 + 4 * kSecond, 270 + 4 * kSecond, 270 + 4 * kSecond};
+  square.lengths = {300.02, 299.98, 300.01, 299.99};
+  square.closingAngle = 180 + 4 * kSecond;
+  square.referenceAzimuth = 0;
+  const std::vector<Station> squarePoints = {
+      {5000, 5300.02}, {4700.02, 5300.02}, {4700.02, 5000.01}, {5000.01, 5000.01}};
+  // The same loop with its first course a bearing (due east) and the closing angle turned to
+  // the first traverse point (270 from the last course's back station, south): the four angles
+  // of the figure, each 5" large, close on the first course; the bearing takes no share.
+  AngleTraverse onItself = square;
+  onItself.firstTurned = false;
+  onItself.orientation = 90;
+  onItself.angles = {0, 270 + 5 * kSecond, 270 + 5 * kSecond, 270 + 5 * kSecond};
+  onItself.closingAngle = 270 + 5 * kSecond;
+  onItself.referenceAzimuth.reset();
+  // An open traverse from (1000, 1000), oriented on the direction 270: angle right 90 (read
+  // 6" large) for 200 ft, angle right 270 (3" small) for 150 ft, and at the closing station
+  // 90 (9" large) from the back station to a reference due north. The directions close 12"
+  // clockwise: -4" each turns the courses onto the azimuths 0°00'02" and 89°59'55":
+  //   P1 = (1000 + 200 cos 2", 1000 + 200 sin 2")      = (1199.99999999, 1000.00193925)
+  //   P2 = P1 + (150 cos 89°59'55", 150 sin 89°59'55") = (1200.00363609, 1150.00193921)
+  AngleTraverse open;
+  open.orientation = 270;
+  open.angles = {90 + 6 * kSecond, 270 - 3 * kSecond};
+  open.lengths = {200, 150};
+  open.closingAngle = 90 + 9 * kSecond;
+  open.referenceAzimuth = 0;
+  // The loop read 20" small closes 20" counter-clockwise of north, across 360.
+  AngleTraverse small = square;
+  for (double& a : small.angles) a -= 8 * kSecond;
+  small.closingAngle -= 8 * kSecond;
+  const test::Case<std::pair<Station, AngleTraverse>, Want> cases[] = {
+      {"a loop on its backsight", {{5000, 5000}, square}, {20, 5, -4, squarePoints}},
+      {"a loop on its first course", {{5000, 5000}, onItself}, {20, 4, -5, squarePoints}},
+      {"an open traverse",
+       {{1000, 1000}, open},
+       {12, 3, -4, {{1199.99999999, 1000.00193925}, {1200.00363609, 1150.00193921}}}},
+      {"a loop read small", {{5000, 5000}, small}, {-20, 5, 4, squarePoints}},
+  };
+  test::ForEachCase(cases, [](const auto& c) {
+    const AngleBalance b = BalanceAngles(c.input.first, c.input.second);
+    EXPECT_NEAR(b.misclosure / kSecond, c.want.misclosure, 1e-6);
+    EXPECT_EQ(b.angles, c.want.angles);
+    EXPECT_NEAR(b.correction / kSecond, c.want.correction, 1e-6);
+    ASSERT_EQ(b.points.size(), c.want.points.size());
+    for (size_t i = 0; i < b.points.size(); ++i) {
+      EXPECT_NEAR(b.points[i].north, c.want.points[i].north, 1e-8) << i;
+      EXPECT_NEAR(b.points[i].east, c.want.points[i].east, 1e-8) << i;
+    }
+  });
+}
 
 TEST(PointList, RangesAndListsAsTyped) {
   struct Want {

@@ -124,7 +124,7 @@ TEST(LeastSquares, AgreesWithNumpyOnEveryNetwork) {
       EXPECT_NEAR(r.observations[i].standardised, w, 1e-5) << at;
     }
   }
-  EXPECT_EQ(cases, 5);
+  EXPECT_EQ(cases, 7);
 }
 
 TEST(LeastSquares, TheBlunderedDistanceStandsOut) {

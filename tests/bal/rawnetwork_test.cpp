@@ -6,15 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
 #include "bal/bal.h"
 #include "bal/leastsquares_networks.h"
+#include "cases.h"
 #include "core/angles.h"
+#include "formats/jobfile.h"
+#include "formats/raw.h"
+#include "scenario.h"
 
 namespace platrix {
 namespace {
@@ -38,6 +44,23 @@ std::map<int, Expected> NumpyPoints(const std::string& name) {
     if (at == name) points[i] = e;
   }
   return points;
+}
+
+// The adjusted points of a network against numpy's, found by their point numbers (the file's
+// points 2, 3, 4 are the job's 2, 3, 4; others as `numbers` says).
+void ExpectPoints(const ChainNetwork& net, const LsqResult& r, const std::map<int, Expected>& numpy,
+                  const std::map<int, int>& numbers = {}) {
+  ASSERT_EQ(numpy.size(), 3 + numbers.size());
+  for (const auto& [index, e] : numpy) {
+    const int n = numbers.count(index) ? numbers.at(index) : index;
+    size_t at = 0;
+    while (at < net.numbers.size() && net.numbers[at] != n) ++at;
+    ASSERT_LT(at, net.numbers.size());
+    EXPECT_NEAR(r.points[at].north, e.north, 1e-6) << index;
+    EXPECT_NEAR(r.points[at].east, e.east, 1e-6) << index;
+    EXPECT_NEAR(r.points[at].sNorth, e.sN, 1e-5) << index;
+    EXPECT_NEAR(r.points[at].sEast, e.sE, 1e-5) << index;
+  }
 }
 
 RawRecord Course(int setup, int backsight, int point, double angle, double distance) {
@@ -78,29 +101,8 @@ TEST(RawNetwork, ATraverseRecordedSolvesAsNumpyDoes) {
   for (const ChainObservation& o : net.observations) obs.push_back(o.lsq);
   const LsqResult r = AdjustLeastSquares(net.points, obs, LsqWeights{});
   ASSERT_EQ(r.status, LsqStatus::Solved);
-  // The file's points 2, 3, 4 are the job's 2, 3, 4.
   const std::map<int, Expected> numpy = NumpyPoints("chain");
-  ASSERT_EQ(numpy.size(), 3u);
-  for (const auto& [index, e] : numpy) {
-    size_t at = 0;
-    while (at < net.numbers.size() && net.numbers[at] != index) ++at;
-    ASSERT_LT(at, net.numbers.size());
-    EXPECT_NEAR(r.points[at].north, e.north, 1e-6) << index;
-    EXPECT_NEAR(r.points[at].east, e.east, 1e-6) << index;
-    EXPECT_NEAR(r.points[at].sNorth, e.sN, 1e-5) << index;
-    EXPECT_NEAR(r.points[at].sEast, e.sE, 1e-5) << index;
-  }
-}
-
-TEST(RawNetwork, ChainsItCannotBuild) {
-  Store s(100);
-  PutLoop(s);
-  EXPECT_EQ(BuildChainNetwork(s, 1, {2, 3, 6}, 1).status, ChainNetworkStatus::NoObservations);
-  EXPECT_TRUE(ChainHasObservations(s, 1, {2, 3}));
-  EXPECT_FALSE(ChainHasObservations(s, 9, {2, 3}));
-  s.DeletePoint(9);
-  EXPECT_EQ(BuildChainNetwork(s, 1, {2, 3, 4, 5}, 1).status, ChainNetworkStatus::PointGone)
-      << "the backsight of the first course was deleted";
+  ExpectPoints(net, r, numpy);
 }
 
 // Shots from 3: angle right 90 from the backsight 2, 50 ft, to 20; and oriented on the
@@ -116,6 +118,178 @@ void PutShots(Store& s) {
   shot.point = 21;
   shot.kind = RawKind::RadialTopo;
   s.Raw.Add(shot);
+}
+
+// The loop's job with its raw file, handed over to bal, and cogo.ini when given.
+test::ScenarioOptions LoopJob(const std::optional<std::string>& ini = std::nullopt,
+                              bool shots = false) {
+  Store job(4000);
+  PutLoop(job);
+  if (shots) PutShots(job);
+  test::ScenarioOptions o;
+  o.files = {{"JOB.QPF", WriteQpf(job)},
+             {"JOB.LAY", WriteLay(job)},
+             {"JOB.RAW", WriteRaw(job.Raw)},
+             {"zvtrnsfr.tmp", test::Lines({"", "JOB.QPF"})}};
+  if (ini) o.files.push_back({"cogo.ini", *ini});
+  return o;
+}
+
+// numpy's residual of observation i of a case.
+double NumpyResidual(const std::string& name, size_t i) {
+  std::ifstream in(kLsqTestDir + "leastsquares_numpy.txt");
+  std::string word, at;
+  while (in >> word) {
+    if (word == "case") in >> at;
+    if (word != "obs") continue;
+    size_t n;
+    double v, w;
+    in >> n >> v >> w;
+    if (at == name && n == i) return v;
+  }
+  ADD_FAILURE() << name << " has no observation " << i;
+  return 0;
+}
+
+// The closing angle typed in bal (at 1 from 4 to the first backsight 9, 179°59'55") is one
+// more angle of the adjustment, solved as numpy solves the case "chain-closing", and shown in
+// the report with its residual; the balanced job keeps it in its raw file.
+TEST(RawNetwork, TheClosingAngleEntersTheAdjustment) {
+  Store s(100);
+  PutLoop(s);
+  const ChainNetwork net = BuildChainNetwork(s, 1, {2, 3, 4, 5}, 1, ClosingDirection{9, 179.5955});
+  ASSERT_EQ(net.status, ChainNetworkStatus::Built);
+  ASSERT_EQ(net.observations.size(), 9u);
+  const ChainObservation& closing = net.observations.back();
+  EXPECT_EQ(closing.lsq.kind, LsqKind::Angle);
+  EXPECT_EQ(closing.at, 1);
+  EXPECT_EQ(closing.from, 4);
+  EXPECT_EQ(closing.to, 9);
+  std::vector<LsqObservation> obs;
+  for (const ChainObservation& o : net.observations) obs.push_back(o.lsq);
+  const LsqResult r = AdjustLeastSquares(net.points, obs, LsqWeights{});
+  ASSERT_EQ(r.status, LsqStatus::Solved);
+  EXPECT_EQ(r.redundancy, 3);
+  const std::map<int, Expected> numpy = NumpyPoints("chain-closing");
+  ExpectPoints(net, r, numpy);
+  // The residuals to the iteration's convergence from the job's positions (numpy starts from
+  // the file's).
+  for (size_t i = 0; i < obs.size(); ++i)
+    EXPECT_NEAR(r.observations[i].residual, NumpyResidual("chain-closing", i), 1e-7) << i;
+
+  test::Scenario run(
+      "1<Enter>2-5<Enter><Enter>L<Enter><Enter>179.5955<Enter><Enter><Enter><Enter><Enter><Enter>Y",
+      LoopJob(), RunBal);
+  EXPECT_TRUE(run.scriptUsedUp());
+  const std::string report = run.printed();
+  // 1.22300149e-05 radians is 2.5".
+  EXPECT_NE(report.find(" ANGLE    1    4-   9 179.5955  v      2.5\"  w   0.54\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("REDUNDANCY 3"), std::string::npos) << report;
+  Store back(4000);
+  ReadQpf(run.dir().Read("JOB.QPF"), back);
+  ReadRaw(run.dir().Read("JOB.RAW"), back.Raw);
+  EXPECT_NEAR(back.PointTable[3].Northing(), numpy.at(3).north, 1e-6);
+  ASSERT_FALSE(back.Raw.Records.empty());
+  EXPECT_EQ(back.Raw.Records.back().kind, RawKind::ClosingAngle);
+  EXPECT_EQ(back.Raw.Records.back().point, 9);
+}
+
+// The chain's angles are balanced only when they run through from course to course.
+TEST(RawNetwork, TheChainsAnglesRunThroughOrThereIsNoAngleBalance) {
+  Store s(100);
+  PutLoop(s);
+  const std::optional<ChainAngles> loop = ChainAnglesOf(s, 1, {2, 3, 4, 5});
+  ASSERT_TRUE(loop);
+  EXPECT_TRUE(loop->traverse.firstTurned);
+  EXPECT_EQ(loop->traverse.orientation, 0) << "toward the backsight 9, due north";
+  EXPECT_EQ(loop->firstBacksight, 9);
+  EXPECT_EQ(loop->backStation, 4);
+  EXPECT_EQ(loop->traverse.lengths, (std::vector<double>{300.02, 299.98, 300.01, 299.99}));
+  EXPECT_NEAR(loop->traverse.angles[1], 269 + 59.0 / 60 + 50.0 / 3600, 1e-12);
+
+  // The third course changed as the case says.
+  const test::Case<std::function<void(RawRecord&)>, bool> cases[] = {
+      {"taken up again from its last point",
+       [](RawRecord& r) {
+         // Turned from the direction back along the course before: 90°00'05" + 180 +
+         // 269°59'50" = 179°59'55" arriving, 359°59'55" back.
+         r.backsight = 0;
+         r.backAzimuth = 359 + 59.0 / 60 + 55.0 / 3600;
+       },
+       true},
+      {"oriented anew on another direction",
+       [](RawRecord& r) {
+         r.backsight = 0;
+         r.backAzimuth = 45;
+       },
+       false},
+      {"turned from another point", [](RawRecord& r) { r.backsight = 9; }, false},
+      {"a bearing", [](RawRecord& r) { r.code = 2; }, false},
+      {"its point deleted since", [](RawRecord& r) { r.gone = kRawPointGone; }, false},
+  };
+  test::ForEachCase(cases, [](const auto& c) {
+    Store changed(100);
+    PutLoop(changed);
+    c.input(changed.Raw.Records[2]);
+    EXPECT_EQ(ChainAnglesOf(changed, 1, {2, 3, 4, 5}).has_value(), c.want);
+  });
+  EXPECT_FALSE(ChainAnglesOf(s, 1, {2, 3, 4, 6})) << "a course never observed";
+}
+
+TEST(RawNetwork, ChainsItCannotBuild) {
+  Store s(100);
+  PutLoop(s);
+  EXPECT_EQ(BuildChainNetwork(s, 1, {2, 3, 6}, 1).status, ChainNetworkStatus::NoObservations);
+  EXPECT_TRUE(ChainHasObservations(s, 1, {2, 3}));
+  EXPECT_FALSE(ChainHasObservations(s, 9, {2, 3}));
+  s.DeletePoint(9);
+  EXPECT_EQ(BuildChainNetwork(s, 1, {2, 3, 4, 5}, 1).status, ChainNetworkStatus::PointGone)
+      << "the backsight of the first course was deleted";
+}
+
+// The shots taken in as unknowns: the adjustment numpy makes of the case "chain-shots", the
+// traverse points as without them, and in the balance their lines with errors and ellipses,
+// stored as adjusted (no question to recompute them).
+TEST(RawNetwork, ShotsTakenInGetTheirErrorsAndEllipses) {
+  Store s(100);
+  PutLoop(s);
+  PutShots(s);
+  const ChainNetwork net = BuildChainNetwork(s, 1, {2, 3, 4, 5}, 1, std::nullopt, true);
+  ASSERT_EQ(net.status, ChainNetworkStatus::Built);
+  EXPECT_EQ(net.shots, (std::vector<int>{20, 21}));
+  ASSERT_EQ(net.observations.size(), 12u);
+  std::vector<LsqObservation> obs;
+  for (const ChainObservation& o : net.observations) obs.push_back(o.lsq);
+  const LsqResult r = AdjustLeastSquares(net.points, obs, LsqWeights{});
+  ASSERT_EQ(r.status, LsqStatus::Solved);
+  EXPECT_EQ(r.redundancy, 2);
+  ExpectPoints(net, r, NumpyPoints("chain-shots"), {{5, 20}, {6, 21}});
+  // The traverse alone adjusts to the same points.
+  ExpectPoints(net, r, NumpyPoints("chain"));
+
+  test::Scenario run(
+      "1<Enter>2-5<Enter><Enter>L<Enter><Del><Enter><Enter><Enter><Enter><Enter><Enter>"
+      "<Snap shots>YY",
+      LoopJob(std::nullopt, true), RunBal);
+  EXPECT_TRUE(run.scriptUsedUp());
+  EXPECT_NE(run.dir().Read("shots.txt").find("ADJUST THE SIDESHOTS FROM THE STATIONS TOO? Y"),
+            std::string::npos)
+      << run.dir().Read("shots.txt");
+  const std::string report = run.printed();
+  EXPECT_NE(report.find("   21 N   4650.013,  E   5300.021    sN 0.0146 sE 0.0144\n"
+                        "      ELLIPSE A  0.0428 B  0.0262  A ON NE  44.24"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("SIDESHOTS RECOMPUTED"), std::string::npos) << report;
+  Store back(4000);
+  ReadQpf(run.dir().Read("JOB.QPF"), back);
+  const std::map<int, Expected> numpy = NumpyPoints("chain-shots");
+  EXPECT_NEAR(back.PointTable[20].Northing(), numpy.at(5).north, 1e-6);
+  EXPECT_NEAR(back.PointTable[20].Easting(), numpy.at(5).east, 1e-6);
+  EXPECT_NEAR(back.PointTable[21].Northing(), numpy.at(6).north, 1e-6);
+  EXPECT_NEAR(back.PointTable[21].Easting(), numpy.at(6).east, 1e-6);
 }
 
 TEST(RawNetwork, ShotsFollowTheirStations) {
@@ -150,39 +324,102 @@ TEST(RawNetwork, ShotsFollowTheirStations) {
   EXPECT_EQ(RecomputeShots(s, stations, measured, adjusted).size(), 1u) << "a deleted shot";
 }
 
+// Run on the job's files (the balanced job is written beside them, not into the current
+// directory).
 TEST(RawNetwork, TheRuleLOfTheBalanceStoresTheAdjustedPoints) {
-  test::AppOnScript<> run;
-  run.StartApp("1<Enter>2-5<Enter><Enter><Snap rule>L<Enter>Y<Snap again>Y",
-               test::AppSetup::Sized(4000, 212000));
-  App& app = *run.app;
-  PutLoop(app.store);
-  PutShots(app.store);
-  app.store.CurFile = "LOOP.QPF";
-  app.settings.PrToggle = true;
-  BalanceTraverse(app, "");
-  EXPECT_NE(run.tmp.Read("rule.txt").find("L=Least squares"), std::string::npos);
+  test::Scenario run(
+      "1<Enter>2-5<Enter><Enter><Snap "
+      "rule>L<Enter><Del><Enter><Enter><Enter><Enter><Enter><Enter>NY<Snap again>Y",
+      LoopJob(std::nullopt, true), RunBal);
+  EXPECT_TRUE(run.scriptUsedUp());
+  EXPECT_NE(run.dir().Read("rule.txt").find("L=Least squares"), std::string::npos);
+  Store job(4000);
+  ReadQpf(run.dir().Read("JOB.QPF"), job);
   const std::map<int, Expected> numpy = NumpyPoints("chain");
-  EXPECT_NEAR(app.store.PointTable[3].Northing(), numpy.at(3).north, 1e-6);
-  EXPECT_NEAR(app.store.PointTable[3].Easting(), numpy.at(3).east, 1e-6);
-  EXPECT_NEAR(app.store.PointTable[5].Northing(), 5000, 1e-9) << "arrived on the closing point";
-  run.con->PrinterPort().Flush();
-  const std::string report = run.tmp.Read("REPORT.PRN");
+  EXPECT_NEAR(job.PointTable[3].Northing(), numpy.at(3).north, 1e-6);
+  EXPECT_NEAR(job.PointTable[3].Easting(), numpy.at(3).east, 1e-6);
+  EXPECT_NEAR(job.PointTable[5].Northing(), 5000, 1e-9) << "arrived on the closing point";
+  const std::string report = run.printed();
   EXPECT_NE(report.find(" TRAVERSE BALANCE, LEAST SQUARES"), std::string::npos) << report;
   EXPECT_NE(report.find(" CHI-SQUARE"), std::string::npos) << report;
   EXPECT_NE(report.find("(95%): PASS"), std::string::npos) << report;
   EXPECT_NE(report.find("ELLIPSE A"), std::string::npos) << report;
   EXPECT_NE(report.find("PRECISION 1:"), std::string::npos) << report;
-  EXPECT_NE(run.tmp.Read("again.txt").find("RECOMPUTE SIDESHOTS FROM THE BALANCED STATIONS? Y"),
+  EXPECT_NE(run.dir().Read("again.txt").find("RECOMPUTE SIDESHOTS FROM THE BALANCED STATIONS? Y"),
             std::string::npos);
   EXPECT_NE(report.find(" 2 SIDESHOTS RECOMPUTED"), std::string::npos) << report;
   // 20 lies 50 ft from the adjusted 3, at right angles to the adjusted line 3-2.
-  const PointRecord& p3 = app.store.PointTable[3];
-  const PointRecord& p2 = app.store.PointTable[2];
-  const PointRecord& p20 = app.store.PointTable[20];
+  const PointRecord& p3 = job.PointTable[3];
+  const PointRecord& p2 = job.PointTable[2];
+  const PointRecord& p20 = job.PointTable[20];
   const double back = std::atan2(p2.Easting() - p3.Easting(), p2.Northing() - p3.Northing());
   const double az = back + DegToRad(90);
   EXPECT_NEAR(p20.Northing(), p3.Northing() + 50 * std::cos(az), 1e-6);
   EXPECT_NEAR(p20.Easting(), p3.Easting() + 50 * std::sin(az), 1e-6);
+}
+
+// The weights are set on bal's screen before the adjustment, offered from cogo.ini, used by
+// it, and kept in cogo.ini's lines of bal's own when changed; PLATRIX's eight lines and the
+// other companions' stay as they were.
+TEST(RawNetwork, TheWeightsAreSetOnTheScreenAndKeptWhenChanged) {
+  const std::string eight =
+      "QPFPath,\r\nImpPath,\r\nAnglPrec, 1 \r\nDistPrec, 3 \r\nAzToggle,OFF\r\n"
+      "DescToggle,OFF\r\nPrToggle,OFF\r\nZenToggle,OFF\r\n";
+  const std::string defaults =
+      "BalDistanceSd, .01\r\nBalDistancePpm, 5\r\n"
+      "BalInstrumentCentring, .005\r\nBalTargetCentring, .005\r\n";
+  struct Given {
+    std::optional<std::string> ini;
+    const char* keys;  // at the angle's field, through the five fields
+  };
+  struct Want {
+    const char* offered;  // row 21 when the dialog opens
+    LsqWeights used;
+    std::optional<std::string> ini;  // as written; none when it should stay as it was
+  };
+  const test::Case<Given, Want> cases[] = {
+      {"a value changed in cogo.ini's line",
+       {eight + "BalPrecision, 10000\r\nBalAngleSd, 3\r\n", "2<Enter><Enter><Enter><Enter><Enter>"},
+       {"Angle Sd (\"): 3",
+        {2, 0.01, 5, 0.005, 0.005},
+        eight + "BalPrecision, 10000\r\nBalAngleSd, 2\r\n" + defaults}},
+      {"no cogo.ini: the defaults, and a file made",
+       {std::nullopt, "<Enter><Enter>10<Enter><Enter><Enter>"},
+       {"Angle Sd (\"): 5",
+        {5, 0.01, 10, 0.005, 0.005},
+        eight + "BalAngleSd, 5\r\nBalDistanceSd, .01\r\nBalDistancePpm, 10\r\n"
+                "BalInstrumentCentring, .005\r\nBalTargetCentring, .005\r\n"}},
+      {"nothing changed: nothing written",
+       {eight, "<Enter><Enter><Enter><Enter><Enter>"},
+       {"Angle Sd (\"): 5", {}, std::nullopt}},
+      {"a value of 0 refused, Esc back over two fields",
+       {eight, "<Enter>0<Enter>.02<Enter><Esc><Esc>1<Enter><Enter><Enter><Enter><Enter>"},
+       {"Angle Sd (\"): 5",
+        {1, 0.02, 5, 0.005, 0.005},
+        eight + "BalAngleSd, 1\r\nBalDistanceSd, .02\r\nBalDistancePpm, 5\r\n"
+                "BalInstrumentCentring, .005\r\nBalTargetCentring, .005\r\n"}},
+  };
+  test::ForEachCase(cases, [&](const auto& c) {
+    test::Scenario s(
+        std::string("1<Enter>2-5<Enter><Enter>L<Enter><Del><Enter><Snap w>") + c.input.keys + "N",
+        LoopJob(c.input.ini), RunBal);
+    EXPECT_TRUE(s.scriptUsedUp());
+    const std::string w = s.dir().Read("w.txt");
+    EXPECT_NE(w.find(c.want.offered), std::string::npos) << w;
+    EXPECT_NE(w.find("a priori standard errors"), std::string::npos) << w;
+    // The adjustment with the weights the dialog gave.
+    Store job(4000);
+    PutLoop(job);
+    const ChainNetwork net = BuildChainNetwork(job, 1, {2, 3, 4, 5}, 1);
+    std::vector<LsqObservation> obs;
+    for (const ChainObservation& o : net.observations) obs.push_back(o.lsq);
+    char sd[32];
+    std::snprintf(sd, sizeof sd, "REFERENCE SD%10.4f",
+                  AdjustLeastSquares(net.points, obs, c.want.used).referenceSd);
+    EXPECT_NE(s.printed().find(sd), std::string::npos) << sd << "\n" << s.printed();
+    EXPECT_EQ(s.dir().Read("cogo.ini"), c.want.ini ? *c.want.ini : c.input.ini.value_or(""));
+    EXPECT_EQ(s.dir().Read("JOB.QPF"), LoopJob().files[0].second) << "answered N";
+  });
 }
 
 TEST(RawNetwork, TheWeightsComeFromCogoIni) {

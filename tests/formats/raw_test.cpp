@@ -72,6 +72,16 @@ TEST(RawFile, EveryKindOfRecordReadsBackByteForByte) {
   curve.when = "2026-12-22 14:05:01";
   curve.gone = kRawRadiusGone;
   book.Add(curve);
+  RawRecord closing;
+  closing.kind = RawKind::ClosingAngle;
+  closing.setup = 1;
+  closing.backsight = 5;
+  closing.point = 9;
+  closing.code = 7;
+  closing.angle = 179.5955;
+  closing.when = "2026-12-22 15:00:00";
+  closing.gone = kRawBacksightGone;
+  book.Add(closing);
 
   const std::string bytes = WriteRaw(book);
   EXPECT_EQ(bytes,
@@ -80,7 +90,8 @@ TEST(RawFile, EveryKindOfRecordReadsBackByteForByte) {
             "SS,2,0,,3,SW,45.0001,ZE,87.1234,S,100,99.82031250000001,,,,2026-12-22 14:05:00,\n"
             "ST,2,1,180,3,AR,90.3015,VA,-3.3,I,2.5,249.1,5.2,4.5,IP,2026-12-22 14:05:00,SP\n"
             "RT,2,1,180,3,AR,90.3015,DE,-2,H,2.5,249.1,5.2,,IP,2026-12-22 14:05:00,\n"
-            "CV,3,0,5,4,-12.3,100,EC,2026-12-22 14:05:01,R\n");
+            "CV,3,0,5,4,-12.3,100,EC,2026-12-22 14:05:01,R\n"
+            "CA,1,5,9,AR,179.5955,2026-12-22 15:00:00,B\n");
   RawBook read;
   const RawReadResult result = ReadRaw(bytes, read);
   EXPECT_EQ(result.status, RawRead::Read);
@@ -90,22 +101,24 @@ TEST(RawFile, EveryKindOfRecordReadsBackByteForByte) {
 }
 
 TEST(RawFile, LinesOfNoKnownLayoutAreKeptAsTheyWere) {
-  // A later field, a number not in its shortest form, an unknown kind, a comma short, an empty
-  // line and one without its line end: none is a record, and all are written back.
+  // A later field, a number not in its shortest form, an unknown kind, a comma short, a
+  // closing angle that is a bearing, an empty line and one without its line end: none is a
+  // record, and all are written back.
   const std::string bytes =
       "PLATRIX RAW,1\n"
       "TR,2,1,180,3,AR,90,,,H,100,100,,,IP,2026-12-22 14:05:00,,extra\n"
       "TR,2,1,180.0,3,AR,90,,,H,100,100,,,IP,2026-12-22 14:05:00,\n"
       "XX,1,2\n"
       "CV,3,0,5,4,-12.3,100,EC,2026-12-22 14:05:01\n"
+      "CA,1,5,9,NE,45,2026-12-22 15:00:00,\n"
       "\n"
       "TR,2,1,,3,NE,0,,,H,5,5,,,,,";
   RawBook read;
   const RawReadResult result = ReadRaw(bytes, read);
   EXPECT_EQ(result.status, RawRead::Read);
-  ASSERT_EQ(read.Records.size(), 6u);
-  EXPECT_EQ(result.unread, 5);
-  EXPECT_EQ(read.Records[5].kind, RawKind::Traverse) << "the last line needs no line end";
+  ASSERT_EQ(read.Records.size(), 7u);
+  EXPECT_EQ(result.unread, 6);
+  EXPECT_EQ(read.Records[6].kind, RawKind::Traverse) << "the last line needs no line end";
   EXPECT_EQ(WriteRaw(read), bytes + "\n");
 }
 
