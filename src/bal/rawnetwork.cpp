@@ -15,11 +15,31 @@ bool IsCourse(const RawRecord& r) {
   return r.kind == RawKind::Traverse || r.kind == RawKind::TopoTraverse;
 }
 
-const RawRecord* CourseRecord(const Store& store, int from, int to) {
-  const RawRecord* found = nullptr;
-  for (const RawRecord& r : store.Raw.Records)
-    if (IsCourse(r) && r.setup == from && r.point == to) found = &r;
+// The last observation of each course of the chain (start -> points[0] -> ...), one observed
+// again replacing the first, found in one pass over the book; null for a course never observed.
+std::vector<const RawRecord*> CourseRecords(const Store& store, int start,
+                                            const std::vector<int>& points) {
+  std::vector<const RawRecord*> found(points.size(), nullptr);
+  for (const RawRecord& r : store.Raw.Records) {
+    if (!IsCourse(r)) continue;
+    int from = start;
+    for (size_t c = 0; c < points.size(); ++c) {
+      if (r.setup == from && r.point == points[c]) found[c] = &r;
+      from = points[c];
+    }
+  }
   return found;
+}
+
+// Whether the setup and the point an observation names are still the points it was taken on.
+bool Standing(const Store& store, const RawRecord& r) {
+  return (r.gone & (kRawSetupGone | kRawPointGone)) == 0 && store.PointExists(r.setup) &&
+         store.PointExists(r.point);
+}
+
+// The same of its backsight point.
+bool BacksightStanding(const Store& store, const RawRecord& r) {
+  return (r.gone & kRawBacksightGone) == 0 && store.PointExists(r.backsight);
 }
 
 // The angle turned clockwise from the backsight, in degrees, of a turned-angle code.
@@ -57,8 +77,7 @@ std::vector<const RawRecord*> ChainShots(const Store& store, int start,
   // The last observation of each shot point, as with the courses.
   std::vector<const RawRecord*> shots;
   for (const RawRecord& r : store.Raw.Records) {
-    if (!IsShot(r) || (r.gone & (kRawSetupGone | kRawPointGone)) != 0) continue;
-    if (!store.PointExists(r.point) || !store.PointExists(r.setup)) continue;
+    if (!IsShot(r) || !Standing(store, r)) continue;
     bool station = r.setup == start, onChain = r.point == start;
     for (int n : points) {
       station = station || r.setup == n;
@@ -76,8 +95,7 @@ std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector
                                            const std::vector<Station>& adjusted) {
   std::vector<RecomputedShot> shots;
   for (const RawRecord& r : store.Raw.Records) {
-    if (!IsShot(r) || (r.gone & (kRawSetupGone | kRawPointGone)) != 0) continue;
-    if (!store.PointExists(r.point)) continue;
+    if (!IsShot(r) || !Standing(store, r)) continue;
     size_t i = 0;
     while (i < stations.size() && stations[i] != r.setup) ++i;
     if (i == stations.size()) continue;
@@ -87,7 +105,7 @@ std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector
     } else {
       const double turned = ClockwiseFromBacksight(r.code, DmsToDegrees(r.angle));
       if (r.backsight > 0) {
-        if ((r.gone & kRawBacksightGone) != 0 || !store.PointExists(r.backsight)) continue;
+        if (!BacksightStanding(store, r)) continue;
         const PointRecord& b = store.PointTable[static_cast<size_t>(r.backsight)];
         az = AzimuthDegrees(adjusted[i], {b.Northing(), b.Easting()}) + turned;
       } else {
@@ -105,7 +123,7 @@ std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector
 }
 
 bool ChainHasObservations(const Store& store, int start, const std::vector<int>& points) {
-  return !points.empty() && CourseRecord(store, start, points.front()) != nullptr;
+  return !points.empty() && CourseRecords(store, start, {points.front()}).front() != nullptr;
 }
 
 ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<int>& points,
@@ -137,7 +155,7 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
     if (r.code >= 6) {
       const double turned = ClockwiseFromBacksight(r.code, DmsToDegrees(r.angle));
       if (r.backsight > 0) {
-        if ((r.gone & kRawBacksightGone) != 0 || !store.PointExists(r.backsight)) return false;
+        if (!BacksightStanding(store, r)) return false;
         const int back = index(r.backsight, !inChain(r.backsight));
         a.lsq = {LsqKind::Angle, at, back, to, std::fmod(turned, 360) * kDegree};
         a.from = r.backsight;
@@ -162,16 +180,17 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
   index(start, true);
   index(closing, true);
   for (size_t i = 0; i + 1 < points.size(); ++i) index(points[i], false);
+  const std::vector<const RawRecord*> courses = CourseRecords(store, start, points);
   int from = start;
   for (size_t c = 0; c < points.size(); ++c) {
     net.course = static_cast<int>(c + 1);
     const int to = points[c];
-    const RawRecord* r = CourseRecord(store, from, to);
+    const RawRecord* r = courses[c];
     if (!r) {
       net.status = ChainNetworkStatus::NoObservations;
       return net;
     }
-    if ((r->gone & (kRawSetupGone | kRawPointGone)) != 0 || !store.PointExists(to)) {
+    if (!Standing(store, *r)) {
       net.status = ChainNetworkStatus::PointGone;
       return net;
     }
@@ -225,11 +244,10 @@ std::optional<ChainAngles> ChainAnglesOf(const Store& store, int start,
   ChainAngles c;
   int before = 0, from = start;
   double direction = 0;  // of the course before, as the traverse turned it
+  const std::vector<const RawRecord*> courses = CourseRecords(store, start, points);
   for (size_t i = 0; i < points.size(); ++i) {
-    const RawRecord* r = CourseRecord(store, from, points[i]);
-    if (!r || (r->gone & (kRawSetupGone | kRawPointGone)) != 0 || !store.PointExists(from) ||
-        !store.PointExists(points[i]))
-      return std::nullopt;
+    const RawRecord* r = courses[i];
+    if (!r || !Standing(store, *r)) return std::nullopt;
     const bool turned = r->code >= 6;
     const double angle = turned ? ClockwiseFromBacksight(r->code, DmsToDegrees(r->angle)) : 0;
     if (i == 0) {
@@ -237,8 +255,7 @@ std::optional<ChainAngles> ChainAnglesOf(const Store& store, int start,
       if (!turned) {
         c.traverse.orientation = BearingToAzimuth(r->code, r->angle, 0);
       } else if (r->backsight > 0) {
-        if ((r->gone & kRawBacksightGone) != 0 || !store.PointExists(r->backsight))
-          return std::nullopt;
+        if (!BacksightStanding(store, *r)) return std::nullopt;
         c.firstBacksight = r->backsight;
         c.traverse.orientation = AzimuthDegrees(At(store, start), At(store, r->backsight));
       } else {
