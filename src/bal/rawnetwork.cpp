@@ -42,27 +42,20 @@ bool BacksightStanding(const Store& store, const RawRecord& r) {
   return (r.gone & kRawBacksightGone) == 0 && store.PointExists(r.backsight);
 }
 
-// The angle turned clockwise from the backsight, in degrees, of a turned-angle code.
-double ClockwiseFromBacksight(int code, double degrees) {
-  switch (code) {
-    case 6:
-      return 360 - degrees;
-    case 8:
-      return 180 - degrees;
-    case 9:
-      return 180 + degrees;
-    default:
-      return degrees;
-  }
+// The angle of a turned-angle observation clockwise from its back direction, in degrees, as
+// the traverse turns it: the direction it gives from the direction in force due south, whose
+// back direction is north.
+double TurnedFromBack(const RawRecord& r) {
+  return TurnedAzimuth(180, r.code, r.angle);
 }
 
 bool IsShot(const RawRecord& r) {
   return r.kind == RawKind::Sideshot || r.kind == RawKind::RadialTopo || r.kind == RawKind::Stadia;
 }
 
+// The azimuth from a to b as the program computes every inverse.
 double AzimuthDegrees(const Station& a, const Station& b) {
-  const double az = RadToDeg(std::atan2(b.east - a.east, b.north - a.north));
-  return az < 0 ? az + 360 : az;
+  return InverseCourse(a.north, a.east, b.north, b.east).azimuth;
 }
 
 Station At(const Store& s, int n) {
@@ -103,11 +96,10 @@ std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector
     if (r.code < 6) {
       az = BearingToAzimuth(r.code, r.angle, 0);
     } else {
-      const double turned = ClockwiseFromBacksight(r.code, DmsToDegrees(r.angle));
+      const double turned = TurnedFromBack(r);
       if (r.backsight > 0) {
         if (!BacksightStanding(store, r)) continue;
-        const PointRecord& b = store.PointTable[static_cast<size_t>(r.backsight)];
-        az = AzimuthDegrees(adjusted[i], {b.Northing(), b.Easting()}) + turned;
+        az = AzimuthDegrees(adjusted[i], At(store, r.backsight)) + turned;
       } else {
         const double turn = i == 0 ? 0
                                    : AzimuthDegrees(adjusted[i - 1], adjusted[i]) -
@@ -115,9 +107,8 @@ std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector
         az = r.backAzimuth.value_or(0) + turn + turned;
       }
     }
-    const double rad = DegToRad(az);
-    shots.push_back({r.point, adjusted[i].north + std::cos(rad) * r.horizontal,
-                     adjusted[i].east + std::sin(rad) * r.horizontal});
+    const Displacement move = CourseOffset(az, r.horizontal);
+    shots.push_back({r.point, adjusted[i].north + move.dN, adjusted[i].east + move.dE});
   }
   return shots;
 }
@@ -153,7 +144,7 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
     a.at = atNumber;
     a.to = toNumber;
     if (r.code >= 6) {
-      const double turned = ClockwiseFromBacksight(r.code, DmsToDegrees(r.angle));
+      const double turned = TurnedFromBack(r);
       if (r.backsight > 0) {
         if (!BacksightStanding(store, r)) return false;
         const int back = index(r.backsight, !inChain(r.backsight));
@@ -249,7 +240,7 @@ std::optional<ChainAngles> ChainAnglesOf(const Store& store, int start,
     const RawRecord* r = courses[i];
     if (!r || !Standing(store, *r)) return std::nullopt;
     const bool turned = r->code >= 6;
-    const double angle = turned ? ClockwiseFromBacksight(r->code, DmsToDegrees(r->angle)) : 0;
+    const double angle = turned ? TurnedFromBack(*r) : 0;
     if (i == 0) {
       c.traverse.firstTurned = turned;
       if (!turned) {
