@@ -49,6 +49,11 @@ double TurnedFromBack(const RawRecord& r) {
   return TurnedAzimuth(180, r.code, r.angle);
 }
 
+// Whether n is the start or a point of the chain.
+bool InChain(int n, int start, const std::vector<int>& points) {
+  return n == start || std::find(points.begin(), points.end(), n) != points.end();
+}
+
 bool IsShot(const RawRecord& r) {
   return r.kind == RawKind::Sideshot || r.kind == RawKind::RadialTopo || r.kind == RawKind::Stadia;
 }
@@ -67,19 +72,18 @@ Station At(const Store& s, int n) {
 
 std::vector<const RawRecord*> ChainShots(const Store& store, int start,
                                          const std::vector<int>& points) {
-  // The last observation of each shot point, as with the courses.
+  // The last observation of each shot point, as with the courses: read from the end of the
+  // book, the first found of each point, then put back in the order they were taken.
   std::vector<const RawRecord*> shots;
-  for (const RawRecord& r : store.Raw.Records) {
-    if (!IsShot(r) || !Standing(store, r)) continue;
-    bool station = r.setup == start, onChain = r.point == start;
-    for (int n : points) {
-      station = station || r.setup == n;
-      onChain = onChain || r.point == n;
-    }
-    if (!station || onChain) continue;
-    std::erase_if(shots, [&](const RawRecord* s) { return s->point == r.point; });
-    shots.push_back(&r);
+  std::vector<bool> taken(static_cast<size_t>(store.MaxPts) + 1, false);
+  for (auto r = store.Raw.Records.rbegin(); r != store.Raw.Records.rend(); ++r) {
+    if (!IsShot(*r) || !Standing(store, *r)) continue;
+    if (!InChain(r->setup, start, points) || InChain(r->point, start, points)) continue;
+    if (taken[static_cast<size_t>(r->point)]) continue;
+    taken[static_cast<size_t>(r->point)] = true;
+    shots.push_back(&*r);
   }
+  std::reverse(shots.begin(), shots.end());
   return shots;
 }
 
@@ -131,11 +135,7 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
     return static_cast<int>(net.numbers.size() - 1);
   };
   // A point outside the chain is held where it is.
-  const auto inChain = [&](int n) {
-    bool in = n == start;
-    for (int p : points) in = in || p == n;
-    return in;
-  };
+  const auto inChain = [&](int n) { return InChain(n, start, points); };
   // The direction of an observation from `at` to `to` (numbers and network indices): an
   // angle from its backsight point, or the direction it gives when oriented on a direction
   // only, or its bearing. False when its backsight was deleted.
@@ -214,15 +214,11 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
       // A point the network holds already (a backsight, the reference) is no shot to adjust.
       if (std::find(net.numbers.begin(), net.numbers.end(), r->point) != net.numbers.end())
         continue;
+      // One oriented on a deleted backsight has no direction.
+      if (r->code >= 6 && r->backsight > 0 && !BacksightStanding(store, *r)) continue;
       const int at = index(setup, setup == start || setup == closing);
-      const size_t before = net.observations.size();
       const int to = index(r->point, false);
-      if (!direction(*r, setup, at, r->point, to)) {
-        net.observations.resize(before);
-        net.numbers.pop_back();
-        net.points.pop_back();
-        continue;
-      }
+      direction(*r, setup, at, r->point, to);
       distance(*r, setup, at, r->point, to);
       net.shots.push_back(r->point);
     }
