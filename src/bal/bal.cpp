@@ -75,11 +75,6 @@ std::string BearingOf(const App& app, double dN, double dE) {
          FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(az ? c.azimuth : c.bearing), prec));
 }
 
-Station At(const Store& s, int n) {
-  const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
-  return {p.Northing(), p.Easting()};
-}
-
 // The traverse as the user gave it.
 struct Traverse {
   int start = 0;
@@ -579,11 +574,11 @@ void ShowLsqReport(App& app, const Traverse& t, const ChainNetwork& net, const L
 // when the raw book holds some).
 void RecomputeShotsOnRequest(App& app, const Traverse& t, const std::vector<Station>& measured) {
   std::vector<int> stations = {t.start};
-  std::vector<Station> before = {At(app.store, t.start)}, after = before;
+  std::vector<Station> before = {PointAt(app, t.start)}, after = before;
   for (size_t i = 0; i < t.points.size(); ++i) {
     stations.push_back(t.points[i]);
     before.push_back(measured[i]);
-    after.push_back(At(app.store, t.points[i]));
+    after.push_back(PointAt(app, t.points[i]));
   }
   const std::vector<RecomputedShot> shots = RecomputeShots(app.store, stations, before, after);
   if (shots.empty()) return;
@@ -604,7 +599,7 @@ AngleTraverse AnglesOf(const App& app, const Traverse& t) {
   AngleTraverse a = t.angles->traverse;
   a.closingAngle = DmsToDegrees(t.close->angle);
   if (!(t.Loop() && t.close->reference == t.points.front())) {
-    const Station c = At(app.store, t.closing), ref = At(app.store, t.close->reference);
+    const Station c = PointAt(app, t.closing), ref = PointAt(app, t.close->reference);
     a.referenceAzimuth = InverseCourse(ref.north - c.north, ref.east - c.east).azimuth;
   }
   return a;
@@ -677,14 +672,13 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
       return false;
     }
     std::vector<Station> measured;
-    for (int n : t.points) measured.push_back(At(app.store, n));
+    for (int n : t.points) measured.push_back(PointAt(app, n));
     // With a closing direction the compass and transit rules spread what the balanced angles
     // leave.
     std::optional<AngleBalance> angles;
-    if (t.close && !t.leastSquares)
-      angles = BalanceAngles(At(app.store, t.start), AnglesOf(app, t));
-    const BalanceResult r = Balance(At(app.store, t.start), angles ? angles->points : measured,
-                                    At(app.store, t.closing), t.rule, t.closing == t.start);
+    if (t.close && !t.leastSquares) angles = BalanceAngles(PointAt(app, t.start), AnglesOf(app, t));
+    const BalanceResult r = Balance(PointAt(app, t.start), angles ? angles->points : measured,
+                                    PointAt(app, t.closing), t.rule, t.closing == t.start);
     if (r.status == BalanceStatus::NoLength) {
       ShowError(app.ui, " TRAVERSE HAS NO LENGTH ");
       continue;
@@ -716,7 +710,7 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
       // The misclosure as measured; a loop's area after the balance is the adjusted figure's.
       BalanceResult figures = r;
       if (t.closing == t.start) {
-        std::vector<Station> corners = {At(app.store, t.start)};
+        std::vector<Station> corners = {PointAt(app, t.start)};
         for (size_t i = 0; i + 1 < t.points.size(); ++i) {
           size_t at = 0;
           while (net.numbers[at] != t.points[i]) ++at;

@@ -58,11 +58,6 @@ bool IsShot(const RawRecord& r) {
   return r.kind == RawKind::Sideshot || r.kind == RawKind::RadialTopo || r.kind == RawKind::Stadia;
 }
 
-// The azimuth from a to b as the program computes every inverse.
-double AzimuthDegrees(const Station& a, const Station& b) {
-  return InverseCourse(a.north, a.east, b.north, b.east).azimuth;
-}
-
 Station At(const Store& s, int n) {
   const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
   return {p.Northing(), p.Easting()};
@@ -103,16 +98,16 @@ std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector
       const double turned = TurnedFromBack(r);
       if (r.backsight > 0) {
         if (!BacksightStanding(store, r)) continue;
-        az = AzimuthDegrees(adjusted[i], At(store, r.backsight)) + turned;
+        az = CourseBetween(adjusted[i], At(store, r.backsight)).azimuth + turned;
       } else {
         const double turn = i == 0 ? 0
-                                   : AzimuthDegrees(adjusted[i - 1], adjusted[i]) -
-                                         AzimuthDegrees(measured[i - 1], measured[i]);
+                                   : CourseBetween(adjusted[i - 1], adjusted[i]).azimuth -
+                                         CourseBetween(measured[i - 1], measured[i]).azimuth;
         az = r.backAzimuth.value_or(0) + turn + turned;
       }
     }
-    const Displacement move = CourseOffset(az, r.horizontal);
-    shots.push_back({r.point, adjusted[i].north + move.dN, adjusted[i].east + move.dE});
+    const Station at = Along(adjusted[i], az, r.horizontal);
+    shots.push_back({r.point, at.north, at.east});
   }
   return shots;
 }
@@ -244,7 +239,7 @@ std::optional<ChainAngles> ChainAnglesOf(const Store& store, int start,
       } else if (r->backsight > 0) {
         if (!BacksightStanding(store, *r)) return std::nullopt;
         c.firstBacksight = r->backsight;
-        c.traverse.orientation = AzimuthDegrees(At(store, start), At(store, r->backsight));
+        c.traverse.orientation = CourseBetween(At(store, start), At(store, r->backsight)).azimuth;
       } else {
         c.traverse.orientation = r->backAzimuth.value_or(0);
       }
