@@ -43,6 +43,21 @@ constexpr int kListFirstRow = 79 - 34;
 constexpr FieldShape kListShape{kListFirstRow, 1, 79, true};
 constexpr int kListWidth = kListFirstRow + 79;
 
+// The least-squares rule's a priori standard errors: each one's line of bal's own in cogo.ini
+// and its field on the weights screen.
+struct WeightField {
+  const char* key;
+  double LsqWeights::*value;
+  int row, col;
+  const char* label;
+};
+constexpr WeightField kWeightFields[] = {
+    {kAngleSdKey, &LsqWeights::angleSeconds, 21, 1, "Angle Sd (\"): "},
+    {kDistanceSdKey, &LsqWeights::distanceConstant, 21, 26, "Dist Sd (ft): "},
+    {kDistancePpmKey, &LsqWeights::distancePpm, 21, 51, "+ ppm: "},
+    {kInstrumentCentringKey, &LsqWeights::instrumentCentring, 22, 1, "Instrument Centring (ft): "},
+    {kTargetCentringKey, &LsqWeights::targetCentring, 22, 40, "Target Centring (ft): "}};
+
 void ClearPromptRows(App& app) {
   app.con.FillRect(21, 1, 23, 80, app.colours().TextColour);
 }
@@ -210,30 +225,20 @@ bool AskClosingDirection(App& app, Traverse& t) {
 // The least-squares rule's a priori standard errors, each a field of its own; a value must be
 // above 0. Esc backs up one field and at the first leaves the dialog (false).
 bool AskWeights(App& app, LsqWeights& w) {
-  struct Field {
-    double* value;
-    int row, col;
-    const char* label;
-  };
-  const Field fields[] = {{&w.angleSeconds, 21, 1, "Angle Sd (\"): "},
-                          {&w.distanceConstant, 21, 26, "Dist Sd (ft): "},
-                          {&w.distancePpm, 21, 51, "+ ppm: "},
-                          {&w.instrumentCentring, 22, 1, "Instrument Centring (ft): "},
-                          {&w.targetCentring, 22, 40, "Target Centring (ft): "}};
-  constexpr size_t kCount = std::size(fields);
+  constexpr size_t kCount = std::size(kWeightFields);
   std::string texts[kCount];
   ClearPromptRows(app);
   for (size_t i = 0; i < kCount; ++i) {
-    texts[i] = FreeNumber(*fields[i].value).substr(1);
-    app.con.PutTextAt(fields[i].label + texts[i], fields[i].row, fields[i].col,
-                      app.colours().TextColour);
+    const WeightField& f = kWeightFields[i];
+    texts[i] = FreeNumber(w.*f.value).substr(1);
+    app.con.PutTextAt(f.label + texts[i], f.row, f.col, app.colours().TextColour);
   }
   app.con.PutTextAt(
       std::string(kEscToExit) + "   a priori standard errors of the least-squares rule", 23, 1,
       app.colours().TextColour);
   size_t i = 0;
   while (i < kCount) {
-    const Field& f = fields[i];
+    const WeightField& f = kWeightFields[i];
     const std::string kept = texts[i];
     if (EnterNumber(app, f.row, f.col, f.label, texts[i], 8, ".",
                     [](double v) { return v > 0 && std::isfinite(v); }) == Exit::Esc) {
@@ -245,7 +250,7 @@ bool AskWeights(App& app, LsqWeights& w) {
       --i;
       continue;
     }
-    *f.value = ReadNumber(texts[i]);
+    w.*f.value = ReadNumber(texts[i]);
     ++i;
   }
   return true;
@@ -258,13 +263,8 @@ void KeepWeights(App& app, const LsqWeights& w) {
     ShowError(app.ui, " COGO.INI NOT SAVED ");
     return;
   }
-  const std::pair<const char*, double> lines[] = {{kAngleSdKey, w.angleSeconds},
-                                                  {kDistanceSdKey, w.distanceConstant},
-                                                  {kDistancePpmKey, w.distancePpm},
-                                                  {kInstrumentCentringKey, w.instrumentCentring},
-                                                  {kTargetCentringKey, w.targetCentring}};
-  for (const auto& [key, value] : lines)
-    text = WithCompanionSetting(text, key, FreeNumber(value).substr(1));
+  for (const WeightField& f : kWeightFields)
+    text = WithCompanionSetting(text, f.key, FreeNumber(w.*f.value).substr(1));
   const std::string host = app.con.Files().ToHost(kConfigFile);
   if (host.empty() || !ReplaceFiles({{host, text}})) ShowError(app.ui, " COGO.INI NOT SAVED ");
 }
@@ -646,19 +646,11 @@ long PrecisionLimit(std::string_view cogoIni) {
 
 LsqWeights WeightsFrom(std::string_view cogoIni) {
   LsqWeights w;
-  const struct {
-    const char* key;
-    double* value;
-  } keys[] = {{kAngleSdKey, &w.angleSeconds},
-              {kDistanceSdKey, &w.distanceConstant},
-              {kDistancePpmKey, &w.distancePpm},
-              {kInstrumentCentringKey, &w.instrumentCentring},
-              {kTargetCentringKey, &w.targetCentring}};
-  for (const auto& k : keys) {
-    const std::optional<std::string> text = CompanionSetting(cogoIni, k.key);
+  for (const WeightField& f : kWeightFields) {
+    const std::optional<std::string> text = CompanionSetting(cogoIni, f.key);
     const double value = text ? ReadNumber(*text) : 0;
     // A standard error of 0 would weigh its observations infinitely.
-    if (value > 0 && std::isfinite(value)) *k.value = value;
+    if (value > 0 && std::isfinite(value)) w.*f.value = value;
   }
   return w;
 }
