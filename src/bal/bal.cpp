@@ -547,9 +547,7 @@ void ShowLsqReport(App& app, const Traverse& t, const ChainNetwork& net, const L
     const int n = adjusted[i];
     // The last traverse point is the closing point, held where it is known.
     const bool closing = i + 1 == t.points.size();
-    size_t at = 0;
-    while (at < net.numbers.size() && net.numbers[at] != (closing ? t.closing : n)) ++at;
-    const LsqPointResult& q = l.points[at];
+    const LsqPointResult& q = l.points[static_cast<size_t>(net.IndexOf(closing ? t.closing : n))];
     s.SetCoordinates(n, q.north, q.east);
     out.Line([&] {
       Report(app, FormatUsing("#### ", n) +
@@ -704,9 +702,8 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
       if (t.closing == t.start) {
         std::vector<Station> corners = {PointAt(app, t.start)};
         for (size_t i = 0; i + 1 < t.points.size(); ++i) {
-          size_t at = 0;
-          while (net.numbers[at] != t.points[i]) ++at;
-          corners.push_back({l.points[at].north, l.points[at].east});
+          const LsqPointResult& q = l.points[static_cast<size_t>(net.IndexOf(t.points[i]))];
+          corners.push_back({q.north, q.east});
         }
         figures.areaAfter = FigureArea(corners);
       }

@@ -122,8 +122,7 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
   ChainNetwork net;
   // Network index of a point number; the last traverse point stands for the closing point.
   const auto index = [&](int n, bool fixed) {
-    for (size_t i = 0; i < net.numbers.size(); ++i)
-      if (net.numbers[i] == n) return static_cast<int>(i);
+    if (const int at = net.IndexOf(n); at >= 0) return at;
     const PointRecord& p = store.PointTable[static_cast<size_t>(n)];
     net.numbers.push_back(n);
     net.points.push_back({p.Northing(), p.Easting(), fixed});
@@ -207,8 +206,7 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
       // Taken from the arrival at the closing point: from the closing point.
       const int setup = r->setup == points.back() ? closing : r->setup;
       // A point the network holds already (a backsight, the reference) is no shot to adjust.
-      if (std::find(net.numbers.begin(), net.numbers.end(), r->point) != net.numbers.end())
-        continue;
+      if (net.IndexOf(r->point) >= 0) continue;
       // One oriented on a deleted backsight has no direction.
       if (r->code >= 6 && r->backsight > 0 && !BacksightStanding(store, *r)) continue;
       const int at = index(setup, setup == start || setup == closing);
