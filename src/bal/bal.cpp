@@ -43,6 +43,21 @@ constexpr int kListFirstRow = 79 - 34;
 constexpr FieldShape kListShape{kListFirstRow, 1, 79, true};
 constexpr int kListWidth = kListFirstRow + 79;
 
+// The least-squares rule's a priori standard errors: each one's line of bal's own in cogo.ini
+// and its field on the weights screen.
+struct WeightField {
+  const char* key;
+  double LsqWeights::*value;
+  int row, col;
+  const char* label;
+};
+constexpr WeightField kWeightFields[] = {
+    {kAngleSdKey, &LsqWeights::angleSeconds, 21, 1, "Angle Sd (\"): "},
+    {kDistanceSdKey, &LsqWeights::distanceConstant, 21, 26, "Dist Sd (ft): "},
+    {kDistancePpmKey, &LsqWeights::distancePpm, 21, 51, "+ ppm: "},
+    {kInstrumentCentringKey, &LsqWeights::instrumentCentring, 22, 1, "Instrument Centring (ft): "},
+    {kTargetCentringKey, &LsqWeights::targetCentring, 22, 40, "Target Centring (ft): "}};
+
 void ClearPromptRows(App& app) {
   app.con.FillRect(21, 1, 23, 80, app.colours().TextColour);
 }
@@ -73,11 +88,6 @@ std::string BearingOf(const App& app, double dN, double dE) {
   const bool az = app.settings.AzToggle;
   return std::string(AngleLabel(az ? 1 : c.code, az)) +
          FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(az ? c.azimuth : c.bearing), prec));
-}
-
-Station At(const Store& s, int n) {
-  const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
-  return {p.Northing(), p.Easting()};
 }
 
 // The traverse as the user gave it.
@@ -215,30 +225,20 @@ bool AskClosingDirection(App& app, Traverse& t) {
 // The least-squares rule's a priori standard errors, each a field of its own; a value must be
 // above 0. Esc backs up one field and at the first leaves the dialog (false).
 bool AskWeights(App& app, LsqWeights& w) {
-  struct Field {
-    double* value;
-    int row, col;
-    const char* label;
-  };
-  const Field fields[] = {{&w.angleSeconds, 21, 1, "Angle Sd (\"): "},
-                          {&w.distanceConstant, 21, 26, "Dist Sd (ft): "},
-                          {&w.distancePpm, 21, 51, "+ ppm: "},
-                          {&w.instrumentCentring, 22, 1, "Instrument Centring (ft): "},
-                          {&w.targetCentring, 22, 40, "Target Centring (ft): "}};
-  constexpr size_t kCount = std::size(fields);
+  constexpr size_t kCount = std::size(kWeightFields);
   std::string texts[kCount];
   ClearPromptRows(app);
   for (size_t i = 0; i < kCount; ++i) {
-    texts[i] = FreeNumber(*fields[i].value).substr(1);
-    app.con.PutTextAt(fields[i].label + texts[i], fields[i].row, fields[i].col,
-                      app.colours().TextColour);
+    const WeightField& f = kWeightFields[i];
+    texts[i] = FreeNumber(w.*f.value).substr(1);
+    app.con.PutTextAt(f.label + texts[i], f.row, f.col, app.colours().TextColour);
   }
   app.con.PutTextAt(
       std::string(kEscToExit) + "   a priori standard errors of the least-squares rule", 23, 1,
       app.colours().TextColour);
   size_t i = 0;
   while (i < kCount) {
-    const Field& f = fields[i];
+    const WeightField& f = kWeightFields[i];
     const std::string kept = texts[i];
     if (EnterNumber(app, f.row, f.col, f.label, texts[i], 8, ".",
                     [](double v) { return v > 0 && std::isfinite(v); }) == Exit::Esc) {
@@ -250,7 +250,7 @@ bool AskWeights(App& app, LsqWeights& w) {
       --i;
       continue;
     }
-    *f.value = ReadNumber(texts[i]);
+    w.*f.value = ReadNumber(texts[i]);
     ++i;
   }
   return true;
@@ -263,13 +263,8 @@ void KeepWeights(App& app, const LsqWeights& w) {
     ShowError(app.ui, " COGO.INI NOT SAVED ");
     return;
   }
-  const std::pair<const char*, double> lines[] = {{kAngleSdKey, w.angleSeconds},
-                                                  {kDistanceSdKey, w.distanceConstant},
-                                                  {kDistancePpmKey, w.distancePpm},
-                                                  {kInstrumentCentringKey, w.instrumentCentring},
-                                                  {kTargetCentringKey, w.targetCentring}};
-  for (const auto& [key, value] : lines)
-    text = WithCompanionSetting(text, key, FreeNumber(value).substr(1));
+  for (const WeightField& f : kWeightFields)
+    text = WithCompanionSetting(text, f.key, FreeNumber(w.*f.value).substr(1));
   const std::string host = app.con.Files().ToHost(kConfigFile);
   if (host.empty() || !ReplaceFiles({{host, text}})) ShowError(app.ui, " COGO.INI NOT SAVED ");
 }
@@ -552,9 +547,7 @@ void ShowLsqReport(App& app, const Traverse& t, const ChainNetwork& net, const L
     const int n = adjusted[i];
     // The last traverse point is the closing point, held where it is known.
     const bool closing = i + 1 == t.points.size();
-    size_t at = 0;
-    while (at < net.numbers.size() && net.numbers[at] != (closing ? t.closing : n)) ++at;
-    const LsqPointResult& q = l.points[at];
+    const LsqPointResult& q = l.points[static_cast<size_t>(net.IndexOf(closing ? t.closing : n))];
     s.SetCoordinates(n, q.north, q.east);
     out.Line([&] {
       Report(app, FormatUsing("#### ", n) +
@@ -579,11 +572,11 @@ void ShowLsqReport(App& app, const Traverse& t, const ChainNetwork& net, const L
 // when the raw book holds some).
 void RecomputeShotsOnRequest(App& app, const Traverse& t, const std::vector<Station>& measured) {
   std::vector<int> stations = {t.start};
-  std::vector<Station> before = {At(app.store, t.start)}, after = before;
+  std::vector<Station> before = {PointAt(app, t.start)}, after = before;
   for (size_t i = 0; i < t.points.size(); ++i) {
     stations.push_back(t.points[i]);
     before.push_back(measured[i]);
-    after.push_back(At(app.store, t.points[i]));
+    after.push_back(PointAt(app, t.points[i]));
   }
   const std::vector<RecomputedShot> shots = RecomputeShots(app.store, stations, before, after);
   if (shots.empty()) return;
@@ -604,7 +597,7 @@ AngleTraverse AnglesOf(const App& app, const Traverse& t) {
   AngleTraverse a = t.angles->traverse;
   a.closingAngle = DmsToDegrees(t.close->angle);
   if (!(t.Loop() && t.close->reference == t.points.front())) {
-    const Station c = At(app.store, t.closing), ref = At(app.store, t.close->reference);
+    const Station c = PointAt(app, t.closing), ref = PointAt(app, t.close->reference);
     a.referenceAzimuth = InverseCourse(ref.north - c.north, ref.east - c.east).azimuth;
   }
   return a;
@@ -651,19 +644,11 @@ long PrecisionLimit(std::string_view cogoIni) {
 
 LsqWeights WeightsFrom(std::string_view cogoIni) {
   LsqWeights w;
-  const struct {
-    const char* key;
-    double* value;
-  } keys[] = {{kAngleSdKey, &w.angleSeconds},
-              {kDistanceSdKey, &w.distanceConstant},
-              {kDistancePpmKey, &w.distancePpm},
-              {kInstrumentCentringKey, &w.instrumentCentring},
-              {kTargetCentringKey, &w.targetCentring}};
-  for (const auto& k : keys) {
-    const std::optional<std::string> text = CompanionSetting(cogoIni, k.key);
+  for (const WeightField& f : kWeightFields) {
+    const std::optional<std::string> text = CompanionSetting(cogoIni, f.key);
     const double value = text ? ReadNumber(*text) : 0;
     // A standard error of 0 would weigh its observations infinitely.
-    if (value > 0 && std::isfinite(value)) *k.value = value;
+    if (value > 0 && std::isfinite(value)) w.*f.value = value;
   }
   return w;
 }
@@ -677,14 +662,13 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
       return false;
     }
     std::vector<Station> measured;
-    for (int n : t.points) measured.push_back(At(app.store, n));
+    for (int n : t.points) measured.push_back(PointAt(app, n));
     // With a closing direction the compass and transit rules spread what the balanced angles
     // leave.
     std::optional<AngleBalance> angles;
-    if (t.close && !t.leastSquares)
-      angles = BalanceAngles(At(app.store, t.start), AnglesOf(app, t));
-    const BalanceResult r = Balance(At(app.store, t.start), angles ? angles->points : measured,
-                                    At(app.store, t.closing), t.rule, t.closing == t.start);
+    if (t.close && !t.leastSquares) angles = BalanceAngles(PointAt(app, t.start), AnglesOf(app, t));
+    const BalanceResult r = Balance(PointAt(app, t.start), angles ? angles->points : measured,
+                                    PointAt(app, t.closing), t.rule, t.closing == t.start);
     if (r.status == BalanceStatus::NoLength) {
       ShowError(app.ui, " TRAVERSE HAS NO LENGTH ");
       continue;
@@ -716,11 +700,10 @@ bool BalanceTraverse(App& app, const std::string& dir, long limit, const LsqWeig
       // The misclosure as measured; a loop's area after the balance is the adjusted figure's.
       BalanceResult figures = r;
       if (t.closing == t.start) {
-        std::vector<Station> corners = {At(app.store, t.start)};
+        std::vector<Station> corners = {PointAt(app, t.start)};
         for (size_t i = 0; i + 1 < t.points.size(); ++i) {
-          size_t at = 0;
-          while (net.numbers[at] != t.points[i]) ++at;
-          corners.push_back({l.points[at].north, l.points[at].east});
+          const LsqPointResult& q = l.points[static_cast<size_t>(net.IndexOf(t.points[i]))];
+          corners.push_back({q.north, q.east});
         }
         figures.areaAfter = FigureArea(corners);
       }

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/gridpoint.h"
+
 namespace platrix {
 
-struct Station {
-  double north = 0;
-  double east = 0;
-};
+// A station of the traverse: a position on the grid.
+using Station = GridPoint;
 
 enum class BalanceRule { Compass, Transit };
 

@@ -15,34 +15,47 @@ bool IsCourse(const RawRecord& r) {
   return r.kind == RawKind::Traverse || r.kind == RawKind::TopoTraverse;
 }
 
-const RawRecord* CourseRecord(const Store& store, int from, int to) {
-  const RawRecord* found = nullptr;
-  for (const RawRecord& r : store.Raw.Records)
-    if (IsCourse(r) && r.setup == from && r.point == to) found = &r;
+// The last observation of each course of the chain (start -> points[0] -> ...), one observed
+// again replacing the first, found in one pass over the book; null for a course never observed.
+std::vector<const RawRecord*> CourseRecords(const Store& store, int start,
+                                            const std::vector<int>& points) {
+  std::vector<const RawRecord*> found(points.size(), nullptr);
+  for (const RawRecord& r : store.Raw.Records) {
+    if (!IsCourse(r)) continue;
+    int from = start;
+    for (size_t c = 0; c < points.size(); ++c) {
+      if (r.setup == from && r.point == points[c]) found[c] = &r;
+      from = points[c];
+    }
+  }
   return found;
 }
 
-// The angle turned clockwise from the backsight, in degrees, of a turned-angle code.
-double ClockwiseFromBacksight(int code, double degrees) {
-  switch (code) {
-    case 6:
-      return 360 - degrees;
-    case 8:
-      return 180 - degrees;
-    case 9:
-      return 180 + degrees;
-    default:
-      return degrees;
-  }
+// Whether the setup and the point an observation names are still the points it was taken on.
+bool Standing(const Store& store, const RawRecord& r) {
+  return (r.gone & (kRawSetupGone | kRawPointGone)) == 0 && store.PointExists(r.setup) &&
+         store.PointExists(r.point);
+}
+
+// The same of its backsight point.
+bool BacksightStanding(const Store& store, const RawRecord& r) {
+  return (r.gone & kRawBacksightGone) == 0 && store.PointExists(r.backsight);
+}
+
+// The angle of a turned-angle observation clockwise from its back direction, in degrees, as
+// the traverse turns it: the direction it gives from the direction in force due south, whose
+// back direction is north.
+double TurnedFromBack(const RawRecord& r) {
+  return TurnedAzimuth(180, r.code, r.angle);
+}
+
+// Whether n is the start or a point of the chain.
+bool InChain(int n, int start, const std::vector<int>& points) {
+  return n == start || std::find(points.begin(), points.end(), n) != points.end();
 }
 
 bool IsShot(const RawRecord& r) {
   return r.kind == RawKind::Sideshot || r.kind == RawKind::RadialTopo || r.kind == RawKind::Stadia;
-}
-
-double AzimuthDegrees(const Station& a, const Station& b) {
-  const double az = RadToDeg(std::atan2(b.east - a.east, b.north - a.north));
-  return az < 0 ? az + 360 : az;
 }
 
 Station At(const Store& s, int n) {
@@ -54,20 +67,18 @@ Station At(const Store& s, int n) {
 
 std::vector<const RawRecord*> ChainShots(const Store& store, int start,
                                          const std::vector<int>& points) {
-  // The last observation of each shot point, as with the courses.
+  // The last observation of each shot point, as with the courses: read from the end of the
+  // book, the first found of each point, then put back in the order they were taken.
   std::vector<const RawRecord*> shots;
-  for (const RawRecord& r : store.Raw.Records) {
-    if (!IsShot(r) || (r.gone & (kRawSetupGone | kRawPointGone)) != 0) continue;
-    if (!store.PointExists(r.point) || !store.PointExists(r.setup)) continue;
-    bool station = r.setup == start, onChain = r.point == start;
-    for (int n : points) {
-      station = station || r.setup == n;
-      onChain = onChain || r.point == n;
-    }
-    if (!station || onChain) continue;
-    std::erase_if(shots, [&](const RawRecord* s) { return s->point == r.point; });
-    shots.push_back(&r);
+  std::vector<bool> taken(static_cast<size_t>(store.MaxPts) + 1, false);
+  for (auto r = store.Raw.Records.rbegin(); r != store.Raw.Records.rend(); ++r) {
+    if (!IsShot(*r) || !Standing(store, *r)) continue;
+    if (!InChain(r->setup, start, points) || InChain(r->point, start, points)) continue;
+    if (taken[static_cast<size_t>(r->point)]) continue;
+    taken[static_cast<size_t>(r->point)] = true;
+    shots.push_back(&*r);
   }
+  std::reverse(shots.begin(), shots.end());
   return shots;
 }
 
@@ -76,8 +87,7 @@ std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector
                                            const std::vector<Station>& adjusted) {
   std::vector<RecomputedShot> shots;
   for (const RawRecord& r : store.Raw.Records) {
-    if (!IsShot(r) || (r.gone & (kRawSetupGone | kRawPointGone)) != 0) continue;
-    if (!store.PointExists(r.point)) continue;
+    if (!IsShot(r) || !Standing(store, r)) continue;
     size_t i = 0;
     while (i < stations.size() && stations[i] != r.setup) ++i;
     if (i == stations.size()) continue;
@@ -85,27 +95,25 @@ std::vector<RecomputedShot> RecomputeShots(const Store& store, const std::vector
     if (r.code < 6) {
       az = BearingToAzimuth(r.code, r.angle, 0);
     } else {
-      const double turned = ClockwiseFromBacksight(r.code, DmsToDegrees(r.angle));
+      const double turned = TurnedFromBack(r);
       if (r.backsight > 0) {
-        if ((r.gone & kRawBacksightGone) != 0 || !store.PointExists(r.backsight)) continue;
-        const PointRecord& b = store.PointTable[static_cast<size_t>(r.backsight)];
-        az = AzimuthDegrees(adjusted[i], {b.Northing(), b.Easting()}) + turned;
+        if (!BacksightStanding(store, r)) continue;
+        az = CourseBetween(adjusted[i], At(store, r.backsight)).azimuth + turned;
       } else {
         const double turn = i == 0 ? 0
-                                   : AzimuthDegrees(adjusted[i - 1], adjusted[i]) -
-                                         AzimuthDegrees(measured[i - 1], measured[i]);
+                                   : CourseBetween(adjusted[i - 1], adjusted[i]).azimuth -
+                                         CourseBetween(measured[i - 1], measured[i]).azimuth;
         az = r.backAzimuth.value_or(0) + turn + turned;
       }
     }
-    const double rad = DegToRad(az);
-    shots.push_back({r.point, adjusted[i].north + std::cos(rad) * r.horizontal,
-                     adjusted[i].east + std::sin(rad) * r.horizontal});
+    const Station at = Along(adjusted[i], az, r.horizontal);
+    shots.push_back({r.point, at.north, at.east});
   }
   return shots;
 }
 
 bool ChainHasObservations(const Store& store, int start, const std::vector<int>& points) {
-  return !points.empty() && CourseRecord(store, start, points.front()) != nullptr;
+  return !points.empty() && CourseRecords(store, start, {points.front()}).front() != nullptr;
 }
 
 ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<int>& points,
@@ -114,19 +122,14 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
   ChainNetwork net;
   // Network index of a point number; the last traverse point stands for the closing point.
   const auto index = [&](int n, bool fixed) {
-    for (size_t i = 0; i < net.numbers.size(); ++i)
-      if (net.numbers[i] == n) return static_cast<int>(i);
+    if (const int at = net.IndexOf(n); at >= 0) return at;
     const PointRecord& p = store.PointTable[static_cast<size_t>(n)];
     net.numbers.push_back(n);
     net.points.push_back({p.Northing(), p.Easting(), fixed});
     return static_cast<int>(net.numbers.size() - 1);
   };
   // A point outside the chain is held where it is.
-  const auto inChain = [&](int n) {
-    bool in = n == start;
-    for (int p : points) in = in || p == n;
-    return in;
-  };
+  const auto inChain = [&](int n) { return InChain(n, start, points); };
   // The direction of an observation from `at` to `to` (numbers and network indices): an
   // angle from its backsight point, or the direction it gives when oriented on a direction
   // only, or its bearing. False when its backsight was deleted.
@@ -135,9 +138,9 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
     a.at = atNumber;
     a.to = toNumber;
     if (r.code >= 6) {
-      const double turned = ClockwiseFromBacksight(r.code, DmsToDegrees(r.angle));
+      const double turned = TurnedFromBack(r);
       if (r.backsight > 0) {
-        if ((r.gone & kRawBacksightGone) != 0 || !store.PointExists(r.backsight)) return false;
+        if (!BacksightStanding(store, r)) return false;
         const int back = index(r.backsight, !inChain(r.backsight));
         a.lsq = {LsqKind::Angle, at, back, to, std::fmod(turned, 360) * kDegree};
         a.from = r.backsight;
@@ -162,16 +165,17 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
   index(start, true);
   index(closing, true);
   for (size_t i = 0; i + 1 < points.size(); ++i) index(points[i], false);
+  const std::vector<const RawRecord*> courses = CourseRecords(store, start, points);
   int from = start;
   for (size_t c = 0; c < points.size(); ++c) {
     net.course = static_cast<int>(c + 1);
     const int to = points[c];
-    const RawRecord* r = CourseRecord(store, from, to);
+    const RawRecord* r = courses[c];
     if (!r) {
       net.status = ChainNetworkStatus::NoObservations;
       return net;
     }
-    if ((r->gone & (kRawSetupGone | kRawPointGone)) != 0 || !store.PointExists(to)) {
+    if (!Standing(store, *r)) {
       net.status = ChainNetworkStatus::PointGone;
       return net;
     }
@@ -202,17 +206,12 @@ ChainNetwork BuildChainNetwork(const Store& store, int start, const std::vector<
       // Taken from the arrival at the closing point: from the closing point.
       const int setup = r->setup == points.back() ? closing : r->setup;
       // A point the network holds already (a backsight, the reference) is no shot to adjust.
-      if (std::find(net.numbers.begin(), net.numbers.end(), r->point) != net.numbers.end())
-        continue;
+      if (net.IndexOf(r->point) >= 0) continue;
+      // One oriented on a deleted backsight has no direction.
+      if (r->code >= 6 && r->backsight > 0 && !BacksightStanding(store, *r)) continue;
       const int at = index(setup, setup == start || setup == closing);
-      const size_t before = net.observations.size();
       const int to = index(r->point, false);
-      if (!direction(*r, setup, at, r->point, to)) {
-        net.observations.resize(before);
-        net.numbers.pop_back();
-        net.points.pop_back();
-        continue;
-      }
+      direction(*r, setup, at, r->point, to);
       distance(*r, setup, at, r->point, to);
       net.shots.push_back(r->point);
     }
@@ -225,22 +224,20 @@ std::optional<ChainAngles> ChainAnglesOf(const Store& store, int start,
   ChainAngles c;
   int before = 0, from = start;
   double direction = 0;  // of the course before, as the traverse turned it
+  const std::vector<const RawRecord*> courses = CourseRecords(store, start, points);
   for (size_t i = 0; i < points.size(); ++i) {
-    const RawRecord* r = CourseRecord(store, from, points[i]);
-    if (!r || (r->gone & (kRawSetupGone | kRawPointGone)) != 0 || !store.PointExists(from) ||
-        !store.PointExists(points[i]))
-      return std::nullopt;
+    const RawRecord* r = courses[i];
+    if (!r || !Standing(store, *r)) return std::nullopt;
     const bool turned = r->code >= 6;
-    const double angle = turned ? ClockwiseFromBacksight(r->code, DmsToDegrees(r->angle)) : 0;
+    const double angle = turned ? TurnedFromBack(*r) : 0;
     if (i == 0) {
       c.traverse.firstTurned = turned;
       if (!turned) {
         c.traverse.orientation = BearingToAzimuth(r->code, r->angle, 0);
       } else if (r->backsight > 0) {
-        if ((r->gone & kRawBacksightGone) != 0 || !store.PointExists(r->backsight))
-          return std::nullopt;
+        if (!BacksightStanding(store, *r)) return std::nullopt;
         c.firstBacksight = r->backsight;
-        c.traverse.orientation = AzimuthDegrees(At(store, start), At(store, r->backsight));
+        c.traverse.orientation = CourseBetween(At(store, start), At(store, r->backsight)).azimuth;
       } else {
         c.traverse.orientation = r->backAzimuth.value_or(0);
       }

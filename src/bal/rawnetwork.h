@@ -5,6 +5,7 @@
 // never changed.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ struct ChainNetwork {
   std::vector<LsqPoint> points;
   std::vector<ChainObservation> observations;
   std::vector<int> shots;  // the point numbers of the shots taken in, in order
+
+  // The network index of point number n; -1 when the network does not hold it.
+  int IndexOf(int n) const {
+    const auto at = std::find(numbers.begin(), numbers.end(), n);
+    return at == numbers.end() ? -1 : static_cast<int>(at - numbers.begin());
+  }
 };
 
 // The closing direction typed in bal: the angle right (packed DMS) turned at the closing point

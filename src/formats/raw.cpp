@@ -65,7 +65,6 @@ std::string Line(const RawRecord& r) {
   for (const KindName& k : kKinds)
     if (k.kind == r.kind) name = k.name;
   std::vector<std::string> f;
-  f.emplace_back(name);
   if (r.kind == RawKind::Curve) {
     f = {std::string(name),
          std::to_string(r.setup),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bal/bal.h"
@@ -290,6 +292,45 @@ TEST(RawNetwork, ShotsTakenInGetTheirErrorsAndEllipses) {
   EXPECT_NEAR(back.PointTable[20].Easting(), numpy.at(5).east, 1e-6);
   EXPECT_NEAR(back.PointTable[21].Northing(), numpy.at(6).north, 1e-6);
   EXPECT_NEAR(back.PointTable[21].Easting(), numpy.at(6).east, 1e-6);
+}
+
+// The shots a chain takes in: the last observation of each shot point, in the order those
+// were taken; none from a station off the chain or onto the chain itself; and in the network
+// none oriented on a backsight since deleted.
+TEST(RawNetwork, TheShotsOfTheChain) {
+  Store s(100);
+  PutLoop(s);
+  PutShots(s);
+  s.StorePoint(22, 4650, 4950, false, "");
+  s.StorePoint(23, 4600, 4900, false, "");
+  struct Shot {
+    RawKind kind;
+    int setup, backsight, point;
+    double angle, distance;
+  };
+  const Shot shots[] = {
+      {RawKind::Sideshot, 4, 3, 20, 120, 300},   // 20 observed again
+      {RawKind::Sideshot, 3, 4, 2, 10, 300},     // onto the chain
+      {RawKind::Stadia, 9, 1, 22, 10, 800},      // from a station off the chain
+      {RawKind::RadialTopo, 4, 23, 22, 45, 70},  // its backsight deleted below
+  };
+  for (const Shot& shot : shots) {
+    RawRecord r = Course(shot.setup, shot.backsight, shot.point, shot.angle, shot.distance);
+    r.kind = shot.kind;
+    s.Raw.Add(r);
+  }
+  s.DeletePoint(23);
+
+  std::vector<std::pair<int, int>> taken;  // setup, point
+  for (const RawRecord* r : ChainShots(s, 1, {2, 3, 4, 5})) taken.emplace_back(r->setup, r->point);
+  EXPECT_EQ(taken, (std::vector<std::pair<int, int>>{{3, 21}, {4, 20}, {4, 22}}));
+
+  const ChainNetwork net = BuildChainNetwork(s, 1, {2, 3, 4, 5}, 1, std::nullopt, true);
+  ASSERT_EQ(net.status, ChainNetworkStatus::Built);
+  EXPECT_EQ(net.shots, (std::vector<int>{21, 20}));
+  EXPECT_EQ(net.observations.size(), 12u);
+  EXPECT_EQ(std::count(net.numbers.begin(), net.numbers.end(), 22), 0);
+  EXPECT_EQ(net.points.size(), net.numbers.size());
 }
 
 TEST(RawNetwork, ShotsFollowTheirStations) {
