@@ -493,6 +493,12 @@ std::string Fixed(double value, int width, int decimals) {
   return text;
 }
 
+// An observed direction or angle in radians as packed DMS to the whole second, rounded so that
+// 59.5" and more carries into the next minute.
+std::string WholeSeconds(double radians) {
+  return FormatUsing(" ###.####", RoundDms(DegreesToDms(radians * 180 / std::numbers::pi), 1));
+}
+
 // One observation: what it is, its value, the residual (seconds for directions) and the
 // standardised residual, flagged "*" above 3.
 std::string ObservationLine(const ChainObservation& o, const LsqObservationResult& r) {
@@ -503,11 +509,10 @@ std::string ObservationLine(const ChainObservation& o, const LsqObservationResul
            Fixed(o.lsq.value, 11, 3);
   } else if (o.lsq.kind == LsqKind::Angle) {
     line = "ANGLE " + FormatUsing("####", o.at) + " " + FormatUsing("####", o.from) + "-" +
-           FormatUsing("####", o.to) +
-           FormatUsing(" ###.####", DegreesToDms(o.lsq.value * 180 / std::numbers::pi));
+           FormatUsing("####", o.to) + WholeSeconds(o.lsq.value);
   } else {
     line = "AZ    " + FormatUsing("####", o.at) + "-" + FormatUsing("####", o.to) + "      " +
-           FormatUsing(" ###.####", DegreesToDms(o.lsq.value * 180 / std::numbers::pi));
+           WholeSeconds(o.lsq.value);
   }
   const double v = distance ? r.residual : r.residual * kToSeconds;
   line += "  v" + Fixed(v, 9, distance ? 4 : 1) + (distance ? "" : "\"");

@@ -196,6 +196,14 @@ TEST(RawNetwork, TheClosingAngleEntersTheAdjustment) {
   ASSERT_FALSE(back.Raw.Records.empty());
   EXPECT_EQ(back.Raw.Records.back().kind, RawKind::ClosingAngle);
   EXPECT_EQ(back.Raw.Records.back().point, 9);
+
+  // An angle of 179°59'59.6" is shown to the whole second as 180°, not as 179°59'60".
+  test::Scenario near(
+      "1<Enter>2-5<Enter><Enter>L<Enter><Enter>179.59596<Enter><Enter><Enter><Enter><Enter><Enter>"
+      "N",
+      LoopJob(), RunBal);
+  EXPECT_NE(near.printed().find(" ANGLE    1    4-   9 180.0000  v"), std::string::npos)
+      << near.printed();
 }
 
 // The chain's angles are balanced only when they run through from course to course.
