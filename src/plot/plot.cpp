@@ -271,13 +271,12 @@ bool ReadSheetContours(const std::string& path, std::vector<DxfContour>& contour
   return false;
 }
 
-bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
-                       const Settings& settings, const SheetSettings& sheet,
-                       const std::vector<DxfContour>& contours,
-                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
-                       const std::string& printer) {
-  if (Refused(outputs, inputs, message)) return false;
-  const SheetResult laid = LayOutSheet(job, settings, sheet, FontTextWidth, contours);
+namespace {
+
+// The outputs of a laid-out sheet, once OutputRefusal has passed them.
+bool WriteSheet(const SheetResult& laid, const SheetSettings& sheet,
+                const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
+                const std::string& printer) {
   if (laid.refusal != SheetRefusal::None) {
     message = SheetRefusalText(laid, sheet);
     return false;
@@ -305,6 +304,25 @@ bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
+                       const Settings& settings, const SheetSettings& sheet,
+                       const std::vector<DxfContour>& contours,
+                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
+                       const std::string& printer) {
+  if (Refused(outputs, inputs, message)) return false;
+  return WriteSheet(LayOutSheet(job, settings, sheet, FontTextWidth, contours), sheet, outputs, dpi,
+                    message, printer);
+}
+
+bool WriteLaidSheet(const SheetResult& laid, const SheetSettings& sheet,
+                    const std::vector<std::string>& inputs, const std::vector<SheetOutput>& outputs,
+                    double dpi, std::string& message, const std::string& printer) {
+  if (Refused(outputs, inputs, message)) return false;
+  return WriteSheet(laid, sheet, outputs, dpi, message, printer);
 }
 
 bool PrintSheet(const std::string& destination, const std::string& pdf, std::string& why) {

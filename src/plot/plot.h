@@ -74,6 +74,10 @@ bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
                        const std::vector<DxfContour>& contours,
                        const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
                        const std::string& printer = {});
+// The same for a sheet laid out already: `laid`, what LayOutSheet gave for `sheet`.
+bool WriteLaidSheet(const SheetResult& laid, const SheetSettings& sheet,
+                    const std::vector<std::string>& inputs, const std::vector<SheetOutput>& outputs,
+                    double dpi, std::string& message, const std::string& printer = {});
 // The sheet's PDF to a printer destination: a command ("|lp") gets it on its input; a plain file
 // that is missing, empty or an earlier sheet is replaced by it through the atomic writer, one
 // that holds anything else (the printed report) is refused with `why`. False when it could not

@@ -84,6 +84,8 @@ struct SheetSettings {
   double dpi = 150;
   // The title block's fields.
   std::string project, client, location, surveyor, licence, date, sheetNumber, drawnBy;
+
+  bool operator==(const SheetSettings&) const = default;
 };
 
 // Width of a text at a size in points, as the drawing layer's font measures it.
