@@ -390,11 +390,8 @@ bool ParseContCommandLine(const std::vector<std::string>& args, ContCommandLine&
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     double n = 0;
-    if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) {
+    if (const OptionTaken t = TakeCompanionOption(args, i, out, error); t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;
-    } else if (const OptionTaken c = TakeOption(args, i, CommonOptionTable(), o, values, error);
-               c != OptionTaken::No) {
-      (o->id == kHelpOption ? out.help : out.version) = true;
     } else if (const OptionTaken t = TakeOption(args, i, kContOptions, o, values, error);
                t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;

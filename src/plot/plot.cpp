@@ -105,13 +105,8 @@ bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine&
     const std::string& a = args[i];
     auto value = [&](std::string& v) { return TakeOptionValue(args, i, v, error); };
     std::string v;
-    const OptionSpec* o = nullptr;
-    std::vector<std::string> values;
-    if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) {
+    if (const OptionTaken t = TakeCompanionOption(args, i, out, error); t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;
-    } else if (const OptionTaken c = TakeOption(args, i, CommonOptionTable(), o, values, error);
-               c != OptionTaken::No) {
-      (o->id == kHelpOption ? out.help : out.version) = true;
     } else if (UnknownOption(a) && std::none_of(kPlotOptions.begin(), kPlotOptions.end(),
                                                 [&a](const OptionSpec& p) { return p.Named(a); })) {
       error = "unknown option " + a;

@@ -19,11 +19,7 @@ namespace platrix {
 
 class Store;
 
-struct PlotCommandLine : FrontendOptions {
-  bool help = false;
-  bool version = false;
-  std::string tail;  // the switches PLATRIX passes on ("/l", "/e", "/v")
-  std::string job;
+struct PlotCommandLine : CompanionCommandLine {
   std::string pdf, svg, png;
   double dpi = 150;
   bool print = false;    // the PDF to the printer destination
