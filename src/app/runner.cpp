@@ -80,20 +80,6 @@ bool ReadScript(const std::string& file, std::string& text, std::string& reason)
   return ReadFileBounded(file, kMaxScriptBytes, text, reason);
 }
 
-}  // namespace
-
-bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, std::string& value,
-                     std::string& error) {
-  if (i + 1 >= args.size()) {
-    error = "option " + args[i] + " needs a value";
-    return false;
-  }
-  value = args[++i];
-  return true;
-}
-
-namespace {
-
 enum FrontendOption { kKeys, kSnapDir, kPrinter, kNow, kMemory, kDisplay, kNoMouse };
 
 constexpr std::array<OptionSpec, 7> kFrontendOptions = {{

@@ -48,11 +48,6 @@ struct CompanionCommandLine : FrontendOptions {
 OptionTaken TakeCompanionOption(const std::vector<std::string>& args, size_t& i,
                                 CompanionCommandLine& out, std::string& error);
 
-// The value after the option args[i], moving i to it; false with "option X needs a value" when
-// the command line ends there.
-bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, std::string& value,
-                     std::string& error);
-
 // A word of a companion's command line that is no option: a DOS switch PLATRIX passes on
 // ("/l", "/e", or joined "/l/e") goes to `tail`, any other word is the job. False with the
 // reason for a second job.
