@@ -180,9 +180,7 @@ std::string JobName(const std::string& path) {
 }  // namespace
 
 int RunContBatch(const ContCommandLine& cl, std::string& out, std::string& message) {
-  std::vector<std::string> inputs = {cl.job};
-  if (std::optional<std::filesystem::path> lay = LayerFileFor(cl.job))
-    inputs.push_back(lay->string());
+  const std::vector<std::string> inputs = JobFilesOnHost(cl.job);
   for (const auto& [path, what] :
        {std::pair{cl.dxf, "drawing"}, std::pair{cl.landxml, "surface"}}) {
     if (path.empty()) continue;

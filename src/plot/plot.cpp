@@ -389,9 +389,7 @@ bool PrintSheet(const std::string& destination, const std::string& pdf, std::str
 bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const SheetSettings& sheet,
                  const PlotCommandLine& cl, std::string& message) {
   message.clear();
-  std::vector<std::string> inputs = {qpfPath};
-  if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath))
-    inputs.push_back(lay->string());
+  std::vector<std::string> inputs = JobFilesOnHost(qpfPath);
   // The contour drawing is the job's as well: never written over, drawn or not.
   std::string contourFile = cl.contours;
   if (contourFile.empty())

@@ -528,9 +528,7 @@ class PlotScreen {
   // The job's coordinate file, its layer file and the contour drawing on the host, which no
   // output may replace.
   std::vector<std::string> JobFiles() {
-    std::vector<std::string> inputs = {Host(job_.directory + job_.name)};
-    if (std::optional<std::filesystem::path> lay = LayerFileFor(inputs[0]))
-      inputs.push_back(lay->string());
+    std::vector<std::string> inputs = JobFilesOnHost(Host(job_.directory + job_.name));
     if (!contourFile_.empty()) inputs.push_back(contourFile_);
     return inputs;
   }
