@@ -56,7 +56,7 @@ enum PlotOption {
   kGrid,
   kContours,
   kNoContours,
-  // The title block's, in the order of kTitleKeys.
+  // The title block's, in the order of kTitleFields.
   kProject,
   kClient,
   kLocation,
@@ -66,9 +66,6 @@ enum PlotOption {
   kSheetNumber,
   kDrawnBy
 };
-// The title block's keys in plot.ini.
-constexpr const char* kTitleKeys[] = {"Project", "Client", "Location",    "Surveyor",
-                                      "Licence", "Date",   "SheetNumber", "DrawnBy"};
 
 // plot's own options, for the help and the manual page, and the parse below.
 constexpr std::array<OptionSpec, 23> kPlotOptions = {{
@@ -212,7 +209,8 @@ bool TakePlotOption(int id, const std::string& v, PlotCommandLine& out, std::str
     case kDate:
     case kSheetNumber:
     case kDrawnBy:
-      out.sheetLines.push_back(std::string(kTitleKeys[id - kProject]) + ", " + QuotedField(v));
+      out.sheetLines.push_back(std::string(kTitleFields[id - kProject].key) + ", " +
+                               QuotedField(v));
       break;
   }
   return true;

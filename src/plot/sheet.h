@@ -88,6 +88,17 @@ struct SheetSettings {
   bool operator==(const SheetSettings&) const = default;
 };
 
+// The title block's fields by their keys in plot.ini.
+struct TitleField {
+  std::string_view key;  // "Project", "SheetNumber"
+  std::string SheetSettings::*field;
+};
+inline constexpr TitleField kTitleFields[] = {
+    {"Project", &SheetSettings::project},         {"Client", &SheetSettings::client},
+    {"Location", &SheetSettings::location},       {"Surveyor", &SheetSettings::surveyor},
+    {"Licence", &SheetSettings::licence},         {"Date", &SheetSettings::date},
+    {"SheetNumber", &SheetSettings::sheetNumber}, {"DrawnBy", &SheetSettings::drawnBy}};
+
 // Width of a text at a size in points, as the drawing layer's font measures it.
 using TextWidth = std::function<double(std::string_view text, double size)>;
 // A width that charges every character 0.6 of the size: for tests and estimates.
