@@ -340,9 +340,14 @@ bool WriteSheet(const SheetResult& laid, const SheetSettings& sheet,
     return false;
   }
   if (!printer.empty()) {
-    std::string pdf;
+    // The PDF among the outputs, when there is one, is the one printed.
+    const std::string* pdf = nullptr;
+    for (size_t k = 0; k < outputs.size() && pdf == nullptr; ++k)
+      if (outputs[k].format == SheetFormat::Pdf) pdf = &images[k].bytes;
+    std::string made;
     std::string why;
-    if (!RenderSheet(laid.sheet, SheetFormat::Pdf, dpi, pdf) || !PrintSheet(printer, pdf, why)) {
+    if (pdf == nullptr && RenderSheet(laid.sheet, SheetFormat::Pdf, dpi, made)) pdf = &made;
+    if (pdf == nullptr || !PrintSheet(printer, *pdf, why)) {
       message = "the sheet did not reach the printer " + printer + (why.empty() ? "" : ": " + why);
       return false;
     }
