@@ -40,8 +40,8 @@ SheetSettings SheetSettingsFrom(std::string_view plotIni, const std::vector<std:
 // The one-line message of a refused layout.
 std::string SheetRefusalText(const SheetResult& r, const SheetSettings& s);
 
-// The contour drawing cont writes for a job: JOB-CONT.DXF beside its coordinate file.
-inline constexpr const char* kContourFileTail = "-CONT.DXF";
+// The contour drawing cont writes for a job: JOB-CONT.DXF (kContourFileTail) beside its
+// coordinate file.
 std::optional<std::filesystem::path> ContourFileFor(const std::filesystem::path& qpf);
 
 // The contours of the drawing at `path` for the sheet. False, with what is wrong with the file
