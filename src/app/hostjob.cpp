@@ -42,6 +42,13 @@ std::optional<std::filesystem::path> LayerFileFor(const std::filesystem::path& q
   return FileBeside(qpf, ".LAY");
 }
 
+std::vector<std::string> JobFilesOnHost(const std::string& qpfPath) {
+  std::vector<std::string> files = {qpfPath};
+  if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath))
+    files.push_back(lay->string());
+  return files;
+}
+
 bool ReadJobFromHost(const std::string& qpfPath, Store& store, std::string& message) {
   message.clear();
   std::string bytes, why;
@@ -85,9 +92,7 @@ bool ReadJobFromHost(const std::string& qpfPath, Store& store, std::string& mess
 bool ConvertJob(const std::string& qpfPath, const std::string& outPath, const std::string& what,
                 const JobRenderer& render, std::string& message) {
   message.clear();
-  std::vector<std::string> inputs = {qpfPath};
-  if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath))
-    inputs.push_back(lay->string());
+  const std::vector<std::string> inputs = JobFilesOnHost(qpfPath);
   if (const std::string refusal = OutputRefusal(outPath, inputs); !refusal.empty()) {
     message = "will not write the " + what + " " + outPath + ": " + refusal;
     return false;

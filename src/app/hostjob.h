@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/store.h"
 
@@ -25,6 +26,10 @@ std::optional<std::filesystem::path> FileBeside(const std::filesystem::path& qpf
 
 // The layer file that belongs to a coordinate file: the same name with the extension LAY.
 std::optional<std::filesystem::path> LayerFileFor(const std::filesystem::path& qpf);
+
+// The coordinate file at qpfPath and its layer file when there is one: the files of the job that
+// OutputRefusal keeps every output off.
+std::vector<std::string> JobFilesOnHost(const std::string& qpfPath);
 
 // Reads the coordinate file at qpfPath and its layer file into an empty store and builds the
 // plot list. False with the reason in `message` when the coordinate file cannot be read or is

@@ -1,10 +1,9 @@
 #include "app/runner.h"
 
-#include <array>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -81,20 +80,6 @@ bool ReadScript(const std::string& file, std::string& text, std::string& reason)
   return ReadFileBounded(file, kMaxScriptBytes, text, reason);
 }
 
-}  // namespace
-
-bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, std::string& value,
-                     std::string& error) {
-  if (i + 1 >= args.size()) {
-    error = "option " + args[i] + " needs a value";
-    return false;
-  }
-  value = args[++i];
-  return true;
-}
-
-namespace {
-
 enum FrontendOption { kKeys, kSnapDir, kPrinter, kNow, kMemory, kDisplay, kNoMouse };
 
 constexpr std::array<OptionSpec, 7> kFrontendOptions = {{
@@ -161,6 +146,16 @@ OptionTaken TakeFrontendOption(const std::vector<std::string>& args, size_t& i,
       break;
   }
   return OptionTaken::Yes;
+}
+
+OptionTaken TakeCompanionOption(const std::vector<std::string>& args, size_t& i,
+                                CompanionCommandLine& out, std::string& error) {
+  if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) return t;
+  const OptionSpec* o = nullptr;
+  std::vector<std::string> values;
+  const OptionTaken c = TakeOption(args, i, CommonOptionTable(), o, values, error);
+  if (c == OptionTaken::Yes) (o->id == kHelpOption ? out.help : out.version) = true;
+  return c;
 }
 
 std::string FrontendUsage() {

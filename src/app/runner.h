@@ -35,10 +35,18 @@ std::span<const OptionSpec> FrontendOptionTable();
 OptionTaken TakeFrontendOption(const std::vector<std::string>& args, size_t& i,
                                FrontendOptions& out, std::string& error);
 
-// The value after the option args[i], moving i to it; false with "option X needs a value" when
-// the command line ends there.
-bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, std::string& value,
-                     std::string& error);
+// What the command line of every companion holds besides its own options.
+struct CompanionCommandLine : FrontendOptions {
+  bool help = false;
+  bool version = false;
+  std::string tail;  // the switches PLATRIX passes on ("/l", "/e", "/v")
+  std::string job;   // the job named on the command line, if any
+};
+
+// Takes args[i] when it is an option every companion takes: a front-end option, -h/--help or
+// -V/--version; as TakeFrontendOption.
+OptionTaken TakeCompanionOption(const std::vector<std::string>& args, size_t& i,
+                                CompanionCommandLine& out, std::string& error);
 
 // A word of a companion's command line that is no option: a DOS switch PLATRIX passes on
 // ("/l", "/e", or joined "/l/e") goes to `tail`, any other word is the job. False with the

@@ -812,13 +812,8 @@ bool ParseBalCommandLine(const std::vector<std::string>& args, BalCommandLine& o
   out = BalCommandLine{};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const OptionSpec* o = nullptr;
-    std::vector<std::string> values;
-    if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) {
+    if (const OptionTaken t = TakeCompanionOption(args, i, out, error); t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;
-    } else if (const OptionTaken c = TakeOption(args, i, CommonOptionTable(), o, values, error);
-               c != OptionTaken::No) {
-      (o->id == kHelpOption ? out.help : out.version) = true;
     } else if (UnknownOption(a)) {
       error = "unknown option " + a;
       return false;

@@ -19,12 +19,7 @@ namespace platrix {
 class App;
 class Console;
 
-struct BalCommandLine : FrontendOptions {
-  bool help = false;
-  bool version = false;
-  std::string tail;  // the switches PLATRIX passes on ("/l", "/e", "/v")
-  std::string job;   // the job named on the command line, if any
-};
+struct BalCommandLine : CompanionCommandLine {};
 
 // The precision a traverse must reach before its balance is offered for storing: N of 1:N,
 // read by bal from the line "BalPrecision, N" after PLATRIX's eight lines of cogo.ini.

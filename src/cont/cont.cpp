@@ -180,9 +180,7 @@ std::string JobName(const std::string& path) {
 }  // namespace
 
 int RunContBatch(const ContCommandLine& cl, std::string& out, std::string& message) {
-  std::vector<std::string> inputs = {cl.job};
-  if (std::optional<std::filesystem::path> lay = LayerFileFor(cl.job))
-    inputs.push_back(lay->string());
+  const std::vector<std::string> inputs = JobFilesOnHost(cl.job);
   for (const auto& [path, what] :
        {std::pair{cl.dxf, "drawing"}, std::pair{cl.landxml, "surface"}}) {
     if (path.empty()) continue;
@@ -390,11 +388,8 @@ bool ParseContCommandLine(const std::vector<std::string>& args, ContCommandLine&
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     double n = 0;
-    if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) {
+    if (const OptionTaken t = TakeCompanionOption(args, i, out, error); t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;
-    } else if (const OptionTaken c = TakeOption(args, i, CommonOptionTable(), o, values, error);
-               c != OptionTaken::No) {
-      (o->id == kHelpOption ? out.help : out.version) = true;
     } else if (const OptionTaken t = TakeOption(args, i, kContOptions, o, values, error);
                t != OptionTaken::No) {
       if (t == OptionTaken::Error) return false;

@@ -28,12 +28,8 @@ struct ContSettings {
   std::optional<double> datum;
 };
 
-struct ContCommandLine : FrontendOptions {
-  bool help = false;
-  bool version = false;
+struct ContCommandLine : CompanionCommandLine {
   bool batch = false;  // a run without the screen: an output or a surface option was given
-  std::string tail;    // the switches PLATRIX passes on ("/l", "/e", "/v")
-  std::string job;
   std::string dxf, landxml;
   std::vector<std::string> breaklineLayers, pointLayers;  // names or numbers 1..7
   std::string boundaryLayer;

@@ -27,9 +27,9 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& dw) {
   dw.tableEnd();
   dw.tableLayers(4);
   dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0, "CONTINUOUS", 1.0));
-  dxf.writeLayer(dw, DL_LayerData(kMinorLayer, 0),
+  dxf.writeLayer(dw, DL_LayerData(kContourMinorLayer, 0),
                  DL_Attributes("", kMinorColour, 0, "CONTINUOUS", 1.0));
-  dxf.writeLayer(dw, DL_LayerData(kIndexLayer, 0),
+  dxf.writeLayer(dw, DL_LayerData(kContourIndexLayer, 0),
                  DL_Attributes("", kIndexColour, 0, "CONTINUOUS", 1.0));
   dxf.writeLayer(dw, DL_LayerData(kTinLayer, 0),
                  DL_Attributes("", kTinColour, 0, "CONTINUOUS", 1.0));
@@ -127,8 +127,9 @@ std::string ContourDrawing(const Surface& s, const std::vector<Contour>& contour
                       on);
     }
   }
-  for (const Contour& c : contours) WritePolyline3d(dw, c, c.index ? kIndexLayer : kMinorLayer);
-  const DL_Attributes labels(kIndexLayer, 256, 0, "BYLAYER", 1.0);
+  for (const Contour& c : contours)
+    WritePolyline3d(dw, c, c.index ? kContourIndexLayer : kContourMinorLayer);
+  const DL_Attributes labels(kContourIndexLayer, 256, 0, "BYLAYER", 1.0);
   for (const Contour& c : contours) {
     if (!c.index) continue;
     const std::string text = ElevationText(c.elevation);

@@ -12,9 +12,8 @@
 
 namespace platrix {
 
-// The contour layers are the ones plot reads the drawing back by.
-inline constexpr const char* kMinorLayer = kContourMinorLayer;
-inline constexpr const char* kIndexLayer = kContourIndexLayer;
+// The contour layers are formats/dxfcontours' kContourMinorLayer and kContourIndexLayer, the
+// ones plot reads the drawing back by; the triangles go on their own.
 inline constexpr const char* kTinLayer = "TIN";
 
 struct DrawingOptions {

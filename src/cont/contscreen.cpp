@@ -12,6 +12,7 @@
 #include "cont/cont.h"
 #include "core/keys.h"
 #include "core/numtext.h"
+#include "formats/dxfcontours.h"
 #include "formats/transfer.h"
 #include "platform/hostfs.h"
 #include "platform/outputguard.h"
@@ -244,7 +245,7 @@ bool ContourJob(App& app, const std::string& dir, ContSettings& cs, std::string 
   }
 
   const std::string base = BaseName(app.store.CurFile);
-  std::string dxfName = base + "-CONT.DXF", xmlName = base + "-TIN.XML";
+  std::string dxfName = base + kContourFileTail, xmlName = base + "-TIN.XML";
   const std::string nameChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.";
   if (AskField(app, "Contour Drawing File: ", dxfName, kNameWidth, nameChars) && Typed(dxfName))
     WriteOutput(app, dir, TrimRight(dxfName), ContourDrawing(s, contours, cs.drawing),

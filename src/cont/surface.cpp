@@ -6,15 +6,11 @@
 #include <unordered_map>
 
 #include "cont/triangulation.h"
+#include "core/plotview.h"
 #include "formats/dxfwriter.h"
 
 namespace platrix {
 namespace {
-
-int LayerOfPoint(const Store& s, int n) {
-  const int l = s.PointTable[static_cast<size_t>(n)].Layer;
-  return l >= 1 && l <= kUserLayers ? l : 0;
-}
 
 bool OnLayers(const Store& s, int n, const LayerSet& layers) {
   const int l = LayerOfPoint(s, n);

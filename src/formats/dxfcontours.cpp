@@ -42,24 +42,11 @@ class Groups {
   size_t Line() const { return codeLine_; }
   // The value as a real within the bounds.
   std::optional<double> Real() const {
-    double v = 0;
-    const char* first = value_.data();
-    if (!value_.empty() && *first == '+') ++first;
-    const auto [end, ec] = std::from_chars(first, value_.data() + value_.size(), v);
-    if (value_.empty() || ec != std::errc() || end != value_.data() + value_.size() ||
-        !std::isfinite(v) || std::abs(v) > kFarthest)
-      return std::nullopt;
+    const std::optional<double> v = Number<double>();
+    if (!v || !std::isfinite(*v) || std::abs(*v) > kFarthest) return std::nullopt;
     return v;
   }
-  std::optional<long> Integer() const {
-    long v = 0;
-    const char* first = value_.data();
-    if (!value_.empty() && *first == '+') ++first;
-    const auto [end, ec] = std::from_chars(first, value_.data() + value_.size(), v);
-    if (value_.empty() || ec != std::errc() || end != value_.data() + value_.size())
-      return std::nullopt;
-    return v;
-  }
+  std::optional<long> Integer() const { return Number<long>(); }
 
  private:
   static std::string_view Trim(std::string_view s) {
@@ -67,6 +54,17 @@ class Groups {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
       s.remove_suffix(1);
     return s;
+  }
+  // The whole value as a number, a leading "+" allowed.
+  template <typename T>
+  std::optional<T> Number() const {
+    T v = 0;
+    const char* first = value_.data();
+    if (!value_.empty() && *first == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, value_.data() + value_.size(), v);
+    if (value_.empty() || ec != std::errc() || end != value_.data() + value_.size())
+      return std::nullopt;
+    return v;
   }
   bool TakeLine(std::string_view& out) {
     if (at_ >= bytes_.size()) return false;

@@ -14,6 +14,8 @@ namespace platrix {
 
 inline constexpr const char* kContourMinorLayer = "CONTOUR-MINOR";
 inline constexpr const char* kContourIndexLayer = "CONTOUR-INDEX";
+// The name cont offers for the drawing and plot looks for beside a job: JOB-CONT.DXF.
+inline constexpr const char* kContourFileTail = "-CONT.DXF";
 
 // The elevation as a contour label and a report give it: to two decimals with trailing zeros
 // cut ("105", "102.5", "100.25").

@@ -26,16 +26,6 @@ std::string QuotedField(const std::string& s) {
   return out + "\"";
 }
 
-// The title block's options and their keys in plot.ini.
-struct TitleOption {
-  const char* option;
-  const char* key;
-};
-constexpr TitleOption kTitleOptions[] = {
-    {"--project", "Project"},          {"--client", "Client"},   {"--location", "Location"},
-    {"--surveyor", "Surveyor"},        {"--licence", "Licence"}, {"--date", "Date"},
-    {"--sheet-number", "SheetNumber"}, {"--drawn-by", "DrawnBy"}};
-
 // Settings from the files of the current directory: the precisions and the azimuth toggle of
 // cogo.ini, plot.ini's text; missing files leave the defaults.
 std::string ReadHereOrEmpty(const char* name) {
@@ -50,36 +40,63 @@ std::string ReadHereOrEmpty(const char* name) {
 
 namespace {
 
-// plot's own options, for the help and the manual page; the parse below takes these names.
+enum PlotOption {
+  kPdf,
+  kSvg,
+  kPng,
+  kDpi,
+  kPrint,
+  kSheet,
+  kPortrait,
+  kLandscape,
+  kScale,
+  kAt,
+  kLeaders,
+  kCurvesBeside,
+  kGrid,
+  kContours,
+  kNoContours,
+  // The title block's, in the order of kTitleFields.
+  kProject,
+  kClient,
+  kLocation,
+  kSurveyor,
+  kLicence,
+  kDate,
+  kSheetNumber,
+  kDrawnBy
+};
+
+// plot's own options, for the help and the manual page, and the parse below.
 constexpr std::array<OptionSpec, 23> kPlotOptions = {{
-    {0, "--pdf", "OUT.PDF", "the sheet as a PDF at its true size"},
-    {0, "--svg", "OUT.SVG", "the sheet as an SVG, in points"},
-    {0, "--png", "OUT.PNG", "the sheet as a PNG at --dpi dots per inch (default 150)"},
-    {0, "--dpi", "DPI", "the PNG's resolution, 10 to 1200"},
-    {0, "--print", "",
+    {kPdf, "--pdf", "OUT.PDF", "the sheet as a PDF at its true size"},
+    {kSvg, "--svg", "OUT.SVG", "the sheet as an SVG, in points"},
+    {kPng, "--png", "OUT.PNG", "the sheet as a PNG at --dpi dots per inch (default 150)"},
+    {kDpi, "--dpi", "DPI", "the PNG's resolution, 10 to 1200"},
+    {kPrint, "--print", "",
      "the PDF to the printer destination (a \"|command\" gets it on\nits input, a file that "
      "holds no report is replaced)"},
-    {0, "--sheet", "SIZE", "ANSI-A to ANSI-E, ARCH-A to ARCH-E, A4 to A0 (default ANSI-B)"},
-    {0, "--portrait", "", "the sheet upright"},
-    {0, "--landscape", "", "the sheet on its side (the default)"},
-    {0, "--scale", "S", "50 (1\" = 50'), 1\"=50', 1:600, or fit (the default)"},
-    {0, "--at", "N,E", "the ground point at the centre of the drawing"},
-    {0, "--leaders", "",
+    {kSheet, "--sheet", "SIZE", "ANSI-A to ANSI-E, ARCH-A to ARCH-E, A4 to A0 (default ANSI-B)"},
+    {kPortrait, "--portrait", "", "the sheet upright"},
+    {kLandscape, "--landscape", "", "the sheet on its side (the default)"},
+    {kScale, "--scale", "S", "50 (1\" = 50'), 1\"=50', 1:600, or fit (the default)"},
+    {kAt, "--at", "N,E", "the ground point at the centre of the drawing"},
+    {kLeaders, "--leaders", "",
      "long course texts beside their lines with a leader, not in the\nline table"},
-    {0, "--curves-beside", "", "curve data beside the arcs, not in the curve table"},
-    {0, "--grid", "FEET", "a coordinate grid at that interval"},
-    {0, "--contours", "FILE.DXF",
+    {kCurvesBeside, "--curves-beside", "", "curve data beside the arcs, not in the curve table"},
+    {kGrid, "--grid", "FEET", "a coordinate grid at that interval"},
+    {kContours, "--contours", "FILE.DXF",
      "the contours of this drawing, not of JOB-CONT.DXF, cont's\ndrawing beside the job, "
      "which is drawn when it is there"},
-    {0, "--no-contours", "", "no contours on the sheet"},
-    {0, "--project", "TEXT", "the title block's project"},
-    {0, "--client", "TEXT", "the title block's client"},
-    {0, "--location", "TEXT", "the title block's location"},
-    {0, "--surveyor", "TEXT", "the title block's surveyor"},
-    {0, "--licence", "TEXT", "the title block's licence number"},
-    {0, "--date", "TEXT", "the title block's date"},
-    {0, "--sheet-number", "TEXT", "the title block's sheet number"},
-    {0, "--drawn-by", "TEXT", "the title block's drawn by"},
+    {kNoContours, "--no-contours", "", "no contours on the sheet"},
+    {kProject, "--project", "TEXT", "the title block's project"},
+    {kClient, "--client", "TEXT", "the title block's client"},
+    {kLocation, "--location", "TEXT", "the title block's location"},
+    {kSurveyor, "--surveyor", "TEXT", "the title block's surveyor"},
+    {kLicence, "--licence", "TEXT", "the title block's licence number"},
+    {kDate, "--date", "TEXT", "the title block's date"},
+    {kSheetNumber, "--sheet-number", "TEXT", "the title block's sheet number"},
+    {kDrawnBy, "--drawn-by", "TEXT", "the title block's drawn by"},
 }};
 
 }  // namespace
@@ -98,48 +115,45 @@ std::string PlotUsageText() {
          FrontendUsage() + OptionUsage(CommonOptionTable());
 }
 
-bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine& out,
-                          std::string& error) {
-  out = PlotCommandLine{};
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& v) { return TakeOptionValue(args, i, v, error); };
-    std::string v;
-    const OptionSpec* o = nullptr;
-    std::vector<std::string> values;
-    if (const OptionTaken t = TakeFrontendOption(args, i, out, error); t != OptionTaken::No) {
-      if (t == OptionTaken::Error) return false;
-    } else if (const OptionTaken c = TakeOption(args, i, CommonOptionTable(), o, values, error);
-               c != OptionTaken::No) {
-      (o->id == kHelpOption ? out.help : out.version) = true;
-    } else if (UnknownOption(a) && std::none_of(kPlotOptions.begin(), kPlotOptions.end(),
-                                                [&a](const OptionSpec& p) { return p.Named(a); })) {
-      error = "unknown option " + a;
-      return false;
-    } else if (a == "--pdf" || a == "--svg" || a == "--png") {
-      if (!value(a == "--pdf" ? out.pdf : a == "--svg" ? out.svg : out.png)) return false;
-    } else if (a == "--print") {
+namespace {
+
+// What one of plot's own options sets; `v` is its word.
+bool TakePlotOption(int id, const std::string& v, PlotCommandLine& out, std::string& error) {
+  switch (id) {
+    case kPdf:
+      out.pdf = v;
+      break;
+    case kSvg:
+      out.svg = v;
+      break;
+    case kPng:
+      out.png = v;
+      break;
+    case kPrint:
       out.print = true;
-    } else if (a == "--dpi") {
-      if (!value(v)) return false;
+      break;
+    case kDpi: {
       char* end = nullptr;
       out.dpi = std::strtod(v.c_str(), &end);
       if (v.empty() || *end != '\0' || !(out.dpi >= kLeastDpi && out.dpi <= kMostDpi)) {
         error = "--dpi needs a resolution from 10 to 1200";
         return false;
       }
-    } else if (a == "--sheet") {
-      if (!value(v)) return false;
+      break;
+    }
+    case kSheet:
       if (!FindSheet(v)) {
         error = "unknown sheet size " + v + " (ANSI-A to ANSI-E, ARCH-A to ARCH-E, A4 to A0)";
         return false;
       }
       out.sheetLines.push_back("Sheet, " + v);
-    } else if (a == "--portrait" || a == "--landscape") {
+      break;
+    case kPortrait:
+    case kLandscape:
       out.sheetLines.push_back(std::string("Orientation, ") +
-                               (a == "--portrait" ? "PORTRAIT" : "LANDSCAPE"));
-    } else if (a == "--scale") {
-      if (!value(v)) return false;
+                               (id == kPortrait ? "PORTRAIT" : "LANDSCAPE"));
+      break;
+    case kScale: {
       std::string lower;
       for (char c : v) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (lower != "fit" && !ParseScale(v)) {
@@ -147,8 +161,9 @@ bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine&
         return false;
       }
       out.sheetLines.push_back("Scale, " + QuotedField(v));
-    } else if (a == "--at") {
-      if (!value(v)) return false;
+      break;
+    }
+    case kAt: {
       const size_t comma = v.find(',');
       char* end1 = nullptr;
       char* end2 = nullptr;
@@ -161,17 +176,22 @@ bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine&
         return false;
       }
       out.sheetLines.push_back("Centre, " + n + ", " + e);
-    } else if (a == "--contours") {
-      if (!value(out.contours)) return false;
+      break;
+    }
+    case kContours:
+      out.contours = v;
       out.sheetLines.push_back("Contours, ON");
-    } else if (a == "--no-contours") {
+      break;
+    case kNoContours:
       out.sheetLines.push_back("Contours, OFF");
-    } else if (a == "--leaders") {
+      break;
+    case kLeaders:
       out.sheetLines.push_back("LongText, LEADER");
-    } else if (a == "--curves-beside") {
+      break;
+    case kCurvesBeside:
       out.sheetLines.push_back("Curves, BESIDE");
-    } else if (a == "--grid") {
-      if (!value(v)) return false;
+      break;
+    case kGrid: {
       char* end = nullptr;
       const double g = std::strtod(v.c_str(), &end);
       if (v.empty() || *end != '\0' || !(g >= 0)) {
@@ -179,18 +199,42 @@ bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine&
         return false;
       }
       out.sheetLines.push_back("Grid, " + v);
-    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-      bool title = false;
-      for (const TitleOption& t : kTitleOptions)
-        if (a == t.option) {
-          if (!value(v)) return false;
-          out.sheetLines.push_back(std::string(t.key) + ", " + QuotedField(v));
-          title = true;
-        }
-      if (!title) {
-        error = "unknown option " + a;
+      break;
+    }
+    case kProject:
+    case kClient:
+    case kLocation:
+    case kSurveyor:
+    case kLicence:
+    case kDate:
+    case kSheetNumber:
+    case kDrawnBy:
+      out.sheetLines.push_back(std::string(kTitleFields[id - kProject].key) + ", " +
+                               QuotedField(v));
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParsePlotCommandLine(const std::vector<std::string>& args, PlotCommandLine& out,
+                          std::string& error) {
+  out = PlotCommandLine{};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const OptionSpec* o = nullptr;
+    std::vector<std::string> values;
+    if (const OptionTaken t = TakeCompanionOption(args, i, out, error); t != OptionTaken::No) {
+      if (t == OptionTaken::Error) return false;
+    } else if (const OptionTaken t = TakeOption(args, i, kPlotOptions, o, values, error);
+               t != OptionTaken::No) {
+      if (t == OptionTaken::Error) return false;
+      if (!TakePlotOption(o->id, values.empty() ? std::string() : values[0], out, error))
         return false;
-      }
+    } else if (UnknownOption(a)) {
+      error = "unknown option " + a;
+      return false;
     } else if (!TakeCompanionWord(a, out.tail, out.job, error)) {
       return false;
     }
@@ -271,13 +315,12 @@ bool ReadSheetContours(const std::string& path, std::vector<DxfContour>& contour
   return false;
 }
 
-bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
-                       const Settings& settings, const SheetSettings& sheet,
-                       const std::vector<DxfContour>& contours,
-                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
-                       const std::string& printer) {
-  if (Refused(outputs, inputs, message)) return false;
-  const SheetResult laid = LayOutSheet(job, settings, sheet, FontTextWidth, contours);
+namespace {
+
+// The outputs of a laid-out sheet, once OutputRefusal has passed them.
+bool WriteSheet(const SheetResult& laid, const SheetSettings& sheet,
+                const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
+                const std::string& printer) {
   if (laid.refusal != SheetRefusal::None) {
     message = SheetRefusalText(laid, sheet);
     return false;
@@ -297,14 +340,38 @@ bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
     return false;
   }
   if (!printer.empty()) {
-    std::string pdf;
+    // The PDF among the outputs, when there is one, is the one printed.
+    const std::string* pdf = nullptr;
+    for (size_t k = 0; k < outputs.size() && pdf == nullptr; ++k)
+      if (outputs[k].format == SheetFormat::Pdf) pdf = &images[k].bytes;
+    std::string made;
     std::string why;
-    if (!RenderSheet(laid.sheet, SheetFormat::Pdf, dpi, pdf) || !PrintSheet(printer, pdf, why)) {
+    if (pdf == nullptr && RenderSheet(laid.sheet, SheetFormat::Pdf, dpi, made)) pdf = &made;
+    if (pdf == nullptr || !PrintSheet(printer, *pdf, why)) {
       message = "the sheet did not reach the printer " + printer + (why.empty() ? "" : ": " + why);
       return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
+                       const Settings& settings, const SheetSettings& sheet,
+                       const std::vector<DxfContour>& contours,
+                       const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
+                       const std::string& printer) {
+  if (Refused(outputs, inputs, message)) return false;
+  return WriteSheet(LayOutSheet(job, settings, sheet, FontTextWidth, contours), sheet, outputs, dpi,
+                    message, printer);
+}
+
+bool WriteLaidSheet(const SheetResult& laid, const SheetSettings& sheet,
+                    const std::vector<std::string>& inputs, const std::vector<SheetOutput>& outputs,
+                    double dpi, std::string& message, const std::string& printer) {
+  if (Refused(outputs, inputs, message)) return false;
+  return WriteSheet(laid, sheet, outputs, dpi, message, printer);
 }
 
 bool PrintSheet(const std::string& destination, const std::string& pdf, std::string& why) {
@@ -325,9 +392,7 @@ bool PrintSheet(const std::string& destination, const std::string& pdf, std::str
 bool PlotToFiles(const std::string& qpfPath, const Settings& settings, const SheetSettings& sheet,
                  const PlotCommandLine& cl, std::string& message) {
   message.clear();
-  std::vector<std::string> inputs = {qpfPath};
-  if (std::optional<std::filesystem::path> lay = LayerFileFor(qpfPath))
-    inputs.push_back(lay->string());
+  std::vector<std::string> inputs = JobFilesOnHost(qpfPath);
   // The contour drawing is the job's as well: never written over, drawn or not.
   std::string contourFile = cl.contours;
   if (contourFile.empty())

@@ -19,11 +19,7 @@ namespace platrix {
 
 class Store;
 
-struct PlotCommandLine : FrontendOptions {
-  bool help = false;
-  bool version = false;
-  std::string tail;  // the switches PLATRIX passes on ("/l", "/e", "/v")
-  std::string job;
+struct PlotCommandLine : CompanionCommandLine {
   std::string pdf, svg, png;
   double dpi = 150;
   bool print = false;    // the PDF to the printer destination
@@ -44,8 +40,8 @@ SheetSettings SheetSettingsFrom(std::string_view plotIni, const std::vector<std:
 // The one-line message of a refused layout.
 std::string SheetRefusalText(const SheetResult& r, const SheetSettings& s);
 
-// The contour drawing cont writes for a job: JOB-CONT.DXF beside its coordinate file.
-inline constexpr const char* kContourFileTail = "-CONT.DXF";
+// The contour drawing cont writes for a job: JOB-CONT.DXF (kContourFileTail) beside its
+// coordinate file.
 std::optional<std::filesystem::path> ContourFileFor(const std::filesystem::path& qpf);
 
 // The contours of the drawing at `path` for the sheet. False, with what is wrong with the file
@@ -74,6 +70,10 @@ bool WriteSheetOutputs(const Store& job, const std::vector<std::string>& inputs,
                        const std::vector<DxfContour>& contours,
                        const std::vector<SheetOutput>& outputs, double dpi, std::string& message,
                        const std::string& printer = {});
+// The same for a sheet laid out already: `laid`, what LayOutSheet gave for `sheet`.
+bool WriteLaidSheet(const SheetResult& laid, const SheetSettings& sheet,
+                    const std::vector<std::string>& inputs, const std::vector<SheetOutput>& outputs,
+                    double dpi, std::string& message, const std::string& printer = {});
 // The sheet's PDF to a printer destination: a command ("|lp") gets it on its input; a plain file
 // that is missing, empty or an earlier sheet is replaced by it through the atomic writer, one
 // that holds anything else (the printed report) is refused with `why`. False when it could not

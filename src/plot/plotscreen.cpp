@@ -223,6 +223,17 @@ class PlotScreen {
     return name + ", " + std::to_string(contours_.size()) + " contours";
   }
 
+  // The sheet as the settings now lay it out, laid out again only when they have changed: the
+  // screen, Plot, Print and View all show the one layout (the job, cogo.ini's settings and the
+  // contours stay as they were read).
+  const SheetResult& Laid() {
+    if (laidFor_ != sheet_) {
+      laid_ = LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth, contours_);
+      laidFor_ = sheet_;
+    }
+    return laid_;
+  }
+
   // The settings written back to plot.ini with the layer lines PLATRIX reads.
   void Keep() {
     if (!ReplaceFiles({{PlotIniHost(), FormatPlotIni(layers_, FormatSheetSettings(sheet_))}}))
@@ -232,8 +243,7 @@ class PlotScreen {
   void Show() {
     con().FillRect(3, 2, 19, 79, Text());
     const std::optional<SheetSize> size = FindSheet(sheet_.sheet);
-    const SheetResult laid =
-        LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth, contours_);
+    const SheetResult& laid = Laid();
     std::string scale = sheet_.feetPerInch > 0 ? ScaleText(sheet_.feetPerInch) : "FIT";
     if (sheet_.feetPerInch <= 0 && laid.refusal == SheetRefusal::None)
       scale += " (" + ScaleText(laid.sheet.feetPerInch) + ")";
@@ -480,8 +490,7 @@ class PlotScreen {
       names += (names.empty() ? "" : ", ") + name;
     }
     std::string message;
-    if (!WriteSheetOutputs(app_.store, JobFiles(), app_.settings, sheet_, contours_, outputs,
-                           sheet_.dpi, message)) {
+    if (!WriteLaidSheet(Laid(), sheet_, JobFiles(), outputs, sheet_.dpi, message)) {
       ShowError(app_.ui, " " + Upper(message.substr(0, 70)) + " ");
       return;
     }
@@ -519,9 +528,7 @@ class PlotScreen {
   // The job's coordinate file, its layer file and the contour drawing on the host, which no
   // output may replace.
   std::vector<std::string> JobFiles() {
-    std::vector<std::string> inputs = {Host(job_.directory + job_.name)};
-    if (std::optional<std::filesystem::path> lay = LayerFileFor(inputs[0]))
-      inputs.push_back(lay->string());
+    std::vector<std::string> inputs = JobFilesOnHost(Host(job_.directory + job_.name));
     if (!contourFile_.empty()) inputs.push_back(contourFile_);
     return inputs;
   }
@@ -535,8 +542,7 @@ class PlotScreen {
       ShowError(app_.ui, " WILL NOT PRINT OVER THE JOB ");
       return;
     }
-    if (!WriteSheetOutputs(app_.store, inputs, app_.settings, sheet_, contours_, {}, 150, message,
-                           printer)) {
+    if (!WriteLaidSheet(Laid(), sheet_, inputs, {}, 150, message, printer)) {
       ShowError(app_.ui, " " + Upper(message.substr(0, 70)) + " ");
       return;
     }
@@ -544,8 +550,7 @@ class PlotScreen {
   }
 
   void View() {
-    const SheetResult laid =
-        LayOutSheet(app_.store, app_.settings, sheet_, FontTextWidth, contours_);
+    const SheetResult& laid = Laid();
     if (laid.refusal != SheetRefusal::None) {
       ShowError(app_.ui, " " + Upper(SheetRefusalText(laid, sheet_).substr(0, 70)) + " ");
       return;
@@ -570,6 +575,8 @@ class PlotScreen {
   SheetSettings sheet_;
   std::vector<DxfContour> contours_;  // of cont's drawing, when it was read
   std::string contourFile_, contourNote_;
+  std::optional<SheetSettings> laidFor_;  // what laid_ was laid out for
+  SheetResult laid_;
 };
 
 int RunOn(Console& con, const std::string& tail, const std::optional<Handover>& job, bool named) {

@@ -1045,11 +1045,7 @@ std::string FormatSheetSettings(const SheetSettings& s) {
     line("Layer, " + std::to_string(layer) + ", " + OnOff(s.annotateLines[layer]) + ", " +
          OnOff(s.labelPoints[layer]) + ", " + Number(s.pen[layer]) + ", " + colour);
   }
-  const std::pair<const char*, const std::string*> fields[] = {
-      {"Project", &s.project},         {"Client", &s.client},   {"Location", &s.location},
-      {"Surveyor", &s.surveyor},       {"Licence", &s.licence}, {"Date", &s.date},
-      {"SheetNumber", &s.sheetNumber}, {"DrawnBy", &s.drawnBy}};
-  for (const auto& [key, value] : fields) line(std::string(key) + ", " + Quoted(*value));
+  for (const TitleField& t : kTitleFields) line(std::string(t.key) + ", " + Quoted(s.*t.field));
   return out;
 }
 
@@ -1130,12 +1126,8 @@ void ParseSheetSettings(std::string_view text, SheetSettings& s) {
       pen(f[4], s.pen[i]);
       hex(f[5], s.colour[i]);
     } else {
-      const std::pair<const char*, std::string*> fields[] = {
-          {"PROJECT", &s.project},         {"CLIENT", &s.client},   {"LOCATION", &s.location},
-          {"SURVEYOR", &s.surveyor},       {"LICENCE", &s.licence}, {"DATE", &s.date},
-          {"SHEETNUMBER", &s.sheetNumber}, {"DRAWNBY", &s.drawnBy}};
-      for (const auto& [k, field] : fields)
-        if (key == k) *field = v;
+      for (const TitleField& t : kTitleFields)
+        if (key == Upper(t.key)) s.*t.field = v;
     }
   }
 }

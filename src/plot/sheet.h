@@ -84,7 +84,20 @@ struct SheetSettings {
   double dpi = 150;
   // The title block's fields.
   std::string project, client, location, surveyor, licence, date, sheetNumber, drawnBy;
+
+  bool operator==(const SheetSettings&) const = default;
 };
+
+// The title block's fields by their keys in plot.ini.
+struct TitleField {
+  std::string_view key;  // "Project", "SheetNumber"
+  std::string SheetSettings::*field;
+};
+inline constexpr TitleField kTitleFields[] = {
+    {"Project", &SheetSettings::project},         {"Client", &SheetSettings::client},
+    {"Location", &SheetSettings::location},       {"Surveyor", &SheetSettings::surveyor},
+    {"Licence", &SheetSettings::licence},         {"Date", &SheetSettings::date},
+    {"SheetNumber", &SheetSettings::sheetNumber}, {"DrawnBy", &SheetSettings::drawnBy}};
 
 // Width of a text at a size in points, as the drawing layer's font measures it.
 using TextWidth = std::function<double(std::string_view text, double size)>;
