@@ -10,8 +10,9 @@
 #include <pugixml.hpp>
 
 #include "core/cp437.h"
-#include "core/version.h"
 #include "core/numtext.h"
+#include "core/text.h"
+#include "core/version.h"
 
 // How the file is laid out and read back:
 // - Every number is written as the coordinate file writes it (northing and easting to eight
@@ -41,16 +42,11 @@ bool WrittenAsZero(std::string_view figure) {
   return figure.find_first_not_of("-0.") == std::string_view::npos;
 }
 
-std::string Trimmed(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 // The references of layers 1..7, code page 437.
 std::array<std::string, kUserLayers + 1> LayerRefs(const Store& s) {
   std::array<std::string, kUserLayers + 1> refs;
   for (int layer = 1; layer <= kUserLayers; ++layer) {
-    std::string name = Trimmed(s.LayerName[static_cast<size_t>(layer)]);
+    std::string name(TrimRight(s.LayerName[static_cast<size_t>(layer)]));
     if (name.empty()) name = "LAYER" + std::to_string(layer);
     // Until no earlier layer has it: "A", "A_3", "A" gives "A", "A_3", "A_3_3".
     while (std::find(refs.begin() + 1, refs.begin() + layer, name) != refs.begin() + layer)
@@ -114,7 +110,7 @@ void WriteLayerFeature(pugi::xml_node points, const Store& s) {
   property("CONTOUR", std::to_string(s.LayerLinetype[9]));
   for (int layer = 1; layer <= kUserLayers; ++layer) {
     const std::string n = std::to_string(layer);
-    property("layer" + n, Cp437ToUtf8(Trimmed(s.LayerName[static_cast<size_t>(layer)])));
+    property("layer" + n, Cp437ToUtf8(TrimRight(s.LayerName[static_cast<size_t>(layer)])));
     property("linetype" + n, std::to_string(s.LayerLinetype[static_cast<size_t>(layer)]));
   }
 }
@@ -287,7 +283,7 @@ LandXmlWritten WriteLandXml(const Store& s, const LandXmlHeader& header) {
     pugi::xml_node e = points.append_child("CgPoint");
     SetAttribute(e, "name", std::to_string(n));
     const char lead = p.Description.empty() ? '\0' : p.Description.front();
-    if (lead != '\0' && lead != ' ') SetAttribute(e, "code", Cp437ToUtf8(Trimmed(p.Description)));
+    if (lead != '\0' && lead != ' ') SetAttribute(e, "code", Cp437ToUtf8(TrimRight(p.Description)));
     if (p.Layer >= 1 && p.Layer <= kUserLayers)
       SetAttribute(e, "featureRef", Cp437ToUtf8(refs[static_cast<size_t>(p.Layer)]));
     SetText(e, PointText(p));

@@ -10,6 +10,7 @@
 #include "core/dosname.h"
 #include "core/keys.h"
 #include "core/numtext.h"
+#include "core/text.h"
 #include "formats/exchange.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
@@ -27,17 +28,6 @@ constexpr int kImportPageAfter = 59;
 constexpr int kExportPageAfter = 60;
 
 const std::vector<std::string> kExportTypes = {"All points", "Layers on", "Range of pts"};
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string TrimRight(const std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 
 void BlankRow(App& app, int row) {
   app.con.PutTextAt(std::string(kCols, ' '), row, 1, app.colours().TextColour);

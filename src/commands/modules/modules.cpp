@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/jobio.h"
+#include "core/text.h"
 #include "platform/printer.h"
 #include "platform/signals.h"
 #include "ui/dialogs.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr const char* kShellBanner = "Type EXIT to return to PLATRIX\n";
 constexpr const char* kDefaultShell = "/bin/sh";
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 // Starts a program directly (no shell, no search of PATH) with the terminal given to it and
 // waits until it ends. Headless it reads nothing and writes to standard error. False when it
