@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/jobio.h"
+#include "app/prompts.h"
 #include "core/text.h"
 #include "platform/printer.h"
 #include "platform/signals.h"
@@ -139,7 +140,7 @@ void RunModule(App& app, const std::string& module) {
     return;
   }
 
-  con.PutTextAt(std::string(kCols, ' '), 21, 1, app.colours().TextColour);
+  ClearRow(app, 21);
   con.Locate(20, 1);
   const bool mouseShown = con.MouseShown();
   con.MouseHide();
