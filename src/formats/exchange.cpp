@@ -11,6 +11,7 @@
 
 #include "core/cp437.h"
 #include "core/numtext.h"
+#include "core/text.h"
 
 // How the reader takes what other programs write:
 // - One record a line. A long line drops the fields after the fifth, so one odd line never
@@ -264,17 +265,9 @@ constexpr ColumnName kColumnNames[] = {
 
 // The column a header field names, or -1.
 int ColumnNamed(std::string_view field) {
-  const std::string_view name = TrimBlanks(Unquoted(TrimBlanks(field)));
-  for (const ColumnName& c : kColumnNames) {
-    if (c.name.size() != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < name.size() && same; ++i) {
-      const char ch =
-          name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-      same = ch == c.name[i];
-    }
-    if (same) return c.column;
-  }
+  const std::string name = Upper(TrimBlanks(Unquoted(TrimBlanks(field))));
+  for (const ColumnName& c : kColumnNames)
+    if (c.name == name) return c.column;
   return -1;
 }
 

@@ -230,14 +230,9 @@ bool ReadLayerFeature(pugi::xml_node root, Store& s) {
 // another program, a layer name in any case. 0 when none.
 int LayerFor(std::string_view ref, const std::array<std::string, kUserLayers + 1>& refs, bool own) {
   const std::string wanted = Utf8ToCp437(TrimSpace(ref));
-  auto upper = [](std::string t) {
-    for (char& c : t)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return t;
-  };
   for (int layer = 1; layer <= kUserLayers; ++layer) {
     const std::string& r = refs[static_cast<size_t>(layer)];
-    if (own ? r == wanted : upper(r) == upper(wanted)) return layer;
+    if (own ? r == wanted : Upper(r) == Upper(wanted)) return layer;
   }
   return 0;
 }
