@@ -158,6 +158,10 @@ class Store {
   bool AddCurve(int start, int radius, int end);
   bool HasLine(int a, int b) const;
   bool HasCurve(int start, int radius, int end) const;
+  // Every copy of the line a-b in either direction (of the curve with this centre and these
+  // ends in either order) is marked deleted; the number marked, 0 when there was none.
+  int EraseLine(int a, int b);
+  int EraseCurve(int start, int radius, int end);
   bool LineListFull() const { return LineList.NextLine > MaxPts; }
   bool CurveListFull() const { return CurveList.NextCurve >= MaxPts; }
 
