@@ -397,8 +397,7 @@ std::string WriteHeadedCsv(const Store& store, CsvOrder order) {
     out += "," + (p.Elevation == 0.0f ? std::string() : FigureUsing("####.###", p.Elevation)) + ",";
     const char lead = p.Description.empty() ? '\0' : p.Description.front();
     if (lead != '\0' && lead != ' ') {
-      const size_t end = p.Description.find_last_not_of(' ');
-      out += CsvField(Cp437ToUtf8(p.Description.substr(0, end + 1)));
+      out += CsvField(Cp437ToUtf8(TrimRight(p.Description)));
     }
     out += kLineEnd;
   }
@@ -434,8 +433,7 @@ std::string WriteExchange(const Store& store, ExportChoice choice, int first, in
         (p.Elevation == 0.0f ? std::string("-999999") : FigureUsing("####.###", p.Elevation)) + ",";
     const char lead = p.Description.empty() ? '\0' : p.Description.front();
     if (lead != '\0' && lead != ' ') {
-      const size_t end = p.Description.find_last_not_of(' ');
-      std::string text = p.Description.substr(0, end + 1);
+      std::string text(TrimRight(p.Description));
       // The reader takes the quotes around a description away, as other programs write them;
       // a quote of the description's own at either end is kept inside a pair.
       if (text.front() == '"' || text.back() == '"') text = '"' + text + '"';
