@@ -69,6 +69,11 @@ class PointRecord {
 
   float Elevation = 0.0f;                                         // 0 when none was given
   std::string Description = std::string(kDescriptionWidth, ' ');  // always 12, blank-padded
+  // Whether the description counts as one: the files leave out a description that begins
+  // with a blank (or a NUL) as none.
+  bool Described() const {
+    return !Description.empty() && Description.front() != ' ' && Description.front() != '\0';
+  }
   int16_t Layer = 0;  // 1..7; 0 = deleted or never stored
 
  private:

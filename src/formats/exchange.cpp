@@ -395,8 +395,7 @@ std::string WriteHeadedCsv(const Store& store, CsvOrder order) {
     if (order != CsvOrder::NEZD) out += std::to_string(n) + ",";
     out += order == CsvOrder::PENZD ? east + "," + north : north + "," + east;
     out += "," + (p.Elevation == 0.0f ? std::string() : FigureUsing("####.###", p.Elevation)) + ",";
-    const char lead = p.Description.empty() ? '\0' : p.Description.front();
-    if (lead != '\0' && lead != ' ') {
+    if (p.Described()) {
       out += CsvField(Cp437ToUtf8(TrimRight(p.Description)));
     }
     out += kLineEnd;
@@ -431,8 +430,7 @@ std::string WriteExchange(const Store& store, ExportChoice choice, int first, in
     out += FigureUsing("#######.########", p.Easting()) + ",";
     out +=
         (p.Elevation == 0.0f ? std::string("-999999") : FigureUsing("####.###", p.Elevation)) + ",";
-    const char lead = p.Description.empty() ? '\0' : p.Description.front();
-    if (lead != '\0' && lead != ' ') {
+    if (p.Described()) {
       std::string text(TrimRight(p.Description));
       // The reader takes the quotes around a description away, as other programs write them;
       // a quote of the description's own at either end is kept inside a pair.

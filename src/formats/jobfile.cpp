@@ -275,8 +275,7 @@ std::string WriteQpf(Store& store) {
 
   for (int n = 1; n <= high; ++n) {
     PointRecord& p = store.PointTable[n];
-    const char lead = p.Description.empty() ? '\0' : p.Description.front();
-    const bool described = lead != '\0' && lead != ' ';
+    const bool described = p.Described();
     if (p.Elevation == 0.0f && !(store.PointExists(n) && described)) continue;
     AppendFileInt(out, n);
     AppendFixed(out, 4, 3, p.Elevation);

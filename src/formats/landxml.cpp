@@ -277,8 +277,7 @@ LandXmlWritten WriteLandXml(const Store& s, const LandXmlHeader& header) {
     const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
     pugi::xml_node e = points.append_child("CgPoint");
     SetAttribute(e, "name", std::to_string(n));
-    const char lead = p.Description.empty() ? '\0' : p.Description.front();
-    if (lead != '\0' && lead != ' ') SetAttribute(e, "code", Cp437ToUtf8(TrimRight(p.Description)));
+    if (p.Described()) SetAttribute(e, "code", Cp437ToUtf8(TrimRight(p.Description)));
     if (p.Layer >= 1 && p.Layer <= kUserLayers)
       SetAttribute(e, "featureRef", Cp437ToUtf8(refs[static_cast<size_t>(p.Layer)]));
     SetText(e, PointText(p));

@@ -107,6 +107,22 @@ TEST(StorePoint, RefusesNumbersOutsideTheStore) {
   }
 }
 
+TEST(PointRecord, ADescriptionLeadingWithABlankOrNulIsNone) {
+  struct Case {
+    std::string description;
+    bool described;
+  };
+  const Case cases[] = {
+      {"IRON PIN    ", true},  {".           ", true},           {"            ", false},
+      {"  IRON PIN  ", false}, {std::string("\0PIN", 4), false}, {"", false},
+  };
+  for (const Case& c : cases) {
+    PointRecord p;
+    p.Description = c.description;
+    EXPECT_EQ(p.Described(), c.described) << '"' << c.description << '"';
+  }
+}
+
 TEST(SetCoordinates, ZeroClearsBothCopies) {
   Store store(5);
   store.SetCoordinates(2, 1234.5, -678.25);
