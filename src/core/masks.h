@@ -16,6 +16,11 @@ std::string_view DistMask(int distPrec);   // 1..4
 std::string_view CoordMask(int distPrec);  // 29 characters: northing and easting
 std::string_view ElevMask(int distPrec);   // 10 characters
 
+// The figures the job's files write, whatever the precision settings: coordinates to eight
+// decimals, elevations to three.
+inline constexpr std::string_view kFileCoordMask = "#######.########";
+inline constexpr std::string_view kFileElevMask = "####.###";
+
 // An angle as every result line shows it: rounded to the angle precision, through its mask.
 std::string ShownAngle(PackedDms angle, int anglPrec);
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/masks.h"
 #include "core/numtext.h"
 #include "core/text.h"
 #include "formats/dxfwriter.h"
@@ -377,7 +378,7 @@ void WriteDrawing(DL_Dxf& dxf, DL_WriterA& dw, const Store& s) {
     dxf.writePoint(dw, DL_PointData(p.Easting(), p.Northing(), z),
                    DL_Attributes(kPointLayer, 256, 0, "BYLAYER", 1.0));
     const std::string values[] = {std::to_string(n),
-                                  p.Elevation == 0.0f ? "" : FigureUsing("####.###", z),
+                                  p.Elevation == 0.0f ? "" : FigureUsing(kFileElevMask, z),
                                   DrawingText(TrimRight(p.Description))};
     WritePointInsert(dw, LayerOf(s, n, names), p.Easting(), p.Northing(), z, size, values);
   }

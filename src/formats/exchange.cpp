@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/masks.h"
 #include "core/numtext.h"
 #include "core/text.h"
 
@@ -390,11 +391,12 @@ std::string WriteHeadedCsv(const Store& store, CsvOrder order) {
   for (int n = 1; n <= high; ++n) {
     if (!store.PointExists(n)) continue;
     const PointRecord& p = store.PointTable[static_cast<size_t>(n)];
-    const std::string north = FigureUsing("#######.########", p.Northing());
-    const std::string east = FigureUsing("#######.########", p.Easting());
+    const std::string north = FigureUsing(kFileCoordMask, p.Northing());
+    const std::string east = FigureUsing(kFileCoordMask, p.Easting());
     if (order != CsvOrder::NEZD) out += std::to_string(n) + ",";
     out += order == CsvOrder::PENZD ? east + "," + north : north + "," + east;
-    out += "," + (p.Elevation == 0.0f ? std::string() : FigureUsing("####.###", p.Elevation)) + ",";
+    out +=
+        "," + (p.Elevation == 0.0f ? std::string() : FigureUsing(kFileElevMask, p.Elevation)) + ",";
     if (p.Described()) {
       out += CsvField(Cp437ToUtf8(TrimRight(p.Description)));
     }
@@ -426,10 +428,11 @@ std::string WriteExchange(const Store& store, ExportChoice choice, int first, in
         !(p.Layer >= 1 && p.Layer <= kUserLayers && store.LayerVisible[p.Layer]))
       continue;
     out += std::to_string(n) + ",";
-    out += FigureUsing("#######.########", p.Northing()) + ",";
-    out += FigureUsing("#######.########", p.Easting()) + ",";
+    out += FigureUsing(kFileCoordMask, p.Northing()) + ",";
+    out += FigureUsing(kFileCoordMask, p.Easting()) + ",";
     out +=
-        (p.Elevation == 0.0f ? std::string("-999999") : FigureUsing("####.###", p.Elevation)) + ",";
+        (p.Elevation == 0.0f ? std::string("-999999") : FigureUsing(kFileElevMask, p.Elevation)) +
+        ",";
     if (p.Described()) {
       std::string text(TrimRight(p.Description));
       // The reader takes the quotes around a description away, as other programs write them;

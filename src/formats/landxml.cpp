@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "core/cp437.h"
+#include "core/masks.h"
 #include "core/numtext.h"
 #include "core/text.h"
 #include "core/version.h"
@@ -34,9 +35,7 @@ namespace {
 
 constexpr const char* kNamespace = "http://www.landxml.org/schema/LandXML-1.2";
 constexpr const char* kOwnFeature = "PLATRIX";
-constexpr std::string_view kCoordinateMask = "#######.########";
-constexpr std::string_view kElevationMask = "####.###";
-constexpr std::string_view kRadiusMask = "#######.########";
+constexpr std::string_view kRadiusMask = kFileCoordMask;
 
 bool WrittenAsZero(std::string_view figure) {
   return figure.find_first_not_of("-0.") == std::string_view::npos;
@@ -58,8 +57,8 @@ std::array<std::string, kUserLayers + 1> LayerRefs(const Store& s) {
 
 std::string PointText(const PointRecord& p) {
   std::string text =
-      FigureUsing(kCoordinateMask, p.Northing()) + " " + FigureUsing(kCoordinateMask, p.Easting());
-  if (p.Elevation != 0.0f) text += " " + FigureUsing(kElevationMask, p.Elevation);
+      FigureUsing(kFileCoordMask, p.Northing()) + " " + FigureUsing(kFileCoordMask, p.Easting());
+  if (p.Elevation != 0.0f) text += " " + FigureUsing(kFileElevMask, p.Elevation);
   return text;
 }
 
@@ -378,7 +377,7 @@ LandXmlRead ReadLandXml(std::string_view bytes, Store& s) {
     PointRecord& p = s.PointTable[static_cast<size_t>(n)];
     // An elevation the files write as 0.000 is none: the store could not tell it apart.
     p.Elevation = static_cast<float>(point.z);
-    if (WrittenAsZero(FigureUsing(kElevationMask, p.Elevation))) p.Elevation = 0.0f;
+    if (WrittenAsZero(FigureUsing(kFileElevMask, p.Elevation))) p.Elevation = 0.0f;
     pugi::xml_attribute code = e.attribute("code");
     if (!code) code = e.attribute("desc");
     s.SetDescription(n, Description(code.value()));
