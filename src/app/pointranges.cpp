@@ -7,6 +7,7 @@
 #include "app/report.h"
 #include "core/keys.h"
 #include "core/numtext.h"
+#include "core/text.h"
 #include "ui/picklist.h"
 #include "ui/textfield.h"
 
@@ -17,12 +18,6 @@ constexpr int kNumberLen = 4;
 constexpr int kPatternLen = 13;
 
 // F10 ends a pick list with this one-character key.
-
-std::string TrimRight(std::string text) {
-  const size_t last = text.find_last_not_of(' ');
-  text.erase(last == std::string::npos ? 0 : last + 1);
-  return text;
-}
 
 Exit NumberField(App& app, int row, int col, std::string& text, std::string_view letters) {
   app.con.Locate(row, col);
@@ -54,7 +49,7 @@ FirstPoint EnterFirstPoint(App& app, int row, int col, std::string_view label,
     int n = 0;
     while (n == 0) {
       if (NumberField(app, row, fieldCol, text, letters) == Exit::Esc) return {};
-      const std::string typed = TrimRight(text);
+      const std::string typed(TrimRight(text));
       if (typed.size() == 1 && letters.find(typed[0]) != std::string_view::npos)
         return {Exit::Accept, 0, typed[0]};
       n = ReadPointNumber(typed);

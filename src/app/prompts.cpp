@@ -203,7 +203,7 @@ BearingEntry RecallBearing(App& app, int row, int col) {
     const RecalledBearing r = BearingBetween(a.Northing(), a.Easting(), b.Northing(), b.Easting());
     const int prec = app.settings.AnglPrec;
     app.con.PutTextAt("Angle Code:" + FreeInt(r.code) + " " + std::string(7, ' ') +
-                          "Angle:" + FormatUsing(AngleMask(prec), RoundDms(r.bearing, prec)),
+                          "Angle:" + ShownAngle(r.bearing, prec),
                       row, col, app.colours().TextColour);
     ClearRow(app, ask);
     return {Exit::Accept, r.code, r.bearing, r.azimuth, ReadPointNumber(from), ReadPointNumber(to)};

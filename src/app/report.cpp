@@ -36,7 +36,7 @@ bool Printing(const App& app) {
 }
 
 std::string Angle(const App& app, PackedDms angle) {
-  return FormatUsing(AngleMask(app.settings.AnglPrec), RoundDms(angle, app.settings.AnglPrec));
+  return ShownAngle(angle, app.settings.AnglPrec);
 }
 
 std::string Dist(const App& app, double distance) {

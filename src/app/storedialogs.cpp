@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "core/numtext.h"
+#include "core/text.h"
 #include "ui/dialogs.h"
 #include "ui/textfield.h"
 
@@ -90,9 +91,7 @@ std::string CleanDescription(std::string_view typed) {
   const size_t first = typed.find_first_not_of('"');
   if (first == std::string_view::npos) return {};
   typed.remove_prefix(first);
-  const size_t last = typed.find_last_not_of(' ');
-  return std::string(last == std::string_view::npos ? std::string_view{}
-                                                    : typed.substr(0, last + 1));
+  return std::string(TrimRight(typed));
 }
 
 }  // namespace platrix

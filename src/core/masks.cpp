@@ -1,5 +1,7 @@
 #include "core/masks.h"
 
+#include "core/numtext.h"
+
 namespace platrix {
 namespace {
 
@@ -40,6 +42,10 @@ std::string_view CoordMask(int distPrec) {
 }
 std::string_view ElevMask(int distPrec) {
   return ForDistPrec(distPrec).elev;
+}
+
+std::string ShownAngle(PackedDms angle, int anglPrec) {
+  return FormatUsing(AngleMask(anglPrec), RoundDms(angle, anglPrec));
 }
 
 std::string_view AngleLabel(int code, bool azToggle) {

@@ -73,16 +73,44 @@ bool Store::StorePoint(int n, double northing, double easting, bool descriptionT
   return true;
 }
 
+namespace {
+
+// Whether slot i of the lines is a-b, in either direction.
+bool IsLine(const LineTable& lines, int i, int a, int b) {
+  const int from = lines.FromPt[static_cast<size_t>(i)];
+  const int to = lines.ToPt[static_cast<size_t>(i)];
+  return (from == a && to == b) || (from == b && to == a);
+}
+
+// Whether slot i of the curves has this centre and these ends, in either order.
+bool IsCurve(const CurveTable& curves, int i, int start, int radius, int end) {
+  const size_t k = static_cast<size_t>(i);
+  if (curves.RadiusPt[k] != radius) return false;
+  const int s = curves.StartPt[k];
+  const int e = curves.EndPt[k];
+  return (s == start && e == end) || (s == end && e == start);
+}
+
+}  // namespace
+
 bool Store::HasLine(int a, int b) const {
   // The scan includes slot NextLine itself; it is bounded by the array so that a full list
   // (NextLine = MaxPts + 1) is still searched safely.
   const int last = std::min(LineList.NextLine, MaxPts);
-  for (int i = 0; i <= last; ++i) {
-    const int from = LineList.FromPt[i];
-    const int to = LineList.ToPt[i];
-    if ((from == a && to == b) || (from == b && to == a)) return true;
-  }
+  for (int i = 0; i <= last; ++i)
+    if (IsLine(LineList, i, a, b)) return true;
   return false;
+}
+
+int Store::EraseLine(int a, int b) {
+  const int last = std::min(LineList.NextLine, MaxPts);
+  int found = 0;
+  for (int i = 0; i <= last; ++i) {
+    if (!IsLine(LineList, i, a, b)) continue;
+    LineList.FromPt[static_cast<size_t>(i)] = LineList.ToPt[static_cast<size_t>(i)] = -1;
+    ++found;
+  }
+  return found;
 }
 
 bool Store::AppendLine(int a, int b) {
@@ -102,13 +130,21 @@ bool Store::AddLine(int a, int b) {
 
 bool Store::HasCurve(int start, int radius, int end) const {
   const int last = std::min(CurveList.NextCurve, MaxPts);
-  for (int i = 1; i <= last; ++i) {
-    if (CurveList.RadiusPt[i] != radius) continue;
-    const int s = CurveList.StartPt[i];
-    const int e = CurveList.EndPt[i];
-    if ((s == start && e == end) || (s == end && e == start)) return true;
-  }
+  for (int i = 1; i <= last; ++i)
+    if (IsCurve(CurveList, i, start, radius, end)) return true;
   return false;
+}
+
+int Store::EraseCurve(int start, int radius, int end) {
+  const int last = std::min(CurveList.NextCurve, MaxPts);
+  int found = 0;
+  for (int i = 1; i <= last; ++i) {
+    if (!IsCurve(CurveList, i, start, radius, end)) continue;
+    const size_t k = static_cast<size_t>(i);
+    CurveList.StartPt[k] = CurveList.RadiusPt[k] = CurveList.EndPt[k] = -1;
+    ++found;
+  }
+  return found;
 }
 
 bool Store::AppendCurve(int start, int radius, int end) {

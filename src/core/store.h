@@ -69,6 +69,11 @@ class PointRecord {
 
   float Elevation = 0.0f;                                         // 0 when none was given
   std::string Description = std::string(kDescriptionWidth, ' ');  // always 12, blank-padded
+  // Whether the description counts as one: the files leave out a description that begins
+  // with a blank (or a NUL) as none.
+  bool Described() const {
+    return !Description.empty() && Description.front() != ' ' && Description.front() != '\0';
+  }
   int16_t Layer = 0;  // 1..7; 0 = deleted or never stored
 
  private:
@@ -158,6 +163,10 @@ class Store {
   bool AddCurve(int start, int radius, int end);
   bool HasLine(int a, int b) const;
   bool HasCurve(int start, int radius, int end) const;
+  // Every copy of the line a-b in either direction (of the curve with this centre and these
+  // ends in either order) is marked deleted; the number marked, 0 when there was none.
+  int EraseLine(int a, int b);
+  int EraseCurve(int start, int radius, int end);
   bool LineListFull() const { return LineList.NextLine > MaxPts; }
   bool CurveListFull() const { return CurveList.NextCurve >= MaxPts; }
 

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/masks.h"
 #include "core/numtext.h"
+#include "core/text.h"
 #include "formats/dxfwriter.h"
 
 // The drawing is written as release 12: every CAD program reads it, and the library's
@@ -150,11 +152,6 @@ std::string DrawingText(std::string_view cp437) {
       out += '?';
   }
   return out;
-}
-
-std::string Trimmed(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
 // The DXF name of linetype 1..6 and its dash pattern in plot pixels: a run of lit bits of the
@@ -381,8 +378,8 @@ void WriteDrawing(DL_Dxf& dxf, DL_WriterA& dw, const Store& s) {
     dxf.writePoint(dw, DL_PointData(p.Easting(), p.Northing(), z),
                    DL_Attributes(kPointLayer, 256, 0, "BYLAYER", 1.0));
     const std::string values[] = {std::to_string(n),
-                                  p.Elevation == 0.0f ? "" : FigureUsing("####.###", z),
-                                  DrawingText(Trimmed(p.Description))};
+                                  p.Elevation == 0.0f ? "" : FigureUsing(kFileElevMask, z),
+                                  DrawingText(TrimRight(p.Description))};
     WritePointInsert(dw, LayerOf(s, n, names), p.Easting(), p.Northing(), z, size, values);
   }
   for (int slot = 1; slot < s.LineList.NextLine; ++slot) {
@@ -407,7 +404,7 @@ void WriteDrawing(DL_Dxf& dxf, DL_WriterA& dw, const Store& s) {
 std::string DxfLayerName(const Store& store, int layer) {
   auto nameOf = [&store](int l) {
     std::string name;
-    for (char ch : Trimmed(store.LayerName[static_cast<size_t>(l)])) {
+    for (char ch : TrimRight(store.LayerName[static_cast<size_t>(l)])) {
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
       const bool kept = (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '$' ||
                         ch == '-' || ch == '_';

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/masks.h"
 #include "core/numtext.h"
+#include "core/text.h"
 
 // How the reader takes what other programs write:
 // - One record a line. A long line drops the fields after the fifth, so one odd line never
@@ -264,17 +266,9 @@ constexpr ColumnName kColumnNames[] = {
 
 // The column a header field names, or -1.
 int ColumnNamed(std::string_view field) {
-  const std::string_view name = TrimBlanks(Unquoted(TrimBlanks(field)));
-  for (const ColumnName& c : kColumnNames) {
-    if (c.name.size() != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < name.size() && same; ++i) {
-      const char ch =
-          name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-      same = ch == c.name[i];
-    }
-    if (same) return c.column;
-  }
+  const std::string name = Upper(TrimBlanks(Unquoted(TrimBlanks(field))));
+  for (const ColumnName& c : kColumnNames)
+    if (c.name == name) return c.column;
   return -1;
 }
 
@@ -397,15 +391,14 @@ std::string WriteHeadedCsv(const Store& store, CsvOrder order) {
   for (int n = 1; n <= high; ++n) {
     if (!store.PointExists(n)) continue;
     const PointRecord& p = store.PointTable[static_cast<size_t>(n)];
-    const std::string north = FigureUsing("#######.########", p.Northing());
-    const std::string east = FigureUsing("#######.########", p.Easting());
+    const std::string north = FigureUsing(kFileCoordMask, p.Northing());
+    const std::string east = FigureUsing(kFileCoordMask, p.Easting());
     if (order != CsvOrder::NEZD) out += std::to_string(n) + ",";
     out += order == CsvOrder::PENZD ? east + "," + north : north + "," + east;
-    out += "," + (p.Elevation == 0.0f ? std::string() : FigureUsing("####.###", p.Elevation)) + ",";
-    const char lead = p.Description.empty() ? '\0' : p.Description.front();
-    if (lead != '\0' && lead != ' ') {
-      const size_t end = p.Description.find_last_not_of(' ');
-      out += CsvField(Cp437ToUtf8(p.Description.substr(0, end + 1)));
+    out +=
+        "," + (p.Elevation == 0.0f ? std::string() : FigureUsing(kFileElevMask, p.Elevation)) + ",";
+    if (p.Described()) {
+      out += CsvField(Cp437ToUtf8(TrimRight(p.Description)));
     }
     out += kLineEnd;
   }
@@ -435,14 +428,13 @@ std::string WriteExchange(const Store& store, ExportChoice choice, int first, in
         !(p.Layer >= 1 && p.Layer <= kUserLayers && store.LayerVisible[p.Layer]))
       continue;
     out += std::to_string(n) + ",";
-    out += FigureUsing("#######.########", p.Northing()) + ",";
-    out += FigureUsing("#######.########", p.Easting()) + ",";
+    out += FigureUsing(kFileCoordMask, p.Northing()) + ",";
+    out += FigureUsing(kFileCoordMask, p.Easting()) + ",";
     out +=
-        (p.Elevation == 0.0f ? std::string("-999999") : FigureUsing("####.###", p.Elevation)) + ",";
-    const char lead = p.Description.empty() ? '\0' : p.Description.front();
-    if (lead != '\0' && lead != ' ') {
-      const size_t end = p.Description.find_last_not_of(' ');
-      std::string text = p.Description.substr(0, end + 1);
+        (p.Elevation == 0.0f ? std::string("-999999") : FigureUsing(kFileElevMask, p.Elevation)) +
+        ",";
+    if (p.Described()) {
+      std::string text(TrimRight(p.Description));
       // The reader takes the quotes around a description away, as other programs write them;
       // a quote of the description's own at either end is kept inside a pair.
       if (text.front() == '"' || text.back() == '"') text = '"' + text + '"';

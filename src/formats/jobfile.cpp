@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/numtext.h"
+#include "core/text.h"
 
 // What the readers do with what this program never writes (the companion programs and hand
 // edits can leave anything in a file): nothing is ever written outside the store, and what was
@@ -110,11 +111,6 @@ class FieldReader {
   bool endedLine_ = false;
 };
 
-std::string TrimRight(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 // --- coordinate file -------------------------------------------------------------------
 
 enum class Section { Continues, Ended, Stopped };
@@ -188,7 +184,7 @@ Section ReadElevations(FieldReader& in, Store& store, QpfReadResult& result) {
       ++result.Dropped;
       continue;
     }
-    std::string description = TrimRight(text.substr(0, kDescriptionWidth));
+    std::string description(TrimRight(text.substr(0, kDescriptionWidth)));
     if (description == "0") description.clear();
     PointRecord& p = store.PointTable[number];
     p.Elevation = ToSingle(*elevation);
@@ -279,13 +275,12 @@ std::string WriteQpf(Store& store) {
 
   for (int n = 1; n <= high; ++n) {
     PointRecord& p = store.PointTable[n];
-    const char lead = p.Description.empty() ? '\0' : p.Description.front();
-    const bool described = lead != '\0' && lead != ' ';
+    const bool described = p.Described();
     if (p.Elevation == 0.0f && !(store.PointExists(n) && described)) continue;
     AppendFileInt(out, n);
     AppendFixed(out, 4, 3, p.Elevation);
     if (described) {
-      std::string text = TrimRight(p.Description);
+      std::string text(TrimRight(p.Description));
       std::replace(text.begin(), text.end(), ' ', '.');
       p.Description = PadText(text, kDescriptionWidth);
       out += " " + text;

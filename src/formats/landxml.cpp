@@ -10,8 +10,10 @@
 #include <pugixml.hpp>
 
 #include "core/cp437.h"
-#include "core/version.h"
+#include "core/masks.h"
 #include "core/numtext.h"
+#include "core/text.h"
+#include "core/version.h"
 
 // How the file is laid out and read back:
 // - Every number is written as the coordinate file writes it (northing and easting to eight
@@ -33,24 +35,17 @@ namespace {
 
 constexpr const char* kNamespace = "http://www.landxml.org/schema/LandXML-1.2";
 constexpr const char* kOwnFeature = "PLATRIX";
-constexpr std::string_view kCoordinateMask = "#######.########";
-constexpr std::string_view kElevationMask = "####.###";
-constexpr std::string_view kRadiusMask = "#######.########";
+constexpr std::string_view kRadiusMask = kFileCoordMask;
 
 bool WrittenAsZero(std::string_view figure) {
   return figure.find_first_not_of("-0.") == std::string_view::npos;
-}
-
-std::string Trimmed(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
 // The references of layers 1..7, code page 437.
 std::array<std::string, kUserLayers + 1> LayerRefs(const Store& s) {
   std::array<std::string, kUserLayers + 1> refs;
   for (int layer = 1; layer <= kUserLayers; ++layer) {
-    std::string name = Trimmed(s.LayerName[static_cast<size_t>(layer)]);
+    std::string name(TrimRight(s.LayerName[static_cast<size_t>(layer)]));
     if (name.empty()) name = "LAYER" + std::to_string(layer);
     // Until no earlier layer has it: "A", "A_3", "A" gives "A", "A_3", "A_3_3".
     while (std::find(refs.begin() + 1, refs.begin() + layer, name) != refs.begin() + layer)
@@ -62,8 +57,8 @@ std::array<std::string, kUserLayers + 1> LayerRefs(const Store& s) {
 
 std::string PointText(const PointRecord& p) {
   std::string text =
-      FigureUsing(kCoordinateMask, p.Northing()) + " " + FigureUsing(kCoordinateMask, p.Easting());
-  if (p.Elevation != 0.0f) text += " " + FigureUsing(kElevationMask, p.Elevation);
+      FigureUsing(kFileCoordMask, p.Northing()) + " " + FigureUsing(kFileCoordMask, p.Easting());
+  if (p.Elevation != 0.0f) text += " " + FigureUsing(kFileElevMask, p.Elevation);
   return text;
 }
 
@@ -114,7 +109,7 @@ void WriteLayerFeature(pugi::xml_node points, const Store& s) {
   property("CONTOUR", std::to_string(s.LayerLinetype[9]));
   for (int layer = 1; layer <= kUserLayers; ++layer) {
     const std::string n = std::to_string(layer);
-    property("layer" + n, Cp437ToUtf8(Trimmed(s.LayerName[static_cast<size_t>(layer)])));
+    property("layer" + n, Cp437ToUtf8(TrimRight(s.LayerName[static_cast<size_t>(layer)])));
     property("linetype" + n, std::to_string(s.LayerLinetype[static_cast<size_t>(layer)]));
   }
 }
@@ -234,14 +229,9 @@ bool ReadLayerFeature(pugi::xml_node root, Store& s) {
 // another program, a layer name in any case. 0 when none.
 int LayerFor(std::string_view ref, const std::array<std::string, kUserLayers + 1>& refs, bool own) {
   const std::string wanted = Utf8ToCp437(TrimSpace(ref));
-  auto upper = [](std::string t) {
-    for (char& c : t)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return t;
-  };
   for (int layer = 1; layer <= kUserLayers; ++layer) {
     const std::string& r = refs[static_cast<size_t>(layer)];
-    if (own ? r == wanted : upper(r) == upper(wanted)) return layer;
+    if (own ? r == wanted : Upper(r) == Upper(wanted)) return layer;
   }
   return 0;
 }
@@ -286,8 +276,7 @@ LandXmlWritten WriteLandXml(const Store& s, const LandXmlHeader& header) {
     const PointRecord& p = s.PointTable[static_cast<size_t>(n)];
     pugi::xml_node e = points.append_child("CgPoint");
     SetAttribute(e, "name", std::to_string(n));
-    const char lead = p.Description.empty() ? '\0' : p.Description.front();
-    if (lead != '\0' && lead != ' ') SetAttribute(e, "code", Cp437ToUtf8(Trimmed(p.Description)));
+    if (p.Described()) SetAttribute(e, "code", Cp437ToUtf8(TrimRight(p.Description)));
     if (p.Layer >= 1 && p.Layer <= kUserLayers)
       SetAttribute(e, "featureRef", Cp437ToUtf8(refs[static_cast<size_t>(p.Layer)]));
     SetText(e, PointText(p));
@@ -388,7 +377,7 @@ LandXmlRead ReadLandXml(std::string_view bytes, Store& s) {
     PointRecord& p = s.PointTable[static_cast<size_t>(n)];
     // An elevation the files write as 0.000 is none: the store could not tell it apart.
     p.Elevation = static_cast<float>(point.z);
-    if (WrittenAsZero(FigureUsing(kElevationMask, p.Elevation))) p.Elevation = 0.0f;
+    if (WrittenAsZero(FigureUsing(kFileElevMask, p.Elevation))) p.Elevation = 0.0f;
     pugi::xml_attribute code = e.attribute("code");
     if (!code) code = e.attribute("desc");
     s.SetDescription(n, Description(code.value()));

@@ -50,38 +50,6 @@ float PlotDistance(const Store& s, int a, int b) {
   return std::sqrt(dN * dN + dE * dE);
 }
 
-// Every copy of the line a-b, in either direction, is marked deleted; the number marked.
-int EraseLine(Store& s, int a, int b) {
-  LineTable& l = s.LineList;
-  const int last = std::min(l.NextLine, s.MaxPts);
-  int found = 0;
-  for (int i = 0; i <= last; ++i) {
-    const int from = l.FromPt[static_cast<size_t>(i)];
-    const int to = l.ToPt[static_cast<size_t>(i)];
-    if ((from == a && to == b) || (from == b && to == a)) {
-      l.FromPt[static_cast<size_t>(i)] = l.ToPt[static_cast<size_t>(i)] = -1;
-      ++found;
-    }
-  }
-  return found;
-}
-
-int EraseCurve(Store& s, int start, int radius, int end) {
-  CurveTable& c = s.CurveList;
-  const int last = std::min(c.NextCurve, s.MaxPts);
-  int found = 0;
-  for (int i = 1; i <= last; ++i) {
-    const size_t k = static_cast<size_t>(i);
-    if (c.RadiusPt[k] != radius) continue;
-    if ((c.StartPt[k] == start && c.EndPt[k] == end) ||
-        (c.StartPt[k] == end && c.EndPt[k] == start)) {
-      c.StartPt[k] = c.RadiusPt[k] = c.EndPt[k] = -1;
-      ++found;
-    }
-  }
-  return found;
-}
-
 }  // namespace
 
 LineworkEditor::LineworkEditor(Console& con, Store& store, Canvas& canvas, int promptRow,
@@ -275,7 +243,7 @@ void LineworkEditor::EnterTo() {
       con_.GraphicsChanged();
     }
   } else {
-    if (EraseLine(store_, fromPt_, n) == 0) {
+    if (store_.EraseLine(fromPt_, n) == 0) {
       toText_.clear();
       ShowField(kToCol, "", kFieldWidth);
       ShowMessage({"LINE NOT FOUND", 67});
@@ -311,7 +279,7 @@ void LineworkEditor::EnterEnd() {
       con_.GraphicsChanged();
     }
   } else {
-    if (EraseCurve(store_, fromPt_, radiusPt_, end) == 0) {
+    if (store_.EraseCurve(fromPt_, radiusPt_, end) == 0) {
       ShowMessage({"CURVE NOT FOUND", 66});
       return;
     }

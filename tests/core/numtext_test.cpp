@@ -220,6 +220,14 @@ TEST(Masks, ChosenByPrecision) {
   EXPECT_EQ(ElevMask(1), "####.#    ");
 }
 
+TEST(Masks, ShownAngleNeverShowsSixtySeconds) {
+  // 45 30' 59.7": through the mask alone it would read 45.3060, sixty seconds.
+  EXPECT_EQ(ShownAngle(45.305970, 1), "  45.3100");
+  EXPECT_EQ(ShownAngle(45.305970, 2), "  45.30597");
+  EXPECT_EQ(ShownAngle(359.59597, 1), " 360.0000");
+  EXPECT_EQ(ShownAngle(-45.305970, 1), " -45.3100");
+}
+
 TEST(Masks, OutOfRangePrecisionUsesTheDefault) {
   EXPECT_EQ(AngleMask(0), "####.####");
   EXPECT_EQ(AngleMask(7), "####.####");

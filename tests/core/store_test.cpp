@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cases.h"
@@ -106,6 +107,22 @@ TEST(StorePoint, RefusesNumbersOutsideTheStore) {
   }
 }
 
+TEST(PointRecord, ADescriptionLeadingWithABlankOrNulIsNone) {
+  struct Case {
+    std::string description;
+    bool described;
+  };
+  const Case cases[] = {
+      {"IRON PIN    ", true},  {".           ", true},           {"            ", false},
+      {"  IRON PIN  ", false}, {std::string("\0PIN", 4), false}, {"", false},
+  };
+  for (const Case& c : cases) {
+    PointRecord p;
+    p.Description = c.description;
+    EXPECT_EQ(p.Described(), c.described) << '"' << c.description << '"';
+  }
+}
+
 TEST(SetCoordinates, ZeroClearsBothCopies) {
   Store store(5);
   store.SetCoordinates(2, 1234.5, -678.25);
@@ -126,6 +143,29 @@ TEST(AddLine, BothOrdersAreStoredOnce) {
   EXPECT_EQ(store.LineList.FromPt[1], 1);
   EXPECT_EQ(store.LineList.ToPt[1], 2);
   EXPECT_TRUE(store.HasLine(3, 2));
+}
+
+TEST(EraseLine, MarksEveryCopyInEitherDirectionAndNothingElse) {
+  Store store(10);
+  // A file may hold the same line more than once, either way round.
+  for (auto [a, b] : {std::pair{1, 2}, {2, 1}, {2, 3}, {1, 2}}) ASSERT_TRUE(store.AppendLine(a, b));
+  EXPECT_EQ(store.EraseLine(2, 1), 3);
+  EXPECT_FALSE(store.HasLine(1, 2));
+  EXPECT_EQ(store.LineList.FromPt[2], -1);
+  EXPECT_EQ(store.LineList.ToPt[2], -1);
+  EXPECT_TRUE(store.HasLine(2, 3));
+  EXPECT_EQ(store.EraseLine(1, 2), 0);
+  EXPECT_EQ(store.LineList.NextLine, 5);
+
+  // Curves: the centre must match, the ends in either order.
+  ASSERT_TRUE(store.AppendCurve(4, 5, 6));
+  ASSERT_TRUE(store.AppendCurve(6, 5, 4));
+  ASSERT_TRUE(store.AppendCurve(4, 7, 6));
+  EXPECT_EQ(store.EraseCurve(4, 5, 6), 2);
+  EXPECT_FALSE(store.HasCurve(6, 5, 4));
+  EXPECT_EQ(store.CurveList.RadiusPt[1], -1);
+  EXPECT_TRUE(store.HasCurve(4, 7, 6));
+  EXPECT_EQ(store.EraseCurve(4, 5, 6), 0);
 }
 
 TEST(AddLine, ALineOrCurveBackToItsOwnPointIsNotAdded) {

@@ -179,7 +179,7 @@ bool WalkCurve(Walk& w, int r) {
     const int prec = app.settings.AnglPrec;
     const std::string radial =
         "RADIAL BEARING: " + std::string(kAngleLabels[static_cast<size_t>(c.toStart.code)]) +
-        FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(c.toStart.bearing), prec));
+        ShownAngle(DegreesToDms(c.toStart.bearing), prec);
     ShowLine(app, radial, 6);
     PrintLine(app, "     " + radial);
 

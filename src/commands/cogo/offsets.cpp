@@ -26,7 +26,7 @@ Exit Field(App& app, std::string& text, int maxLen, std::string_view allowed,
 
 std::string AngleText(const App& app, PackedDms angle) {
   const int prec = app.settings.AnglPrec;
-  return FormatUsing(AngleMask(prec), RoundDms(angle, prec));
+  return ShownAngle(angle, prec);
 }
 
 void ClearPrompts(App& app) {

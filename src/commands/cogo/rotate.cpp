@@ -167,7 +167,7 @@ class RotateRun {
 
   std::string RotationText() const {
     const int prec = app_.settings.AnglPrec;
-    return FormatUsing(AngleMask(prec), RoundDms(rotation_.shown, prec));
+    return ShownAngle(rotation_.shown, prec);
   }
 
   Step Target() {
@@ -266,14 +266,12 @@ class RotateRun {
 
   void Report() {
     const Settings& s = app_.settings;
-    const std::string angleMask(AngleMask(s.AnglPrec));
     const std::string distMask(DistMask(s.DistPrec));
     const std::string lines[] = {
         "ROTATE/TRANSLATE Points" + FileInt(first_) + "thru" + FileInt(last_),
         "   Axis Point =" + FreeInt(axis_) + ", Reference Point =" + FreeInt(ref_),
         "   Reference Bearing = " + std::string(kAngleLabels[static_cast<size_t>(refCode_)]) +
-            FormatUsing(angleMask, RoundDms(refBearing_, s.AnglPrec)) +
-            ",  Rotation =" + RotationText(),
+            ShownAngle(refBearing_, s.AnglPrec) + ",  Rotation =" + RotationText(),
         "   Translate Axis Point " + FreeInt(axis_) + " to N" +
             FormatUsing(distMask, move_.target.north) + ", E" +
             FormatUsing(distMask, move_.target.east),

@@ -9,6 +9,7 @@
 #include "app/prompts.h"
 #include "core/keys.h"
 #include "core/pattern.h"
+#include "core/text.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
 #include "ui/textfield.h"
@@ -125,8 +126,7 @@ bool EditLayerName(App& app, int k) {
   app.con.MouseHide();
   RowText(app, 21, "<OK> when done");
   app.con.PutTextAt(kPlotKeyHint, 25, 1, app.colours().BoxColour);
-  std::string text = store.LayerName[static_cast<size_t>(k)];
-  text.erase(text.find_last_not_of(' ') + 1);
+  std::string text(TrimRight(store.LayerName[static_cast<size_t>(k)]));
   app.con.Locate(k + 7, 60);
   if (EditField(app.ui, kNoHelp, text, kLayerNameWidth, false, false, "", kLayerNameForbidden,
                 app.colours().BarColour) == Exit::Esc)
@@ -153,8 +153,7 @@ std::vector<std::string> LinetypeList(const Store& store) {
 // The linetype of layer k, chosen from the six samples.
 void PickLinetype(App& app, int k) {
   Store& store = app.store;
-  std::string name = store.LayerName[static_cast<size_t>(k)];
-  name.erase(name.find_last_not_of(' ') + 1);
+  const std::string name(TrimRight(store.LayerName[static_cast<size_t>(k)]));
   ClearRow(app, 21);
   ShowExitHint(app);
   app.con.PutTextAt("Change Linetype of Layer " + name, 21, 1, app.colours().TextColour);

@@ -6,10 +6,12 @@
 
 #include "app/app.h"
 #include "app/jobio.h"
+#include "app/prompts.h"
 #include "app/report.h"
 #include "core/dosname.h"
 #include "core/keys.h"
 #include "core/numtext.h"
+#include "core/text.h"
 #include "formats/exchange.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
@@ -27,26 +29,6 @@ constexpr int kImportPageAfter = 59;
 constexpr int kExportPageAfter = 60;
 
 const std::vector<std::string> kExportTypes = {"All points", "Layers on", "Range of pts"};
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string TrimRight(const std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-void BlankRow(App& app, int row) {
-  app.con.PutTextAt(std::string(kCols, ' '), row, 1, app.colours().TextColour);
-}
-
-void PromptAt(App& app, int row, int col, const std::string& text) {
-  app.con.PutTextAt(text, row, col, app.colours().TextColour);
-  app.con.Locate(row, col + static_cast<int>(text.size()));
-}
 
 // The directory of exchange files, shown on row 25 after its label.
 std::string ExchangeDirectory(App& app, const char* label) {
@@ -81,7 +63,7 @@ bool AskExtension(App& app) {
     // A refused extension is not offered again: the field opens on the one in use.
     std::string text = app.exchange.ExchangeExt;
     app.con.PutTextAt(kEscToExit, 22, 1, app.colours().TextColour);
-    PromptAt(app, 21, 1, "Import Filename Extension: ");
+    Prompt(app, 21, 1, "Import Filename Extension: ");
     if (!AskName(app, text, kExtensionWidth)) return false;
     const std::string ext = Upper(TrimRight(text));
     // The coordinate file is read by its own command, which knows its lines and layers.
@@ -110,7 +92,7 @@ std::optional<std::string> ChooseImport(App& app) {
     if (mouseShown) con.MouseShow();
     const FilePick pick = PickFile(app.ui, dir + "*." + app.exchange.ExchangeExt);
     con.MouseHide();
-    BlankRow(app, 22);
+    ClearRow(app, 22);
     if (!pick.name.empty()) return dir + pick.name;
     if (pick.key != keys::kEsc) ShowError(app.ui, " NO FILES ARE PRESENT ");
   }
@@ -194,13 +176,13 @@ bool AskRangeNumber(App& app, int col, std::string text, bool emptyOnRefusal, in
 // The first and last number of a range, in order; false after Esc at the first.
 bool AskRange(App& app, int& first, int& last) {
   for (;;) {
-    BlankRow(app, 21);
-    BlankRow(app, 22);
-    PromptAt(app, 21, 1, "First Point to Export: ");
+    ClearRow(app, 21);
+    ClearRow(app, 22);
+    Prompt(app, 21, 1, "First Point to Export: ");
     if (!AskRangeNumber(app, 24, "1", false, first)) return false;
-    BlankRow(app, 22);
+    ClearRow(app, 22);
     app.con.PutTextAt(FreeInt(first) + "   ", 21, 24, app.colours().TextColour);
-    PromptAt(app, 21, 32, "Last Point #: ");
+    Prompt(app, 21, 32, "Last Point #: ");
     if (!AskRangeNumber(app, 46, std::to_string(first), true, last)) continue;
     if (last < first) std::swap(first, last);
     return true;
@@ -214,9 +196,9 @@ std::optional<std::string> AskExportName(App& app) {
   const std::string base = dot == std::string::npos ? std::string() : cur.substr(0, dot + 1);
   std::string text = base + app.exchange.ExchangeExt;
   for (;;) {
-    BlankRow(app, 21);
-    BlankRow(app, 22);
-    PromptAt(app, 21, 1, "Export File named: ");
+    ClearRow(app, 21);
+    ClearRow(app, 22);
+    Prompt(app, 21, 1, "Export File named: ");
     if (!AskName(app, text, kExportNameWidth)) return std::nullopt;
     const std::string name = Upper(TrimRight(text));
     if (!ValidName(name)) continue;
@@ -261,7 +243,7 @@ void ImportFile(App& app) {
   Console& con = app.con;
   const bool mouseShown = con.MouseShown();
   con.MouseHide();
-  BlankRow(app, 21);
+  ClearRow(app, 21);
   app.loop.ModeTitle = "IMPORT FILE";
   app.ShowStatus();
   bool imported = false, cancelled = false;
@@ -284,7 +266,7 @@ void ImportFile(App& app) {
     app.ShowFileName();
   }
   if (mouseShown) con.MouseShow();
-  BlankRow(app, 22);
+  ClearRow(app, 22);
 }
 
 void ExportFile(App& app) {
@@ -309,7 +291,7 @@ void ExportFile(App& app) {
     if (written != Written::AskAgain) break;
   }
   if (mouseShown) con.MouseShow();
-  BlankRow(app, 22);
+  ClearRow(app, 22);
 }
 
 }  // namespace platrix

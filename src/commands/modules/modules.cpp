@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "app/jobio.h"
+#include "app/prompts.h"
+#include "core/text.h"
 #include "platform/printer.h"
 #include "platform/signals.h"
 #include "ui/dialogs.h"
@@ -22,12 +24,6 @@ namespace {
 
 constexpr const char* kShellBanner = "Type EXIT to return to PLATRIX\n";
 constexpr const char* kDefaultShell = "/bin/sh";
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 // Starts a program directly (no shell, no search of PATH) with the terminal given to it and
 // waits until it ends. Headless it reads nothing and writes to standard error. False when it
@@ -144,7 +140,7 @@ void RunModule(App& app, const std::string& module) {
     return;
   }
 
-  con.PutTextAt(std::string(kCols, ' '), 21, 1, app.colours().TextColour);
+  ClearRow(app, 21);
   con.Locate(20, 1);
   const bool mouseShown = con.MouseShown();
   con.MouseHide();

@@ -1,11 +1,12 @@
 #include "commands/settings/settingscmds.h"
 
-#include "app/app.h"
 #include <span>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/config.h"
+#include "app/prompts.h"
 #include "core/keys.h"
 #include "core/store.h"
 #include "formats/configfile.h"
@@ -58,10 +59,6 @@ void PromptRow(App& app, std::string_view prompt) {
   app.con.PutTextAt(PadText(prompt, kCols), 21, 1, app.colours().TextColour);
 }
 
-void BlankRow(App& app, int row) {
-  app.con.PutTextAt(std::string(kCols, ' '), row, 1, app.colours().TextColour);
-}
-
 void EscHint(App& app) {
   app.con.PutTextAt(kEscToExit, 22, 1, app.colours().TextColour);
 }
@@ -86,7 +83,7 @@ void AskPath(App& app, const PathCommand& c) {
     if (PathFromEntry(text, path)) break;
     ShowError(app.ui, " INVALID PATH NAME ");
   }
-  BlankRow(app, 22);
+  ClearRow(app, 22);
 }
 
 void AskPrecision(App& app, const PrecisionCommand& c) {
@@ -105,7 +102,7 @@ void AskPrecision(App& app, const PrecisionCommand& c) {
     if (key == keys::kEnter || key == keys::kEsc) break;
   }
   app.con.RestoreRect(1, 1, kRows, kCols, screen);
-  BlankRow(app, 22);
+  ClearRow(app, 22);
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ constexpr std::array<ElementPrompt, 6> kPrompts = {{
 void ShowData(App& app, const CurveElements& c) {
   const int prec = app.settings.AnglPrec;
   const std::string_view dist = DistMask(app.settings.DistPrec);
-  const std::string first =
-      "DELTA=" + FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(c.delta), prec)) +
-      ", RAD=" + FormatUsing(dist, c.radius) + ", ARC=" + FormatUsing(dist, std::fabs(c.arc));
+  const std::string first = "DELTA=" + ShownAngle(DegreesToDms(c.delta), prec) +
+                            ", RAD=" + FormatUsing(dist, c.radius) +
+                            ", ARC=" + FormatUsing(dist, std::fabs(c.arc));
   const std::string second = "TAN=" + FormatUsing(dist, std::fabs(c.tangent)) +
                              ", CHORD=" + FormatUsing(dist, std::fabs(c.chord)) +
                              ", EXT=" + FormatUsing(dist, std::fabs(c.external));

@@ -124,10 +124,10 @@ class Stationing {
     const int prec = app_.settings.AnglPrec;
     std::string bearing;
     if (app_.settings.AzToggle) {
-      bearing = "NA" + FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(azimuth_), prec));
+      bearing = "NA" + ShownAngle(DegreesToDms(azimuth_), prec);
     } else {
       bearing = std::string(kAngleLabels[static_cast<size_t>(c.CurCode)]) +
-                FormatUsing(AngleMask(prec), RoundDms(c.CurBearing, prec));
+                ShownAngle(c.CurBearing, prec);
     }
     const std::string line = "Base Point #:" + FreeInt(base_) +
                              ", Station: " + FreeNumber(baseStation_) +

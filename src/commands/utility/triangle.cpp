@@ -54,7 +54,7 @@ struct Entry {
 
 std::string AngleText(const App& app, double degrees) {
   const int prec = app.settings.AnglPrec;
-  return FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(degrees), prec));
+  return ShownAngle(DegreesToDms(degrees), prec);
 }
 
 void ShowSolution(App& app, const Triangle& t) {
