@@ -1509,45 +1509,56 @@ bool TerminalFrontend::Impl::RowChanged(const Screen& s, int row) const {
 // The changed rows top to bottom, and the cursor put where it shows. Where the cursor's row and
 // rows below it change (a field and the status line, say), the rows go out again with the
 // cursor's row last, which may end beside the cursor instead of a long step back up to it: the
-// shorter of the two is sent.
+// shorter of the two is sent. The rows above the cursor's go out alike either way, so they are
+// sent once; only the rows from the cursor's down are kept and sent the second time (sending a
+// row changes no other row's cells).
 void TerminalFrontend::Impl::PutRows(Screen& s) {
   const int cursorRow = std::clamp(s.cursorRow, 1, kRows);
   const int cursorCol = std::clamp(s.cursorCol, 1, kCols);
-  auto send = [&](bool cursorRowLast) {
-    for (int row = 1; row <= kRows; ++row)
-      if (!cursorRowLast || row != cursorRow) PutRow(s, row);
-    if (cursorRowLast) PutRow(s, cursorRow);
-    if (s.cursorVisible) MoveTo(cursorRow, cursorCol);
-  };
   bool below = false;
   if (s.cursorVisible && RowChanged(s, cursorRow))
     for (int row = cursorRow + 1; row <= kRows && !below; ++row) below = RowChanged(s, row);
+  for (int row = 1; row <= (below ? cursorRow - 1 : kRows); ++row) PutRow(s, row);
   if (!below) {
-    send(false);
+    if (s.cursorVisible) MoveTo(cursorRow, cursorCol);
     return;
   }
-  struct Sent {
-    std::array<uint32_t, kRows * kCols> shown;
-    std::array<bool, kRows * kCols> dirty;
+  const size_t first = static_cast<size_t>((cursorRow - 1) * kCols);
+  const auto tail = static_cast<std::ptrdiff_t>(first);
+  const size_t mark = out_.size();
+  struct Pen {
     int sgr, row, col, wrapRow;
     size_t wrapAt;
-    std::string out;
   };
-  auto keep = [&] {
-    return Sent{shown_, s.dirty, sgr_, curRow_, curCol_, wrapRow_, wrapAt_, out_};
+  auto pen = [&] { return Pen{sgr_, curRow_, curCol_, wrapRow_, wrapAt_}; };
+  auto setPen = [&](const Pen& p) {
+    sgr_ = p.sgr, curRow_ = p.row, curCol_ = p.col, wrapRow_ = p.wrapRow, wrapAt_ = p.wrapAt;
   };
-  auto back = [&](const Sent& k) {
-    shown_ = k.shown;
-    s.dirty = k.dirty;
-    sgr_ = k.sgr, curRow_ = k.row, curCol_ = k.col, wrapRow_ = k.wrapRow, wrapAt_ = k.wrapAt;
-    out_ = k.out;
-  };
-  const Sent before = keep();
-  send(false);
-  const Sent inOrder = keep();
-  back(before);
-  send(true);
-  if (out_.size() >= inOrder.out.size()) back(inOrder);
+  std::array<uint32_t, kRows * kCols> shownBefore, shownInOrder;
+  std::array<bool, kRows * kCols> dirtyBefore;
+  std::copy(shown_.begin() + tail, shown_.end(), shownBefore.begin());
+  std::copy(s.dirty.begin() + tail, s.dirty.end(), dirtyBefore.begin());
+  const Pen before = pen();
+
+  for (int row = cursorRow; row <= kRows; ++row) PutRow(s, row);
+  MoveTo(cursorRow, cursorCol);
+  const std::string inOrder = out_.substr(mark);
+  std::copy(shown_.begin() + tail, shown_.end(), shownInOrder.begin());
+  const Pen afterInOrder = pen();
+
+  std::copy_n(shownBefore.begin(), shown_.size() - first, shown_.begin() + tail);
+  std::copy_n(dirtyBefore.begin(), s.dirty.size() - first, s.dirty.begin() + tail);
+  setPen(before);
+  out_.resize(mark);
+  for (int row = cursorRow + 1; row <= kRows; ++row) PutRow(s, row);
+  PutRow(s, cursorRow);
+  MoveTo(cursorRow, cursorCol);
+  if (out_.size() - mark < inOrder.size()) return;
+  // In order it is: every dirty mark of these rows was cleared either way.
+  std::copy_n(shownInOrder.begin(), shown_.size() - first, shown_.begin() + tail);
+  setPen(afterInOrder);
+  out_.resize(mark);
+  out_ += inOrder;
 }
 
 // The braille picture's cells that differ from what the terminal shows, each in its colour on the
