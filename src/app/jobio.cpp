@@ -11,6 +11,7 @@
 #include "core/store.h"
 #include "formats/jobfile.h"
 #include "formats/raw.h"
+#include "platform/filestate.h"
 #include "platform/readfile.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
@@ -117,16 +118,6 @@ void ForgetFile(Store& store) {
   store.CurFile.clear();
   store.CurFileHost.clear();
   store.CurFileStamps.clear();
-}
-
-// Which file on the disk a host path names, so that two spellings of one file compare equal
-// (a relative path setting and an absolute one, a link and its file).
-std::string FileIdentity(const std::string& hostPath) {
-  if (hostPath.empty()) return hostPath;
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::weakly_canonical(hostPath, ec);
-  if (ec) p = std::filesystem::absolute(hostPath, ec).lexically_normal();
-  return ec ? hostPath : p.string();
 }
 
 // The host paths of a job's coordinate file, layer file and raw file, as a save replaces them
