@@ -68,14 +68,6 @@ bool LoadCompanionJob(App& app, const std::optional<Handover>& job, bool named, 
 // Loads the job `name` in `dir` as Open does from the layer file on, without the question and
 // the file list. True when the store holds the whole file and CurFile names it.
 bool LoadJob(App& app, const std::string& dir, const std::string& name);
-// A job as named on the command line: a host path ("jobs/lot12.qpf", "/home/ann/LOT12") or a
-// DOS name ("C:\JOBS\LOT12.QPF") as the directory and the name the program uses, ".QPF" added to
-// a name without an extension. Nothing when the name is not of DOS form.
-std::optional<Handover> JobOnCommandLine(const std::string& job);
-// A companion's start on its job (handed over in the transfer file, or named on the command
-// line when `named`): loaded into the store, or a notice saying why not. True when loaded;
-// otherwise `status` is 2 for a named job and 0 for one handed over.
-bool LoadCompanionJob(App& app, const std::optional<Handover>& job, bool named, int& status);
 // Writes the store back as the job CurFile in `dir` (the coordinate file and its layer file),
 // replacing the old files only once both are written. False when nothing was written.
 bool WriteJob(App& app, const std::string& dir);
