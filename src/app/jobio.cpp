@@ -120,9 +120,8 @@ void ForgetFile(Store& store) {
   store.CurFileStamps.clear();
 }
 
-// The host paths of a job's coordinate file, layer file and raw file, as a save replaces them
-// (the raw file only when there is one or the job has observations); empty when a name has no
-// place on the host. The three share the coordinate file's lock.
+}  // namespace
+
 std::vector<std::string> JobPair(Console& con, const std::string& dir, const std::string& name) {
   const std::string qpf = con.Files().ToHost(dir + name);
   const std::string lay = con.Files().ToHost(dir + LayerFileName(name));
@@ -130,7 +129,8 @@ std::vector<std::string> JobPair(Console& con, const std::string& dir, const std
   if (qpf.empty() || lay.empty() || raw.empty()) return {};
   return {qpf, lay, raw};
 }
-constexpr size_t kRawMember = 2;
+
+namespace {
 
 // A save of this job that the end of the program stopped between its renames leaves the new
 // coordinate file beside the old layer file (or the other way round), with every file of both

@@ -48,6 +48,13 @@ enum class Overwrite { Yes, No, Esc };
 // answer right after it.
 Overwrite AskOverwrite(App& app, const std::string& dir, const std::string& file);
 
+// The host paths of the job `name` in `dir`: its coordinate file, layer file and raw file, in
+// that order (kRawMember: the raw file's place), as a save replaces them (the raw file only
+// when there is one or the job has observations); empty when a name has no place on the host.
+// The three share the coordinate file's lock.
+std::vector<std::string> JobPair(Console& con, const std::string& dir, const std::string& name);
+inline constexpr size_t kRawMember = 2;
+
 // The open dialogue: a chosen file and its layer file replace the store, or with `merge` are
 // read into the store as it stands.
 void OpenJob(App& app, bool merge);
