@@ -22,7 +22,7 @@ namespace {
 
 class FileTerminal {
  public:
-  FileTerminal() {
+  explicit FileTerminal(const char* term = "xterm-256color") {
     setenv("LINES", "25", 1);
     setenv("COLUMNS", "80", 1);
     in_ = std::fopen("/dev/null", "r");
@@ -30,7 +30,7 @@ class FileTerminal {
     TerminalFrontend::Options o;
     o.in = in_;
     o.out = out_;
-    o.term = "xterm-256color";
+    o.term = term;
     fe = std::make_unique<TerminalFrontend>(o);
   }
   ~FileTerminal() {
@@ -133,6 +133,30 @@ void BM_FieldAndStatusLine(benchmark::State& state) {
                                                benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FieldAndStatusLine);
+
+// The work area inside its frame cleared and written again, in turn: runs of blanks that stop
+// short of the last column. Argument 1: on rxvt, which erases in the colours set but only to
+// the end of the line (no count of cells), so that these blanks go out as they are.
+void BM_WorkAreaCleared(benchmark::State& state) {
+  FileTerminal t(state.range(0) != 0 ? "rxvt" : "xterm-256color");
+  Screen s;
+  FillScreen(s, 0);
+  t.fe->Present(s);
+  long before = t.Written();
+  bool clear = false;
+  for (auto _ : state) {
+    clear = !clear;
+    for (int r = 3; r <= 19; ++r)
+      for (int c = 2; c <= 79; ++c) {
+        s.at(r, c) = clear ? Cell{' ', 0x0B} : Cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x0B};
+        s.dirty[static_cast<size_t>((r - 1) * kCols + c - 1)] = true;
+      }
+    t.fe->Present(s);
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(t.Written() - before),
+                                               benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WorkAreaCleared)->ArgName("rxvt")->Arg(0)->Arg(1);
 
 // The program's own screens, from a headless run: the snapshot files read back into cells.
 std::string ReadAll(const std::filesystem::path& path) {

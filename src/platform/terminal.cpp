@@ -447,7 +447,7 @@ struct TerminalFrontend::Impl {
   void ScrollRegion(Screen& s, int top, int bottom, int shift, uint8_t fill);
   void EndRegion();
   bool KeepsRegion() const { return !csrReset_.empty() && !cornerScrolls_; }
-  int PutRun(Screen& s, int row, int col);
+  int PutRun(Screen& s, int row, int col, int& runEnd);
   int PutRunFrom(Screen& s, int row, int col, int end, uint32_t look, uint8_t attr);
   bool Put(int row, int col, Cell cell);
   void MoveTo(int row, int col);
@@ -1134,8 +1134,9 @@ void TerminalFrontend::Impl::MoveTo(int row, int col) {
 // terminal erases in the background set and erasing is the shorter: to the end of the line when
 // the run reaches the grid's edge (and beside the grid the blanks look the same), else a count
 // of cells, the cursor staying where it is. The last column erased, or 0 when the first is
-// written as it is.
-int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col) {
+// written as it is; runEnd: the run's last column (0 when none was looked for).
+int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col, int& runEnd) {
+  runEnd = 0;
   if (ech_.empty() && el_.empty()) return 0;
   const size_t first = static_cast<size_t>((row - 1) * kCols + col - 1);
   const Cell blank = s.cells[first];
@@ -1147,6 +1148,7 @@ int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col) {
     if (next.ch != ' ' || Appearance(' ' | static_cast<uint32_t>(next.attr) << 8) != look) break;
     ++end;
   }
+  runEnd = end;
   // Alike blanks between the cursor and the run, already shown, are erased with it: no step to
   // the run is needed then.
   if (curRow_ == row && curCol_ < col && curCol_ >= 1) {
@@ -1478,8 +1480,12 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
   Flush();
 }
 
-// The changed cells of a row, left to right.
+// The changed cells of a row, left to right. Where the terminal cannot erase a count of cells,
+// a run of blanks that is not erased from its first changed cell is not from any later one
+// either (only erasing to the edge could take it, and the run ends where it did): the rest of
+// it goes out as it is without the run looked for again at every cell.
 void TerminalFrontend::Impl::PutRow(Screen& s, int row) {
+  int written = 0;  // the blanks up to this column go out as they are
   for (int col = 1; col <= kCols; ++col) {
     const size_t i = static_cast<size_t>((row - 1) * kCols + col - 1);
     if (!s.dirty[i]) continue;
@@ -1487,9 +1493,13 @@ void TerminalFrontend::Impl::PutRow(Screen& s, int row) {
     const Cell cell = s.cells[i];
     const uint32_t v = cell.ch | static_cast<uint32_t>(cell.attr) << 8;
     if (Appearance(shown_[i]) == Appearance(v)) continue;
-    if (const int last = PutRun(s, row, col); last > 0) {
-      col = last;
-      continue;
+    if (col > written) {
+      int runEnd = 0;
+      if (const int last = PutRun(s, row, col, runEnd); last > 0) {
+        col = last;
+        continue;
+      }
+      if (ech_.empty()) written = runEnd;
     }
     shown_[i] = Put(row, col, cell) ? v : kUnknown;
   }
