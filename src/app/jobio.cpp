@@ -334,7 +334,7 @@ ReplaceOutcome WriteFilePair(App& app, const std::vector<std::string>& pair,
   // in the file list should the program be stopped before the layer file follows. A job that
   // never had observations gets no raw file.
   std::vector<FileImage> files = {{pair[0], qpf}, {pair[1], lay}};
-  const bool withRaw = !app.store.Raw.Empty() || StampsOf({pair[kRawMember]})[0].exists;
+  const bool withRaw = !app.store.Raw.Empty() || StampOf(pair[kRawMember]).exists;
   if (withRaw) files.push_back({pair[kRawMember], WriteRaw(app.store.Raw)});
   std::vector<FileStamp> held;
   if (expected)
@@ -342,8 +342,7 @@ ReplaceOutcome WriteFilePair(App& app, const std::vector<std::string>& pair,
   ReplaceOutcome outcome =
       ReplaceSet(files, expected ? &held : nullptr, ReplaceSteps::System(), app.lockWait);
   // The stamps stand for all three files, the raw file's too when it was not written.
-  if (!outcome.stamps.empty() && !withRaw)
-    outcome.stamps.push_back(StampsOf({pair[kRawMember]})[0]);
+  if (!outcome.stamps.empty() && !withRaw) outcome.stamps.push_back(StampOf(pair[kRawMember]));
   return outcome;
 }
 
