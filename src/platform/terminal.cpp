@@ -1533,9 +1533,13 @@ void TerminalFrontend::Impl::PutRows(Screen& s) {
     if (s.cursorVisible) MoveTo(cursorRow, cursorCol);
     return;
   }
-  const size_t first = static_cast<size_t>((cursorRow - 1) * kCols);
-  const auto tail = static_cast<std::ptrdiff_t>(first);
-  const size_t mark = out_.size();
+  const std::ptrdiff_t first = (cursorRow - 1) * kCols, count = kRows * kCols - first;
+  auto keep = [&](const auto& grid, auto& into) {
+    std::copy_n(grid.begin() + first, count, into.begin());
+  };
+  auto putBack = [&](const auto& kept, auto& grid) {
+    std::copy_n(kept.begin(), count, grid.begin() + first);
+  };
   struct Pen {
     int sgr, row, col, wrapRow;
     size_t wrapAt;
@@ -1544,20 +1548,21 @@ void TerminalFrontend::Impl::PutRows(Screen& s) {
   auto setPen = [&](const Pen& p) {
     sgr_ = p.sgr, curRow_ = p.row, curCol_ = p.col, wrapRow_ = p.wrapRow, wrapAt_ = p.wrapAt;
   };
+  const size_t mark = out_.size();
   std::array<uint32_t, kRows * kCols> shownBefore, shownInOrder;
   std::array<bool, kRows * kCols> dirtyBefore;
-  std::copy(shown_.begin() + tail, shown_.end(), shownBefore.begin());
-  std::copy(s.dirty.begin() + tail, s.dirty.end(), dirtyBefore.begin());
+  keep(shown_, shownBefore);
+  keep(s.dirty, dirtyBefore);
   const Pen before = pen();
 
   for (int row = cursorRow; row <= kRows; ++row) PutRow(s, row);
   MoveTo(cursorRow, cursorCol);
   const std::string inOrder = out_.substr(mark);
-  std::copy(shown_.begin() + tail, shown_.end(), shownInOrder.begin());
+  keep(shown_, shownInOrder);
   const Pen afterInOrder = pen();
 
-  std::copy_n(shownBefore.begin(), shown_.size() - first, shown_.begin() + tail);
-  std::copy_n(dirtyBefore.begin(), s.dirty.size() - first, s.dirty.begin() + tail);
+  putBack(shownBefore, shown_);
+  putBack(dirtyBefore, s.dirty);
   setPen(before);
   out_.resize(mark);
   for (int row = cursorRow + 1; row <= kRows; ++row) PutRow(s, row);
@@ -1565,7 +1570,7 @@ void TerminalFrontend::Impl::PutRows(Screen& s) {
   MoveTo(cursorRow, cursorCol);
   if (out_.size() - mark < inOrder.size()) return;
   // In order it is: every dirty mark of these rows was cleared either way.
-  std::copy_n(shownInOrder.begin(), shown_.size() - first, shown_.begin() + tail);
+  putBack(shownInOrder, shown_);
   setPen(afterInOrder);
   out_.resize(mark);
   out_ += inOrder;
