@@ -22,7 +22,7 @@ namespace {
 
 class FileTerminal {
  public:
-  FileTerminal() {
+  explicit FileTerminal(const char* term = "xterm-256color") {
     setenv("LINES", "25", 1);
     setenv("COLUMNS", "80", 1);
     in_ = std::fopen("/dev/null", "r");
@@ -30,7 +30,7 @@ class FileTerminal {
     TerminalFrontend::Options o;
     o.in = in_;
     o.out = out_;
-    o.term = "xterm-256color";
+    o.term = term;
     fe = std::make_unique<TerminalFrontend>(o);
   }
   ~FileTerminal() {
@@ -84,16 +84,19 @@ BENCHMARK(BM_FullRedraw);
 // One cell changes again and again. Near: right after the last cell written, with the cursor
 // hidden. Away (argument 1): the cursor is visible in an entry field on row 21 and goes back
 // there, and the new character changes the colour too.
+// The cursor shown in an entry field on row 21.
+void CursorInTheField(Screen& s) {
+  s.cursorVisible = true;
+  s.cursorRow = 21;
+  s.cursorCol = 20;
+}
+
 void BM_OneCellChange(benchmark::State& state) {
   const bool away = state.range(0) != 0;
   FileTerminal t;
   Screen s;
   FillScreen(s, 0);
-  if (away) {
-    s.cursorVisible = true;
-    s.cursorRow = 21;
-    s.cursorCol = 20;
-  }
+  if (away) CursorInTheField(s);
   t.fe->Present(s);
   long before = t.Written();
   bool flip = false;
@@ -108,6 +111,52 @@ void BM_OneCellChange(benchmark::State& state) {
                                                benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OneCellChange)->ArgName("awayFromTheCursor")->Arg(0)->Arg(1);
+
+// A field typed into on row 21 while the status line changes below it: the rows from the
+// cursor's down go out both ways, the field's row first and last, and the shorter is kept.
+void BM_FieldAndStatusLine(benchmark::State& state) {
+  FileTerminal t;
+  Screen s;
+  FillScreen(s, 0);
+  CursorInTheField(s);
+  t.fe->Present(s);
+  long before = t.Written();
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    s.at(21, 19) = Cell{static_cast<uint8_t>(flip ? 'x' : 'y'), 0x71};
+    s.at(25, 69) = Cell{static_cast<uint8_t>(flip ? '1' : '2'), 0x1F};
+    s.dirty[20 * kCols + 18] = s.dirty[24 * kCols + 68] = true;
+    t.fe->Present(s);
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(t.Written() - before),
+                                               benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FieldAndStatusLine);
+
+// The work area inside its frame cleared and written again, in turn: runs of blanks that stop
+// short of the last column. Argument 1: on rxvt, which erases in the colours set but only to
+// the end of the line (no count of cells), so that these blanks go out as they are.
+void BM_WorkAreaCleared(benchmark::State& state) {
+  FileTerminal t(state.range(0) != 0 ? "rxvt" : "xterm-256color");
+  Screen s;
+  FillScreen(s, 0);
+  t.fe->Present(s);
+  long before = t.Written();
+  bool clear = false;
+  for (auto _ : state) {
+    clear = !clear;
+    for (int r = 3; r <= 19; ++r)
+      for (int c = 2; c <= 79; ++c) {
+        s.at(r, c) = clear ? Cell{' ', 0x0B} : Cell{static_cast<uint8_t>('a' + (r + c) % 26), 0x0B};
+        s.dirty[static_cast<size_t>((r - 1) * kCols + c - 1)] = true;
+      }
+    t.fe->Present(s);
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(t.Written() - before),
+                                               benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WorkAreaCleared)->ArgName("rxvt")->Arg(0)->Arg(1);
 
 // The program's own screens, from a headless run: the snapshot files read back into cells.
 std::string ReadAll(const std::filesystem::path& path) {

@@ -11,6 +11,7 @@
 #include "core/store.h"
 #include "formats/jobfile.h"
 #include "formats/raw.h"
+#include "platform/filestate.h"
 #include "platform/readfile.h"
 #include "ui/dialogs.h"
 #include "ui/picklist.h"
@@ -119,19 +120,8 @@ void ForgetFile(Store& store) {
   store.CurFileStamps.clear();
 }
 
-// Which file on the disk a host path names, so that two spellings of one file compare equal
-// (a relative path setting and an absolute one, a link and its file).
-std::string FileIdentity(const std::string& hostPath) {
-  if (hostPath.empty()) return hostPath;
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::weakly_canonical(hostPath, ec);
-  if (ec) p = std::filesystem::absolute(hostPath, ec).lexically_normal();
-  return ec ? hostPath : p.string();
-}
+}  // namespace
 
-// The host paths of a job's coordinate file, layer file and raw file, as a save replaces them
-// (the raw file only when there is one or the job has observations); empty when a name has no
-// place on the host. The three share the coordinate file's lock.
 std::vector<std::string> JobPair(Console& con, const std::string& dir, const std::string& name) {
   const std::string qpf = con.Files().ToHost(dir + name);
   const std::string lay = con.Files().ToHost(dir + LayerFileName(name));
@@ -139,7 +129,8 @@ std::vector<std::string> JobPair(Console& con, const std::string& dir, const std
   if (qpf.empty() || lay.empty() || raw.empty()) return {};
   return {qpf, lay, raw};
 }
-constexpr size_t kRawMember = 2;
+
+namespace {
 
 // A save of this job that the end of the program stopped between its renames leaves the new
 // coordinate file beside the old layer file (or the other way round), with every file of both
@@ -343,7 +334,7 @@ ReplaceOutcome WriteFilePair(App& app, const std::vector<std::string>& pair,
   // in the file list should the program be stopped before the layer file follows. A job that
   // never had observations gets no raw file.
   std::vector<FileImage> files = {{pair[0], qpf}, {pair[1], lay}};
-  const bool withRaw = !app.store.Raw.Empty() || StampsOf({pair[kRawMember]})[0].exists;
+  const bool withRaw = !app.store.Raw.Empty() || StampOf(pair[kRawMember]).exists;
   if (withRaw) files.push_back({pair[kRawMember], WriteRaw(app.store.Raw)});
   std::vector<FileStamp> held;
   if (expected)
@@ -351,8 +342,7 @@ ReplaceOutcome WriteFilePair(App& app, const std::vector<std::string>& pair,
   ReplaceOutcome outcome =
       ReplaceSet(files, expected ? &held : nullptr, ReplaceSteps::System(), app.lockWait);
   // The stamps stand for all three files, the raw file's too when it was not written.
-  if (!outcome.stamps.empty() && !withRaw)
-    outcome.stamps.push_back(StampsOf({pair[kRawMember]})[0]);
+  if (!outcome.stamps.empty() && !withRaw) outcome.stamps.push_back(StampOf(pair[kRawMember]));
   return outcome;
 }
 

@@ -48,6 +48,13 @@ enum class Overwrite { Yes, No, Esc };
 // answer right after it.
 Overwrite AskOverwrite(App& app, const std::string& dir, const std::string& file);
 
+// The host paths of the job `name` in `dir`: its coordinate file, layer file and raw file, in
+// that order (kRawMember: the raw file's place), as a save replaces them (the raw file only
+// when there is one or the job has observations); empty when a name has no place on the host.
+// The three share the coordinate file's lock.
+std::vector<std::string> JobPair(Console& con, const std::string& dir, const std::string& name);
+inline constexpr size_t kRawMember = 2;
+
 // The open dialogue: a chosen file and its layer file replace the store, or with `merge` are
 // read into the store as it stands.
 void OpenJob(App& app, bool merge);
@@ -68,14 +75,6 @@ bool LoadCompanionJob(App& app, const std::optional<Handover>& job, bool named, 
 // Loads the job `name` in `dir` as Open does from the layer file on, without the question and
 // the file list. True when the store holds the whole file and CurFile names it.
 bool LoadJob(App& app, const std::string& dir, const std::string& name);
-// A job as named on the command line: a host path ("jobs/lot12.qpf", "/home/ann/LOT12") or a
-// DOS name ("C:\JOBS\LOT12.QPF") as the directory and the name the program uses, ".QPF" added to
-// a name without an extension. Nothing when the name is not of DOS form.
-std::optional<Handover> JobOnCommandLine(const std::string& job);
-// A companion's start on its job (handed over in the transfer file, or named on the command
-// line when `named`): loaded into the store, or a notice saying why not. True when loaded;
-// otherwise `status` is 2 for a named job and 0 for one handed over.
-bool LoadCompanionJob(App& app, const std::optional<Handover>& job, bool named, int& status);
 // Writes the store back as the job CurFile in `dir` (the coordinate file and its layer file),
 // replacing the old files only once both are written. False when nothing was written.
 bool WriteJob(App& app, const std::string& dir);

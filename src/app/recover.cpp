@@ -40,20 +40,18 @@ std::string SaveRecovery(App& app) {
   for (const std::string& dir : {QpfDirectory(app), std::string()}) {
     for (int n = 0; n < kRecoverNames; ++n) {
       const std::string base = RecoveryJobName(n);
-      const std::string qpfHost = app.con.Files().ToHost(dir + base + ".QPF");
-      const std::string layHost = app.con.Files().ToHost(dir + base + ".LAY");
-      const std::string rawHost = app.con.Files().ToHost(dir + base + ".RAW");
-      if (qpfHost.empty() || layHost.empty() || rawHost.empty()) break;
-      std::vector<std::string> hosts = {qpfHost, layHost};
-      std::vector<FileImage> files = {{qpfHost, qpf}, {layHost, lay}};
+      const std::vector<std::string> pair = JobPair(app.con, dir, base + ".QPF");
+      if (pair.empty()) break;
+      std::vector<std::string> hosts = {pair[0], pair[1]};
+      std::vector<FileImage> files = {{pair[0], qpf}, {pair[1], lay}};
       if (withRaw) {
-        hosts.push_back(rawHost);
-        files.push_back({rawHost, raw});
+        hosts.push_back(pair[kRawMember]);
+        files.push_back({pair[kRawMember], raw});
       }
       const Claim claim = ClaimNewFiles(hosts);
       if (claim == Claim::Taken) continue;
       if (claim == Claim::Failed) break;
-      if (ReplaceFiles(files)) return qpfHost;
+      if (ReplaceFiles(files)) return pair[0];
       for (const std::string& host : hosts) RemoveClaim(host);
       break;
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <thread>
 #include <utility>
 
@@ -28,6 +29,14 @@ std::vector<FileStamp> StampsOf(const std::vector<std::string>& hostPaths) {
   std::vector<FileStamp> stamps;
   for (const std::string& path : hostPaths) stamps.push_back(StampOf(path));
   return stamps;
+}
+
+std::string FileIdentity(const std::string& hostPath) {
+  if (hostPath.empty()) return hostPath;
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::weakly_canonical(hostPath, ec);
+  if (ec) p = std::filesystem::absolute(hostPath, ec).lexically_normal();
+  return ec ? hostPath : p.string();
 }
 
 namespace {

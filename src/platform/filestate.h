@@ -17,6 +17,11 @@ namespace platrix {
 FileStamp StampOf(const std::string& hostPath);
 std::vector<FileStamp> StampsOf(const std::vector<std::string>& hostPaths);
 
+// Which file on the disk a host path names, as one spelling, so that two spellings of one file
+// compare equal (a relative path and an absolute one, a link and its file): absolute, with its
+// links and dots resolved as far as it exists; the path as given when even that fails.
+std::string FileIdentity(const std::string& hostPath);
+
 // An exclusive advisory lock (flock) on a lock file, held while the object lives. The lock
 // file is created when missing and removed again on release; a waiter that then finds its
 // file gone, or another in its place, takes the lock anew, so that removing it is safe. A file

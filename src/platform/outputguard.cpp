@@ -1,9 +1,9 @@
 #include "platform/outputguard.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <filesystem>
+
+#include "platform/filestate.h"
 
 namespace platrix {
 namespace {
@@ -32,25 +32,20 @@ bool NamedAsJob(const fs::path& output) {
   return false;
 }
 
-fs::path Normal(const fs::path& p) {
-  std::error_code ec;
-  fs::path n = fs::weakly_canonical(p, ec);
-  return ec ? fs::absolute(p, ec).lexically_normal() : n;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 }  // namespace
 
 std::string OutputRefusal(const std::string& output, const std::vector<std::string>& inputs) {
-  if (NamedAsJob(output)) return "a coordinate, layer or raw file (.QPF, .LAY, .RAW) is never an output";
-  const fs::path normal = Normal(output);
-  for (const std::string& input : inputs)
-    if (Normal(input) == normal || SameFile(output, input)) return "it is a file being read";
+  if (NamedAsJob(output))
+    return "a coordinate, layer or raw file (.QPF, .LAY, .RAW) is never an output";
+  // By name, and as the same file (device and inode, links followed).
+  const std::string name = FileIdentity(output);
+  const FileStamp file = StampOf(output);
+  for (const std::string& input : inputs) {
+    const FileStamp read = StampOf(input);
+    if (FileIdentity(input) == name ||
+        (file.exists && read.exists && file.device == read.device && file.inode == read.inode))
+      return "it is a file being read";
+  }
   return "";
 }
 

@@ -447,7 +447,7 @@ struct TerminalFrontend::Impl {
   void ScrollRegion(Screen& s, int top, int bottom, int shift, uint8_t fill);
   void EndRegion();
   bool KeepsRegion() const { return !csrReset_.empty() && !cornerScrolls_; }
-  int PutRun(Screen& s, int row, int col);
+  int PutRun(Screen& s, int row, int col, int& runEnd);
   int PutRunFrom(Screen& s, int row, int col, int end, uint32_t look, uint8_t attr);
   bool Put(int row, int col, Cell cell);
   void MoveTo(int row, int col);
@@ -1134,8 +1134,9 @@ void TerminalFrontend::Impl::MoveTo(int row, int col) {
 // terminal erases in the background set and erasing is the shorter: to the end of the line when
 // the run reaches the grid's edge (and beside the grid the blanks look the same), else a count
 // of cells, the cursor staying where it is. The last column erased, or 0 when the first is
-// written as it is.
-int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col) {
+// written as it is; runEnd: the run's last column (0 when none was looked for).
+int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col, int& runEnd) {
+  runEnd = 0;
   if (ech_.empty() && el_.empty()) return 0;
   const size_t first = static_cast<size_t>((row - 1) * kCols + col - 1);
   const Cell blank = s.cells[first];
@@ -1147,6 +1148,7 @@ int TerminalFrontend::Impl::PutRun(Screen& s, int row, int col) {
     if (next.ch != ' ' || Appearance(' ' | static_cast<uint32_t>(next.attr) << 8) != look) break;
     ++end;
   }
+  runEnd = end;
   // Alike blanks between the cursor and the run, already shown, are erased with it: no step to
   // the run is needed then.
   if (curRow_ == row && curCol_ < col && curCol_ >= 1) {
@@ -1478,8 +1480,12 @@ void TerminalFrontend::Impl::PresentText(Screen& s) {
   Flush();
 }
 
-// The changed cells of a row, left to right.
+// The changed cells of a row, left to right. Where the terminal cannot erase a count of cells,
+// a run of blanks that is not erased from its first changed cell is not from any later one
+// either (only erasing to the edge could take it, and the run ends where it did): the rest of
+// it goes out as it is without the run looked for again at every cell.
 void TerminalFrontend::Impl::PutRow(Screen& s, int row) {
+  int written = 0;  // the blanks up to this column go out as they are
   for (int col = 1; col <= kCols; ++col) {
     const size_t i = static_cast<size_t>((row - 1) * kCols + col - 1);
     if (!s.dirty[i]) continue;
@@ -1487,9 +1493,13 @@ void TerminalFrontend::Impl::PutRow(Screen& s, int row) {
     const Cell cell = s.cells[i];
     const uint32_t v = cell.ch | static_cast<uint32_t>(cell.attr) << 8;
     if (Appearance(shown_[i]) == Appearance(v)) continue;
-    if (const int last = PutRun(s, row, col); last > 0) {
-      col = last;
-      continue;
+    if (col > written) {
+      int runEnd = 0;
+      if (const int last = PutRun(s, row, col, runEnd); last > 0) {
+        col = last;
+        continue;
+      }
+      if (ech_.empty()) written = runEnd;
     }
     shown_[i] = Put(row, col, cell) ? v : kUnknown;
   }
@@ -1509,45 +1519,61 @@ bool TerminalFrontend::Impl::RowChanged(const Screen& s, int row) const {
 // The changed rows top to bottom, and the cursor put where it shows. Where the cursor's row and
 // rows below it change (a field and the status line, say), the rows go out again with the
 // cursor's row last, which may end beside the cursor instead of a long step back up to it: the
-// shorter of the two is sent.
+// shorter of the two is sent. The rows above the cursor's go out alike either way, so they are
+// sent once; only the rows from the cursor's down are kept and sent the second time (sending a
+// row changes no other row's cells).
 void TerminalFrontend::Impl::PutRows(Screen& s) {
   const int cursorRow = std::clamp(s.cursorRow, 1, kRows);
   const int cursorCol = std::clamp(s.cursorCol, 1, kCols);
-  auto send = [&](bool cursorRowLast) {
-    for (int row = 1; row <= kRows; ++row)
-      if (!cursorRowLast || row != cursorRow) PutRow(s, row);
-    if (cursorRowLast) PutRow(s, cursorRow);
-    if (s.cursorVisible) MoveTo(cursorRow, cursorCol);
-  };
   bool below = false;
   if (s.cursorVisible && RowChanged(s, cursorRow))
     for (int row = cursorRow + 1; row <= kRows && !below; ++row) below = RowChanged(s, row);
+  for (int row = 1; row <= (below ? cursorRow - 1 : kRows); ++row) PutRow(s, row);
   if (!below) {
-    send(false);
+    if (s.cursorVisible) MoveTo(cursorRow, cursorCol);
     return;
   }
-  struct Sent {
-    std::array<uint32_t, kRows * kCols> shown;
-    std::array<bool, kRows * kCols> dirty;
+  const std::ptrdiff_t first = (cursorRow - 1) * kCols, count = kRows * kCols - first;
+  auto keep = [&](const auto& grid, auto& into) {
+    std::copy_n(grid.begin() + first, count, into.begin());
+  };
+  auto putBack = [&](const auto& kept, auto& grid) {
+    std::copy_n(kept.begin(), count, grid.begin() + first);
+  };
+  struct Pen {
     int sgr, row, col, wrapRow;
     size_t wrapAt;
-    std::string out;
   };
-  auto keep = [&] {
-    return Sent{shown_, s.dirty, sgr_, curRow_, curCol_, wrapRow_, wrapAt_, out_};
+  auto pen = [&] { return Pen{sgr_, curRow_, curCol_, wrapRow_, wrapAt_}; };
+  auto setPen = [&](const Pen& p) {
+    sgr_ = p.sgr, curRow_ = p.row, curCol_ = p.col, wrapRow_ = p.wrapRow, wrapAt_ = p.wrapAt;
   };
-  auto back = [&](const Sent& k) {
-    shown_ = k.shown;
-    s.dirty = k.dirty;
-    sgr_ = k.sgr, curRow_ = k.row, curCol_ = k.col, wrapRow_ = k.wrapRow, wrapAt_ = k.wrapAt;
-    out_ = k.out;
-  };
-  const Sent before = keep();
-  send(false);
-  const Sent inOrder = keep();
-  back(before);
-  send(true);
-  if (out_.size() >= inOrder.out.size()) back(inOrder);
+  const size_t mark = out_.size();
+  std::array<uint32_t, kRows * kCols> shownBefore, shownInOrder;
+  std::array<bool, kRows * kCols> dirtyBefore;
+  keep(shown_, shownBefore);
+  keep(s.dirty, dirtyBefore);
+  const Pen before = pen();
+
+  for (int row = cursorRow; row <= kRows; ++row) PutRow(s, row);
+  MoveTo(cursorRow, cursorCol);
+  const std::string inOrder = out_.substr(mark);
+  keep(shown_, shownInOrder);
+  const Pen afterInOrder = pen();
+
+  putBack(shownBefore, shown_);
+  putBack(dirtyBefore, s.dirty);
+  setPen(before);
+  out_.resize(mark);
+  for (int row = cursorRow + 1; row <= kRows; ++row) PutRow(s, row);
+  PutRow(s, cursorRow);
+  MoveTo(cursorRow, cursorCol);
+  if (out_.size() - mark < inOrder.size()) return;
+  // In order it is: every dirty mark of these rows was cleared either way.
+  putBack(shownInOrder, shown_);
+  setPen(afterInOrder);
+  out_.resize(mark);
+  out_ += inOrder;
 }
 
 // The braille picture's cells that differ from what the terminal shows, each in its colour on the
