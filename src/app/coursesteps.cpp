@@ -99,8 +99,8 @@ CourseSteps::Step CourseSteps::Code() {
     const int prec = app_.settings.AnglPrec;
     const int codeCol = static_cast<int>(layout_.codeLabel.size());
     app_.con.PutTextAt(FreeInt(c.CurCode), kCodeRow, codeCol, app_.colours().TextColour);
-    app_.con.PutTextAt("Angle: " + FormatUsing(AngleMask(prec), RoundDms(c.CurBearing, prec)),
-                       kCodeRow, kAngleCol, app_.colours().TextColour);
+    app_.con.PutTextAt("Angle: " + ShownAngle(c.CurBearing, prec), kCodeRow, kAngleCol,
+                       app_.colours().TextColour);
     return Step::Vertical;
   }
   if (code == '5') {

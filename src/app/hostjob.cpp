@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/text.h"
 #include "formats/jobfile.h"
 #include "platform/outputguard.h"
 #include "platform/readfile.h"
@@ -115,9 +116,9 @@ bool WriteJobToHost(const std::string& qpfPath, Store& store, bool replace, std:
   namespace fs = std::filesystem;
   message.clear();
   const fs::path qpf(qpfPath);
-  std::string ext = qpf.extension().string();
-  const bool lower = ext == ".qpf";
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string typed = qpf.extension().string();
+  const bool lower = typed == ".qpf";
+  const std::string ext = Upper(typed);
   if (ext != ".QPF" || qpf.stem().empty()) {
     message = "the job " + qpfPath + " must be named as a coordinate file, NAME.QPF";
     return false;

@@ -9,6 +9,7 @@
 #include "core/dosname.h"
 #include "core/keys.h"
 #include "core/store.h"
+#include "core/text.h"
 #include "formats/jobfile.h"
 #include "formats/raw.h"
 #include "platform/filestate.h"
@@ -29,17 +30,6 @@ constexpr int kListBottom = 20;
 constexpr uint64_t kFullDisk = 1024;
 constexpr int kLoadPageAfter = 59;
 constexpr int kSavePageAfter = 60;
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string TrimRight(std::string_view text, std::string_view blanks = " ") {
-  const size_t end = text.find_last_not_of(blanks);
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
 
 void BlankRow(App& app, int row) {
   app.con.PutTextAt(std::string(kCols, ' '), row, 1, app.colours().TextColour);

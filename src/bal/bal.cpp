@@ -87,7 +87,7 @@ std::string BearingOf(const App& app, double dN, double dE) {
   const int prec = app.settings.AnglPrec;
   const bool az = app.settings.AzToggle;
   return std::string(AngleLabel(az ? 1 : c.code, az)) +
-         FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(az ? c.azimuth : c.bearing), prec));
+         ShownAngle(DegreesToDms(az ? c.azimuth : c.bearing), prec);
 }
 
 // The traverse as the user gave it.
@@ -403,8 +403,7 @@ class ReportLines {
 
 // A signed angle in degrees as the report shows angles (packed DMS at the angle precision).
 std::string AngleFigure(const App& app, double degrees) {
-  const int prec = app.settings.AnglPrec;
-  return FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(degrees), prec));
+  return ShownAngle(DegreesToDms(degrees), app.settings.AnglPrec);
 }
 
 // Shows and prints the report; the balanced positions go into the store (only the answer to
@@ -565,8 +564,7 @@ void ShowLsqReport(App& app, const Traverse& t, const ChainNetwork& net, const L
       out.Line([&] {
         Report(app, "     ELLIPSE A" + Fixed(q.semiMajor, 8, 4) + " B" + Fixed(q.semiMinor, 8, 4) +
                         "  A ON " + std::string(AngleLabel(b.code, false)) +
-                        FormatUsing(AngleMask(app.settings.AnglPrec),
-                                    RoundDms(DegreesToDms(b.degrees), app.settings.AnglPrec)));
+                        AngleFigure(app, b.degrees));
       });
     }
   }

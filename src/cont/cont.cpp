@@ -10,6 +10,7 @@
 
 #include "app/hostjob.h"
 #include "core/numtext.h"
+#include "core/text.h"
 #include "platform/outputguard.h"
 #include "platform/replacefiles.h"
 
@@ -34,11 +35,6 @@ std::vector<std::string> Split(const std::string& text) {
     if (comma == std::string::npos) return out;
     from = comma + 1;
   }
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::string Fixed(double value, int decimals) {

@@ -12,6 +12,7 @@
 #include "cont/cont.h"
 #include "core/keys.h"
 #include "core/numtext.h"
+#include "core/text.h"
 #include "formats/dxfcontours.h"
 #include "formats/transfer.h"
 #include "platform/hostfs.h"
@@ -213,9 +214,7 @@ bool ContourJob(App& app, const std::string& dir, ContSettings& cs, std::string 
   ClearRow(app, 21);
   const Surface s = BuildSurface(app.store, cs.surface);
   if (s.refusal != SurfaceRefusal::None) {
-    std::string text = SurfaceRefusalText(s);
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    ShowError(app.ui, " NO SURFACE: " + text + " ");
+    ShowError(app.ui, " NO SURFACE: " + Upper(SurfaceRefusalText(s)) + " ");
     return true;
   }
   const std::vector<Contour> contours = TraceContours(s, cs.contours);

@@ -6,6 +6,7 @@
 #include "core/dosname.h"
 #include "core/numtext.h"
 #include "core/store.h"
+#include "core/text.h"
 
 namespace platrix {
 namespace {
@@ -151,22 +152,13 @@ void ParseConfig(std::string_view text, Settings& s) {
   }
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 namespace {
 
 // The line after the eighth that holds a companion's setting; lines.size() when none does.
 size_t CompanionLine(const std::vector<std::string>& lines, std::string_view key) {
   for (size_t n = kConfigLines; n < lines.size(); ++n) {
     std::vector<std::string> fields = SplitFields(lines[n]);
-    if (fields.size() >= 2 && SameLetters(fields[0], key)) return n;
+    if (fields.size() >= 2 && SameIgnoringCase(fields[0], key)) return n;
   }
   return lines.size();
 }

@@ -27,8 +27,6 @@ inline constexpr std::array<std::string_view, 5> kDistPrecLabels = {"", ".1'", "
 std::vector<std::string> SplitFields(std::string_view line);
 // Lines ending in CR LF, LF or a lone CR; a last line without an ending counts.
 std::vector<std::string> SplitLines(std::string_view text);
-// Two names alike but for the case of their ASCII letters.
-bool SameLetters(std::string_view a, std::string_view b);
 
 // The path rule of the path commands: blanks trimmed, "\" appended to a text that is not
 // empty, and the result must be able to hold a file name. False (path unchanged) when it

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/text.h"
 #include "formats/configfile.h"
 
 namespace platrix {
@@ -84,8 +85,8 @@ class Groups {
 
 // Which contour layer a name is: 1 minor, 2 index, 0 neither.
 int ContourLayer(std::string_view name) {
-  if (SameLetters(name, kContourMinorLayer)) return 1;
-  if (SameLetters(name, kContourIndexLayer)) return 2;
+  if (SameIgnoringCase(name, kContourMinorLayer)) return 1;
+  if (SameIgnoringCase(name, kContourIndexLayer)) return 2;
   return 0;
 }
 

@@ -1,4 +1,3 @@
-#include "core/dosname.h"
 #include "platform/hostfs.h"
 
 #include <dirent.h>
@@ -14,6 +13,8 @@
 #include <optional>
 
 #include "core/cp437.h"
+#include "core/dosname.h"
+#include "core/text.h"
 
 namespace platrix {
 namespace {
@@ -21,26 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using Components = std::vector<std::string>;
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 bool Wild(std::string_view s) {
   return s.find_first_of("*?") != std::string_view::npos;
-}
-
-std::string UpperAll(std::string s) {
-  for (char& c : s) c = Upper(c);
-  return s;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
 }
 
 Components Split(std::string_view s, char sep) {
@@ -85,7 +71,7 @@ std::optional<std::string> DosSpelling(std::string_view utf8) {
 
 // The directory as the program shows it: characters it cannot show become "?".
 std::string ShownSpelling(std::string_view utf8) {
-  return UpperAll(Utf8ToCp437(utf8));
+  return Upper(Utf8ToCp437(utf8));
 }
 
 std::string HostCwd() {
@@ -229,7 +215,7 @@ std::string HostFs::ToHost(std::string_view dosName) const {
       // the host has twins differing in case: the deepest ancestor of the current directory
       // whose shown form begins the name is taken as it is.
       const std::string written = Join(names, "\\", names.size());
-      const std::string upper = UpperAll(written);
+      const std::string upper = Upper(written);
       // At k = root.size() the shown form is empty and always fits, which ends the loop.
       for (size_t k = cwd.size(); k >= root.size(); --k) {
         std::string shown;

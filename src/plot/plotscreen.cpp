@@ -12,6 +12,7 @@
 #include "core/keys.h"
 #include "core/plotview.h"
 #include "core/store.h"
+#include "core/text.h"
 #include "formats/configfile.h"
 #include "platform/outputguard.h"
 #include "platform/picture.h"
@@ -36,11 +37,6 @@ constexpr int kPreviewHeight = 480;
 constexpr int kPreviewTextRows = 30;
 constexpr const char* kPreviewHelp =
     " Arrows pan  PgUp zoom in  PgDn zoom out  Home whole sheet  Esc close";
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The sheet as the presenters show it, with the help line on the canvas's last text row.
 class SheetPreview final : public GraphicsView, public PixelSource {

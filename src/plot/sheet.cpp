@@ -12,6 +12,7 @@
 #include "core/numtext.h"
 #include "core/plotview.h"
 #include "core/store.h"
+#include "core/text.h"
 #include "formats/configfile.h"
 
 namespace platrix {
@@ -39,17 +40,10 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // The packed angle as the program prints it through its angle mask, in surveyors' marks:
 // "45.3015" becomes 45°30'15", "45.30152" 45°30'15.2".
 std::string DmsText(double degrees, int anglPrec) {
-  const std::string printed =
-      Trimmed(FormatUsing(AngleMask(anglPrec), RoundDms(DegreesToDms(degrees), anglPrec)));
+  const std::string printed = Trimmed(ShownAngle(DegreesToDms(degrees), anglPrec));
   const size_t dot = printed.find('.');
   if (dot == std::string::npos || printed.size() < dot + 5) return printed;
   std::string seconds = printed.substr(dot + 3, 2);

@@ -350,9 +350,8 @@ class TopoRun {
     const int prec = app_.settings.AnglPrec;
     const bool az = app_.settings.AzToggle;
     const std::string bearing =
-        az ? "NA" + FormatUsing(AngleMask(prec), RoundDms(DegreesToDms(backAzimuth_), prec))
-           : std::string(AngleLabel(bsCode_, false)) +
-                 FormatUsing(AngleMask(prec), RoundDms(cogo_.CurBearing, prec));
+        az ? "NA" + ShownAngle(DegreesToDms(backAzimuth_), prec)
+           : std::string(AngleLabel(bsCode_, false)) + ShownAngle(cogo_.CurBearing, prec);
     const std::string text =
         FormatUsing("HI Above Gr:##.###", hi_) + ", BackSight Bearing: " + bearing;
     ShowLine(app_, text, 7);
