@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "app/prompts.h"
 #include "app/report.h"
 #include "core/dosname.h"
 #include "core/keys.h"
@@ -30,10 +31,6 @@ constexpr int kListBottom = 20;
 constexpr uint64_t kFullDisk = 1024;
 constexpr int kLoadPageAfter = 59;
 constexpr int kSavePageAfter = 60;
-
-void BlankRow(App& app, int row) {
-  app.con.PutTextAt(std::string(kCols, ' '), row, 1, app.colours().TextColour);
-}
 
 void ShowDirectory(App& app, const std::string& dir) {
   app.con.PutTextAt(" QPFPath: " + dir, 25, 1, app.colours().BarColour);
@@ -100,7 +97,7 @@ std::string RawFileName(const std::string& name) {
 
 void ShowCurrentFile(App& app) {
   app.ShowFileName();
-  BlankRow(app, 22);
+  ClearRow(app, 22);
 }
 
 // The store no longer stands for a file on the disk.
@@ -129,7 +126,7 @@ namespace {
 // (Esc, or the files could not be put in order).
 bool SettleUnfinishedSave(App& app, const std::vector<std::string>& pair) {
   if (pair.empty() || !UnfinishedReplacement(pair)) return true;
-  BlankRow(app, 25);
+  ClearRow(app, 25);
   const Overwrite answer = AskOnMessageRow(app, " UNFINISHED SAVE FOUND, LOAD THE NEWER FILES?");
   if (answer == Overwrite::Esc) return false;
   if (answer == Overwrite::Yes ? FinishReplacement(pair) : UndoReplacement(pair)) return true;
@@ -235,7 +232,7 @@ void ReadFilePair(App& app, const std::string& dir, const std::string& name, boo
 void LoadOrMerge(App& app, bool merge) {
   Console& con = app.con;
   const ColourSet& cs = app.colours();
-  BlankRow(app, 21);
+  ClearRow(app, 21);
   app.loop.ModeTitle = merge ? "MERGE QPF FILE" : "LOAD QPF FILE";
   const std::string keep = app.store.CurFile;
   app.ShowStatus();
@@ -254,13 +251,13 @@ void LoadOrMerge(App& app, bool merge) {
   const std::string dir = QpfDirectory(app);
   ShowDirectory(app, dir);
   if (CheckPath(app.ui, app.settings.QPFPath, dir, app.PathDrive)) {
-    BlankRow(app, 22);
+    ClearRow(app, 22);
     return;
   }
 
   con.Locate(4, 13);
   const FilePick pick = PickFile(app.ui, dir + "*.qpf");
-  BlankRow(app, 22);
+  ClearRow(app, 22);
   if (pick.name.empty()) {
     if (pick.key != keys::kEsc) ShowError(app.ui, " NO QPF FILES ARE PRESENT ");
     app.store.CurFile = merge ? keep : std::string();
@@ -307,7 +304,7 @@ namespace {
 // What a save leaves on screen when it does not write.
 void SaveNotDone(App& app, const std::string& previousFile) {
   app.store.CurFile = previousFile;
-  BlankRow(app, 22);
+  ClearRow(app, 22);
 }
 
 // The rest of SaveFile once the name is settled. With `expected`, only over the files as they
@@ -448,7 +445,7 @@ bool SaveJob(App& app) {
     const std::vector<std::string> pair = JobPair(con, dir, app.store.CurFile);
     // The files of a stopped save would go with this one: the user may want them first.
     if (StoppedSaveWaiting(app, pair)) {
-      BlankRow(app, 25);
+      ClearRow(app, 25);
       const Overwrite answer =
           AskOnMessageRow(app, " UNFINISHED SAVE OF " + app.store.CurFile + " FOUND, DISCARD IT?");
       if (answer != Overwrite::Yes) {
@@ -468,8 +465,8 @@ bool SaveJob(App& app) {
     for (;;) {
       outcome = WriteFilePair(app, pair, guarded ? &expected : nullptr);
       if (outcome.result != Replaced::Changed) break;
-      BlankRow(app, 22);
-      BlankRow(app, 25);
+      ClearRow(app, 22);
+      ClearRow(app, 25);
       overwrite = AskOnMessageRow(app, " FILE CHANGED ON DISK, OVERWRITE?", "N");
       if (overwrite != Overwrite::Yes) break;
       expected = outcome.stamps;
