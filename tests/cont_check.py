@@ -214,6 +214,9 @@ class Refusals(unittest.TestCase):
             self.refused(self.GOOD, "--dxf", out, says="will not write")
             self.refused(self.GOOD, "--landxml", out, says="will not write")
 
+    def test_drawing_and_surface_named_as_one_file(self):
+        self.refused(self.GOOD, "--dxf", "OUT.DXF", "--landxml", "./OUT.DXF", says="as one file")
+
     def test_unreadable_job_and_bad_options(self):
         with tempfile.TemporaryDirectory() as d:
             r = run(d, "--dxf", "OUT.DXF", "NONE.QPF")

@@ -11,6 +11,7 @@
 #include "app/hostjob.h"
 #include "core/numtext.h"
 #include "core/text.h"
+#include "platform/filestate.h"
 #include "platform/outputguard.h"
 #include "platform/replacefiles.h"
 
@@ -185,10 +186,7 @@ int RunContBatch(const ContCommandLine& cl, std::string& out, std::string& messa
       return 2;
     }
   }
-  std::error_code ec;
-  if (!cl.dxf.empty() && !cl.landxml.empty() &&
-      std::filesystem::weakly_canonical(cl.dxf, ec) ==
-          std::filesystem::weakly_canonical(cl.landxml, ec)) {
+  if (!cl.dxf.empty() && !cl.landxml.empty() && FileIdentity(cl.dxf) == FileIdentity(cl.landxml)) {
     message = "the drawing and the surface are named as one file: " + cl.dxf;
     return 2;
   }

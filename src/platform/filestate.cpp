@@ -33,10 +33,14 @@ std::vector<FileStamp> StampsOf(const std::vector<std::string>& hostPaths) {
 
 std::string FileIdentity(const std::string& hostPath) {
   if (hostPath.empty()) return hostPath;
+  // Made absolute first: a relative path none of whose parts exists would otherwise come back
+  // relative, and "OUT.DXF" would not be "./OUT.DXF".
   std::error_code ec;
-  std::filesystem::path p = std::filesystem::weakly_canonical(hostPath, ec);
-  if (ec) p = std::filesystem::absolute(hostPath, ec).lexically_normal();
-  return ec ? hostPath : p.string();
+  const std::filesystem::path whole = std::filesystem::absolute(hostPath, ec);
+  if (ec) return hostPath;
+  std::filesystem::path p = std::filesystem::weakly_canonical(whole, ec);
+  if (ec) p = whole.lexically_normal();
+  return p.string();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cases.h"
+#include "platform/filestate.h"
 #include "scenario.h"
 
 namespace platrix::test {
@@ -39,6 +40,27 @@ TEST(OutputRefusal, NeverAJobNorAFileBeingRead) {
   ForEachCase(cases, [&](const auto& c) {
     EXPECT_EQ(OutputRefusal(dir.file(c.input), {dir.file("IN.TXT")}), c.want);
   });
+}
+
+// Two spellings of one file are one identity, relative or absolute, through a link or a folder
+// that is not there, whether the file exists or not (two outputs are compared before either is
+// written).
+TEST(FileIdentity, TwoSpellingsOfOneFileAreOne) {
+  TempDir dir;
+  dir.Write("IN.TXT", "read");
+  fs::create_symlink(dir.file("IN.TXT"), dir.file("SOFT.TXT"));
+  const fs::path was = fs::current_path();
+  fs::current_path(dir.file(""));
+  const Case<std::string, std::string> cases[] = {
+      {"a new file, bare and from here", "OUT.DXF", "./OUT.DXF"},
+      {"a new file through a folder that is not there", "NEW/../OUT.DXF", "OUT.DXF"},
+      {"a file, relative and absolute", "IN.TXT", dir.file("IN.TXT")},
+      {"a link and its file", "SOFT.TXT", "IN.TXT"},
+  };
+  ForEachCase(cases,
+              [&](const auto& c) { EXPECT_EQ(FileIdentity(c.input), FileIdentity(c.want)); });
+  EXPECT_NE(FileIdentity("OUT.DXF"), FileIdentity("OUT.XML"));
+  fs::current_path(was);
 }
 
 }  // namespace
